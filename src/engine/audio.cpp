@@ -1,0 +1,69 @@
+#include "engine/audio.h"
+
+#include <map>
+#include <mutex>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+struct Bank {
+  std::mutex mutex;
+  std::map<std::string, SoundSynth, std::less<>> synths;
+  std::map<std::pair<std::string, int>, std::shared_ptr<const std::vector<float>>> cache;
+  std::vector<std::string> played;
+};
+Bank& TheBank() {
+  static Bank b;
+  return b;
+}
+}  // namespace
+
+void Sounds::Register(const std::string& name, SoundSynth synth) {
+  Bank& b = TheBank();
+  std::lock_guard lock(b.mutex);
+  b.synths[name] = std::move(synth);
+  std::erase_if(b.cache, [&](const auto& kv) { return kv.first.first == name; });
+}
+
+bool Sounds::Exists(const std::string& name) {
+  Bank& b = TheBank();
+  std::lock_guard lock(b.mutex);
+  return b.synths.contains(name);
+}
+
+std::shared_ptr<const std::vector<float>> Sounds::Samples(const std::string& name,
+                                                          int sampleRate) {
+  Bank& b = TheBank();
+  std::lock_guard lock(b.mutex);
+  const auto key = std::make_pair(name, sampleRate);
+  if (auto it = b.cache.find(key); it != b.cache.end()) return it->second;
+  auto synth = b.synths.find(name);
+  if (synth == b.synths.end()) return nullptr;
+  auto samples = std::make_shared<const std::vector<float>>(synth->second(sampleRate));
+  b.cache[key] = samples;
+  return samples;
+}
+
+void Audio::Play(const std::string& clip, float volume) {
+  {
+    Bank& b = TheBank();
+    std::lock_guard lock(b.mutex);
+    b.played.push_back(clip);
+    if (b.played.size() > 4096) b.played.erase(b.played.begin(), b.played.begin() + 2048);
+  }
+  Engine* e = Engine::TryCurrent();
+  if (e && e->GetAudio() && volume > 0.0f) e->GetAudio()->Play(clip, volume);
+}
+
+const std::vector<std::string>& Audio::Played() { return TheBank().played; }
+
+void Audio::ClearPlayed() {
+  Bank& b = TheBank();
+  std::lock_guard lock(b.mutex);
+  b.played.clear();
+}
+
+}  // namespace engine

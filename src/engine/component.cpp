@@ -1,0 +1,88 @@
+#include "engine/component.h"
+
+#include "engine/engine.h"
+#include "engine/node.h"
+
+namespace engine {
+
+Component::Component() : life_(std::make_shared<LifeToken>()) {}
+
+Component::~Component() { life_->alive = false; }
+
+bool Component::ActiveAndEnabled() const {
+  return enabled_ && node_ && !Destroyed() && node_->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (enabled)
+    RunEnableIfActive();
+  else
+    RunDisableIfEnabled();
+}
+
+void Component::RunWake() {
+  if (woken_ || Destroyed()) return;
+  woken_ = true;
+  OnWake();
+}
+
+void Component::RunEnableIfActive() {
+  if (!enabled_ || enableSent_ || Destroyed() || !node_ || !node_->Live() ||
+      !node_->ActiveInHierarchy())
+    return;
+  RunWake();
+  enableSent_ = true;
+  OnEnabled();
+  if (!started_ && Engine::TryCurrent()) Engine::Current().QueueStart(*this);
+}
+
+void Component::RunDisableIfEnabled() {
+  if (!enableSent_) return;
+  enableSent_ = false;
+  OnDisabled();
+}
+
+void Component::RunStart() {
+  if (started_ || !enableSent_ || Destroyed()) return;
+  started_ = true;
+  OnStart();
+}
+
+void Component::RunDestroy() {
+  if (Destroyed()) return;
+  RunDisableIfEnabled();
+  if (woken_) OnDestroyed();
+  life_->alive = false;
+}
+
+SequenceHandle Component::StartSequence(Sequence sequence) {
+  Engine* engine = Engine::TryCurrent();
+  if (!engine || Destroyed()) return {};
+  return engine->Sequences().Start(std::move(sequence), life_);
+}
+
+void Component::StopSequence(const SequenceHandle& handle) {
+  if (Engine* engine = Engine::TryCurrent()) engine->Sequences().Stop(handle.State());
+}
+
+void Component::StopAllSequences() {
+  if (Engine* engine = Engine::TryCurrent()) engine->Sequences().StopOwnedBy(life_.get());
+}
+
+void Component::CallLater(const std::string& name, double seconds, std::function<void()> fn) {
+  if (Engine* engine = Engine::TryCurrent())
+    engine->Sequences().CallLater(life_, this, name, seconds, std::move(fn));
+}
+
+void Component::CancelCall(const std::string& name) {
+  if (Engine* engine = Engine::TryCurrent()) engine->Sequences().CancelCall(this, name);
+}
+
+bool Component::IsCallPending(const std::string& name) const {
+  Engine* engine = Engine::TryCurrent();
+  return engine && engine->Sequences().IsCallPending(this, name);
+}
+
+}  // namespace engine

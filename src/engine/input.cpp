@@ -1,0 +1,87 @@
+#include "engine/input.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+const char* TouchPhaseName(TouchPhase phase) {
+  switch (phase) {
+    case TouchPhase::Began:
+      return "Began";
+    case TouchPhase::Moved:
+      return "Moved";
+    case TouchPhase::Ended:
+      return "Ended";
+    case TouchPhase::Cancelled:
+      return "Cancelled";
+  }
+  return "?";
+}
+
+void Input::QueueTouch(int id, TouchPhase phase, Vec2 designPosition) {
+  queuedTouches_.push_back({id, phase, designPosition});
+}
+
+void Input::QueueKey(KeyEvent key) { queuedKeys_.push_back(key); }
+
+void Input::QueueText(const std::string& utf8) { queuedText_ += utf8; }
+
+void Input::BeginFrame() {
+  touches_.clear();
+  for (const Pending& p : queuedTouches_) {
+    TouchEvent e;
+    e.id = p.id;
+    e.phase = p.phase;
+    e.position = p.position;
+    auto it = std::find_if(tracked_.begin(), tracked_.end(), [&](auto& t) { return t.id == p.id; });
+    if (p.phase == TouchPhase::Began || it == tracked_.end()) {
+      e.startPosition = p.position;
+    } else {
+      e.startPosition = it->start;
+      e.delta = p.position - it->last;
+      it->last = p.position;
+    }
+    touches_.push_back(e);
+  }
+  queuedTouches_.clear();
+  keys_.swap(queuedKeys_);
+  queuedKeys_.clear();
+  text_.swap(queuedText_);
+  queuedText_.clear();
+}
+
+namespace {
+const Input* CurrentInput() {
+  Engine* e = Engine::TryCurrent();
+  return e ? &e->GetInput() : nullptr;
+}
+}  // namespace
+
+const std::vector<TouchEvent>& Input::Touches() {
+  static const std::vector<TouchEvent> none;
+  const Input* in = CurrentInput();
+  return in ? in->touches_ : none;
+}
+
+bool Input::KeyDown(Key key) {
+  const Input* in = CurrentInput();
+  return in && std::any_of(in->keys_.begin(), in->keys_.end(),
+                           [&](const KeyEvent& k) { return k.key == key; });
+}
+
+bool Input::CharacterDown(char c) {
+  const Input* in = CurrentInput();
+  return in && std::any_of(in->keys_.begin(), in->keys_.end(), [&](const KeyEvent& k) {
+           return k.key == Key::Character && k.character == c;
+         });
+}
+
+const std::string& Input::TextEntered() {
+  static const std::string none;
+  const Input* in = CurrentInput();
+  return in ? in->text_ : none;
+}
+
+}  // namespace engine

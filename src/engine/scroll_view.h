@@ -1,0 +1,36 @@
+// A scroll view: dragging inside it moves its content node along the allowed axes, kept so that
+// the content never leaves a gap at either end.
+#pragma once
+
+#include <functional>
+
+#include "engine/component.h"
+#include "engine/node.h"
+
+namespace engine {
+
+class ScrollView : public Component {
+ public:
+  void SetContent(Node* content) { content_ = content; }
+  Node* Content() const { return content_.Get(); }
+  void SetAxes(bool horizontal, bool vertical) {
+    horizontal_ = horizontal;
+    vertical_ = vertical;
+  }
+  bool Dragging() const { return dragging_; }
+  // Moves the content by a drag of this many design pixels.
+  void ScrollBy(Vec2 delta);
+
+  std::function<void(Vec2 contentPosition)> onScrolled;
+
+  bool WantsTouches() const override { return true; }
+  void OnTouch(const TouchEvent& touch) override;
+
+ private:
+  Ref<Node> content_;
+  bool horizontal_ = false;
+  bool vertical_ = true;
+  bool dragging_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+// Animators: triggers and booleans move between states defined in code, on game time.
+#include <gtest/gtest.h>
+
+#include "engine/animator.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "platform/headless/headless_runner.h"
+
+using namespace engine;
+
+namespace {
+
+Animator& MakeBubble(Node& node) {
+  auto& anim = node.AddComponent<Animator>();
+  anim.AddState(TweenState("Hidden", 0, {ScaleTween({0, 0}, {0, 0})}));
+  anim.AddState(TweenState("Pop", 0.5f, {ScaleTween({0, 0}, {1, 1}, Ease::Linear)}, "Shown"));
+  anim.AddState(TweenState("Shown", 0, {}));
+  anim.AddState(FlashState("Blink", 1.0f, 0.2f, 0.25f));
+  anim.SetDefaultState("Hidden");
+  anim.AddTrigger("BubblePop", "Pop", "Hidden");
+  anim.AddBool("Blinking", true, "Blink");
+  anim.AddBool("Blinking", false, "Shown", "Blink");
+  return anim;
+}
+
+TEST(Animator, TriggerPlaysATweenOnGameTimeThenMovesOn) {
+  Engine engine;
+  HeadlessRunner run(engine, 0.05);
+  Node& bubble = engine.CreateRoot("bubble");
+  Animator& anim = MakeBubble(bubble);
+  EXPECT_EQ(anim.CurrentState(), "Hidden");
+  EXPECT_FLOAT_EQ(bubble.Layout().scale.x, 0);
+  anim.SetTrigger("BubblePop");
+  run.Frame();  // the transition, and 0.05 s of it
+  EXPECT_EQ(anim.CurrentState(), "Pop");
+  run.Advance(0.2);
+  EXPECT_NEAR(bubble.Layout().scale.x, 0.5f, 1e-4);
+  run.Advance(0.3);
+  EXPECT_EQ(anim.CurrentState(), "Shown");
+  EXPECT_FLOAT_EQ(bubble.Layout().scale.x, 1);
+  // A trigger with no transition from the current state waits until one exists.
+  anim.SetTrigger("BubblePop");
+  run.Frame();
+  EXPECT_EQ(anim.CurrentState(), "Shown");
+  EXPECT_TRUE(anim.TriggerSet("BubblePop"));
+  anim.ResetTrigger("BubblePop");
+  EXPECT_FALSE(anim.TriggerSet("BubblePop"));
+}
+
+TEST(Animator, BooleanFlashesAndPlayFromAnOffset) {
+  Engine engine;
+  HeadlessRunner run(engine, 0.05);
+  Node& node = engine.CreateRoot("n");
+  Animator& anim = MakeBubble(node);
+  anim.SetBool("Blinking", true);
+  run.Frame();
+  EXPECT_EQ(anim.CurrentState(), "Blink");
+  run.Advance(0.1);  // 0.15 s in: the low half of the 0.2 s period
+  EXPECT_FLOAT_EQ(node.Alpha(), 0.25f);
+  anim.SetBool("Blinking", false);
+  run.Frame();
+  EXPECT_EQ(anim.CurrentState(), "Shown");
+  anim.Play("Pop", 0.5f);
+  EXPECT_NEAR(node.Layout().scale.x, 0.5f, 1e-4);
+}
+
+TEST(Animator, UnknownNamesAreReported) {
+  Engine engine;
+  Node& node = engine.CreateRoot("bubble");
+  Animator& anim = MakeBubble(node);
+  LogCapture log;
+  anim.SetTrigger("FadeIn");
+  anim.Play("Nowhere");
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Animator on 'bubble' has no trigger 'FadeIn'"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Animator on 'bubble' has no state 'Nowhere'"));
+  EXPECT_EQ(anim.CurrentState(), "Hidden");
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// Touches: hit-testing against rectangles and masks, taps that click buttons, scroll drags.
+#include <gtest/gtest.h>
+
+#include "engine/button.h"
+#include "engine/engine.h"
+#include "engine/image_view.h"
+#include "engine/mask.h"
+#include "engine/scroll_view.h"
+#include "engine/text_input.h"
+#include "platform/headless/headless_runner.h"
+
+using namespace engine;
+
+namespace {
+
+Node& MakeButton(Node& parent, const char* name, Vec2 pos, int& clicks) {
+  Node& n = parent.CreateChild(name);
+  n.Layout().anchor = {0, 0};
+  n.Layout().pivot = {0, 0};
+  n.Layout().position = pos;
+  n.Layout().size = {100, 50};
+  n.AddComponent<Button>().AddClickAction([&clicks] { ++clicks; });
+  return n;
+}
+
+TEST(Input, TapClicksTheTopmostButtonUnderTheFinger) {
+  Engine engine;
+  HeadlessRunner run(engine);
+  Node& root = engine.CreateRoot("root");
+  root.Layout().size = {540, 960};
+  int below = 0, above = 0;
+  MakeButton(root, "below", {10, 10}, below);
+  Node& top = MakeButton(root, "above", {60, 10}, above);
+  run.Tap({80, 30});  // both overlap here; the later one is drawn on top
+  run.Tap({20, 30});
+  run.Tap({300, 300});
+  EXPECT_EQ(above, 1);
+  EXPECT_EQ(below, 1);
+  top.GetComponent<Button>()->SetInteractable(false);
+  run.Tap({80, 30});  // a disabled button still covers the one below
+  EXPECT_EQ(above, 1);
+  EXPECT_EQ(below, 1);
+  top.GetComponent<Button>()->SetInteractable(true);
+  top.GetComponent<Button>()->SetHandlesClicks(false);
+  run.Tap({80, 30});
+  EXPECT_EQ(above, 1);
+}
+
+TEST(Input, ReleaseOutsideTheButtonIsNoClick) {
+  Engine engine;
+  HeadlessRunner run(engine);
+  Node& root = engine.CreateRoot("root");
+  int clicks = 0;
+  MakeButton(root, "b", {0, 0}, clicks);
+  root.Layout().anchor = root.Layout().pivot = {0, 0};
+  run.Drag({10, 10}, {300, 300});
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST(Input, MaskHidesTouchesOutsideItAndScaledRectanglesHitWhereTheyAreDrawn) {
+  Engine engine;
+  HeadlessRunner run(engine);
+  Node& root = engine.CreateRoot("root");
+  root.Layout().anchor = root.Layout().pivot = {0, 0};
+  root.Layout().size = {200, 200};
+  root.AddComponent<Mask>();
+  int clicks = 0;
+  Node& b = MakeButton(root, "b", {150, 150}, clicks);  // reaches past the mask's edge
+  run.Tap({220, 170});
+  EXPECT_EQ(clicks, 0);
+  run.Tap({170, 170});
+  EXPECT_EQ(clicks, 1);
+  b.Layout().scale = {2, 2};  // grows from its top-left pivot to 200 x 100
+  b.Layout().position = {0, 0};
+  run.Tap({190, 90});
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST(Input, ScrollViewDragMovesContentWithinItsEnds) {
+  Engine engine;
+  HeadlessRunner run(engine);
+  Node& view = engine.CreateRoot("view");
+  view.Layout().anchor = view.Layout().pivot = {0, 0};
+  view.Layout().size = {200, 100};
+  auto& scroll = view.AddComponent<ScrollView>();
+  scroll.SetAxes(true, false);
+  Node& content = view.CreateChild("content");
+  content.Layout().anchor = content.Layout().pivot = {0, 0};
+  content.Layout().size = {500, 100};
+  scroll.SetContent(&content);
+  run.Drag({150, 50}, {50, 50});
+  EXPECT_FLOAT_EQ(content.Layout().position.x, -100);
+  run.Drag({10, 50}, {190, 50});  // cannot pull past the start
+  EXPECT_FLOAT_EQ(content.Layout().position.x, 0);
+  scroll.ScrollBy({-1000, 0});
+  EXPECT_FLOAT_EQ(content.Layout().position.x, -300);
+}
+
+TEST(Input, TextInputTakesTypedTextUpToItsLimitAndEndsOnEnter) {
+  Engine engine;
+  HeadlessRunner run(engine);
+  Node& n = engine.CreateRoot("name");
+  auto& input = n.AddComponent<TextInput>();
+  input.SetMaxLength(5);
+  std::string ended;
+  input.onEndEdit = [&](const std::string& s) { ended = s; };
+  run.Tap({270, 480});
+  EXPECT_TRUE(input.Focused());
+  engine.GetInput().QueueText("Zoë\x01 Lee");
+  run.Frame();
+  EXPECT_EQ(input.Text(), "Zoë L");
+  run.PressKey({Key::Backspace});
+  run.PressKey({Key::Enter});
+  EXPECT_EQ(ended, "Zoë ");
+  EXPECT_FALSE(input.Focused());
+}
+
+TEST(Input, EscapeKeyIsSeenForOneFrame) {
+  Engine engine;
+  HeadlessRunner run(engine);
+  class Watch : public Component {
+   protected:
+    void OnFrame(float) override { seen += Input::EscapePressed(); }
+
+   public:
+    int seen = 0;
+  };
+  auto& w = engine.CreateRoot("w").AddComponent<Watch>();
+  run.Frame();
+  run.PressKey({Key::Escape});
+  run.Frames(3);
+  EXPECT_EQ(w.seen, 1);
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// Scene objects: lifecycle order, activation, destruction, guarded references, scenes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "platform/headless/headless_runner.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string tag) : tag_(std::move(tag)) {}
+  int frames = 0;
+  int fixedSteps = 0;
+
+ protected:
+  void OnWake() override { g_calls.push_back(tag_ + ".wake"); }
+  void OnEnabled() override { g_calls.push_back(tag_ + ".enable"); }
+  void OnStart() override { g_calls.push_back(tag_ + ".start"); }
+  void OnFrame(float) override {
+    if (frames++ == 0) g_calls.push_back(tag_ + ".frame");
+  }
+  void OnFixedStep(float) override { ++fixedSteps; }
+  void OnDisabled() override { g_calls.push_back(tag_ + ".disable"); }
+  void OnDestroyed() override { g_calls.push_back(tag_ + ".destroy"); }
+  void OnPaused(bool paused) override { g_calls.push_back(tag_ + (paused ? ".pause" : ".resume")); }
+
+ private:
+  std::string tag_;
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_calls.clear(); }
+  Engine engine;
+  HeadlessRunner run{engine};
+};
+
+TEST_F(LifecycleTest, CallsArriveInOrderFromWakeToDestroy) {
+  Node& root = engine.CreateRoot("root");
+  root.AddComponent<Recorder>("a");
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.wake", "a.enable"}));
+  run.Frame();
+  engine.SetPaused(true);
+  engine.SetPaused(false);
+  root.SetActive(false);
+  root.SetActive(true);
+  root.Destroy();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.wake", "a.enable", "a.start", "a.frame",
+                                               "a.pause", "a.resume", "a.disable", "a.enable",
+                                               "a.disable", "a.destroy"}));
+}
+
+TEST_F(LifecycleTest, InactiveTemplateWakesOnlyWhenActivated) {
+  auto made = std::make_unique<Node>("card");
+  made->SetActive(false);
+  auto& rec = made->AddComponent<Recorder>("card");
+  Node& root = engine.CreateRoot("root");
+  Node& card = root.AddChild(std::move(made));
+  EXPECT_TRUE(g_calls.empty());
+  run.Frames(2);
+  EXPECT_EQ(rec.frames, 0);
+  card.SetActive(true);
+  run.Frame();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"card.wake", "card.enable", "card.start", "card.frame"}));
+  // A child under an inactive parent stays quiet, whatever its own flag says.
+  root.SetActive(false);
+  g_calls.clear();
+  card.SetActive(false);
+  card.SetActive(true);
+  EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(LifecycleTest, FixedStepsRunFiftyTimesPerSecondWhateverTheFrameRate) {
+  auto& rec = engine.CreateRoot("root").AddComponent<Recorder>("a");
+  HeadlessRunner slow(engine, 1.0 / 30.0);
+  slow.Advance(2.0);
+  EXPECT_EQ(rec.fixedSteps, 100);
+  HeadlessRunner fast(engine, 1.0 / 144.0);
+  fast.Advance(1.0);
+  EXPECT_EQ(rec.fixedSteps, 150);
+}
+
+TEST_F(LifecycleTest, ReferencesReadEmptyOnceTheirObjectIsDestroyed) {
+  Node& root = engine.CreateRoot("root");
+  Node& child = root.CreateChild("child");
+  auto& rec = child.AddComponent<Recorder>("c");
+  Ref<Node> nodeRef(&child);
+  Ref<Recorder> compRef(&rec);
+  Ref<Recorder> unset;
+  EXPECT_FALSE(unset);
+  EXPECT_EQ(nodeRef.Get(), &child);
+  root.Destroy();
+  EXPECT_FALSE(nodeRef);
+  EXPECT_FALSE(compRef);
+  run.Frame();  // memory released at the end of the frame; references stay empty
+  EXPECT_FALSE(compRef);
+  EXPECT_TRUE(engine.Roots().empty());
+}
+
+TEST_F(LifecycleTest, ScenesReplaceTheirObjectsButKeptOnesSurvive) {
+  int menuBuilds = 0;
+  engine.RegisterScene("MainMenu", [&](Engine& e) {
+    ++menuBuilds;
+    e.CreateRoot("menu").AddComponent<Recorder>("menu");
+  });
+  engine.RegisterScene("GamePlay", [](Engine& e) { e.CreateRoot("table"); });
+  engine.LoadScene("MainMenu");
+  Node& kept = engine.CreateRoot("wallet");
+  kept.KeepAcrossScenes();
+  Ref<Recorder> menu(engine.FindFirst<Recorder>());
+  ASSERT_TRUE(menu);
+  run.Frame();
+  engine.LoadScene("GamePlay");  // outside a frame: at once
+  EXPECT_FALSE(menu);
+  EXPECT_EQ(engine.SceneName(), "GamePlay");
+  std::vector<std::string> names;
+  for (Node* n : engine.Roots()) names.push_back(n->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"wallet", "table"}));
+
+  LogCapture log;
+  engine.LoadScene("Nowhere");
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene 'Nowhere' is not registered"));
+  EXPECT_EQ(engine.SceneName(), "GamePlay");
+}
+
+TEST_F(LifecycleTest, SceneLoadAskedDuringAFrameHappensAtItsEnd) {
+  engine.RegisterScene("A", [](Engine& e) { e.CreateRoot("a"); });
+  engine.RegisterScene("B", [](Engine& e) { e.CreateRoot("b"); });
+  engine.LoadScene("A");
+  class Loader : public Component {
+   protected:
+    void OnFrame(float) override {
+      Engine::Current().LoadScene("B");
+      loadedDuringFrame = Engine::Current().SceneName();
+    }
+
+   public:
+    std::string loadedDuringFrame;
+  };
+  auto& loader = engine.CreateRoot("loader").AddComponent<Loader>();
+  Ref<Loader> ref(&loader);
+  run.Frame();
+  EXPECT_FALSE(ref);  // its scene went
+  EXPECT_EQ(engine.SceneName(), "B");
+}
+
+TEST_F(LifecycleTest, FindFirstSkipsInactiveAndDestroyedObjects) {
+  Node& a = engine.CreateRoot("a");
+  a.AddComponent<Recorder>("a");
+  Node& b = engine.CreateRoot("b");
+  auto& rb = b.AddComponent<Recorder>("b");
+  a.SetActive(false);
+  EXPECT_EQ(engine.FindFirst<Recorder>(), &rb);
+  b.Destroy();
+  EXPECT_EQ(engine.FindFirst<Recorder>(), nullptr);
+  EXPECT_EQ(engine.Roots().front()->Find("x/y"), nullptr);
+}
+
+}  // namespace
