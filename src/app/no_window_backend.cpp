@@ -1,0 +1,6 @@
+// Builds without SDL have no window backend; the game then runs headless.
+#include "platform/backend.h"
+
+namespace engine {
+std::unique_ptr<Backend> MakeSdlBackend() { return nullptr; }
+}  // namespace engine
