@@ -1,0 +1,67 @@
+#include "model/deck.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/log.h"
+#include "engine/random.h"
+
+namespace VelModel {
+
+namespace {
+constexpr VelCardSuit kSuitOrder[] = {VelCardSuit::Clubs, VelCardSuit::Hearts, VelCardSuit::Spades,
+                                      VelCardSuit::Diamonds};
+constexpr std::size_t kCardsPerDeck = 52;
+}  // namespace
+
+VelDeck::VelDeck(int count) : cardsDrawn(0), count(count) {
+  if (this->count < 1) {
+    engine::Log::Error("Deck count " + std::to_string(count) + " is below 1; using one deck");
+    this->count = 1;
+  }
+  Prepare();
+  Shuffle();
+  engine::Log::Warning("Deck: " + std::to_string(this->count) +
+                       " Cards: " + std::to_string(cards.size()));
+}
+
+std::vector<VelCard> VelDeck::UnshuffledShoe(int count) {
+  std::vector<VelCard> shoe;
+  if (count < 1) return shoe;
+  std::vector<VelCard> deck;
+  deck.reserve(kCardsPerDeck);
+  for (const VelCardSuit suit : kSuitOrder) {
+    for (int rank = 1; rank <= VelCard::CardsPerSuit; ++rank) deck.emplace_back(suit, rank);
+  }
+  shoe.reserve(kCardsPerDeck * static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) shoe.insert(shoe.end(), deck.begin(), deck.end());
+  return shoe;
+}
+
+void VelDeck::Prepare() {
+  cards = UnshuffledShoe(count);
+}
+
+void VelDeck::Shuffle() {
+  cardsDrawn = 0;
+  const int n = static_cast<int>(cards.size());
+  // Forward Fisher-Yates: j comes from [i, n), never from the whole shoe, or some orders
+  // would be more likely than others.
+  for (int i = 0; i < n - 1; ++i) {
+    const int j = engine::Random::Range(i, n);
+    std::swap(cards[static_cast<std::size_t>(i)], cards[static_cast<std::size_t>(j)]);
+  }
+}
+
+VelCard VelDeck::TopCard() {
+  if (cardsDrawn > static_cast<int>(cards.size()) - 1) Shuffle();
+  return cards[static_cast<std::size_t>(cardsDrawn)];
+}
+
+VelCard VelDeck::DealCard() {
+  const VelCard card = TopCard();
+  ++cardsDrawn;
+  return card;
+}
+
+}  // namespace VelModel

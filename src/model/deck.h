@@ -1,0 +1,42 @@
+// The shoe: one or more 52-card decks, shuffled with the engine's shared generator and dealt
+// in order.
+#pragma once
+
+#include <vector>
+
+#include "model/card.h"
+
+namespace VelModel {
+
+class VelDeck {
+ public:
+  // count is the number of 52-card decks; a count below 1 is raised to 1 (logged as an error)
+  // because an empty shoe would have nothing to deal.
+  explicit VelDeck(int count);
+
+  int Count() const { return count; }
+  // Cards dealt since the last shuffle; also the position of the next card.
+  int CardsDrawn() const { return cardsDrawn; }
+  // The shoe in dealing order, dealt cards included.
+  const std::vector<VelCard>& Cards() const { return cards; }
+
+  // Restarts the shoe and shuffles all of it, dealt cards included.
+  void Shuffle();
+  // The next card, counted as dealt. Reshuffles first when every card has been dealt.
+  VelCard DealCard();
+  // The next card without dealing it. Reshuffles first when every card has been dealt.
+  VelCard TopCard();
+
+  // The order of a freshly built shoe before its first shuffle: each deck clubs, hearts,
+  // spades, diamonds, ranks ascending, repeated count times. Empty for a count below 1.
+  static std::vector<VelCard> UnshuffledShoe(int count);
+
+ private:
+  void Prepare();
+
+  std::vector<VelCard> cards;
+  int cardsDrawn = 0;
+  int count = 1;
+};
+
+}  // namespace VelModel

@@ -1,0 +1,326 @@
+#include "model/player_preferences.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "engine/key_value_store.h"
+#include "engine/log.h"
+#include "model/uuid.h"
+
+namespace VelModel {
+
+namespace {
+
+constexpr std::string_view kWallet = "wallet";
+constexpr std::string_view kSound = "sound";
+constexpr std::string_view kDisableAd = "disablead";
+constexpr std::string_view kGamesSinceLastAd = "gamessincelastad";
+constexpr std::string_view kBiggestWin = "biggestwin";
+constexpr std::string_view kCashWon = "cashwon";
+constexpr std::string_view kGameOver = "gameover";
+constexpr std::string_view kRewardTime = "rewardtime";
+constexpr std::string_view kUnlimitedChips = "unlimitedchips";
+constexpr std::string_view kStatistics = "statistics";
+constexpr std::string_view kUniqueUserId = "uniqueuserid";
+constexpr std::string_view kPlayerName = "playerName";
+constexpr std::string_view kDisplayLogin = "displaylogin";
+constexpr std::string_view kGuest = "guest";
+constexpr std::string_view kAvatar = "avatar";
+constexpr std::string_view kLevel = "level";
+constexpr std::string_view kXp = "xp";
+constexpr std::string_view kTheme = "theme";
+constexpr std::string_view kGamesWon = "gameswon";
+constexpr std::string_view kLastPromptedDate = "lastprompteddate";
+constexpr std::string_view kDisplayRateUsPanel = "displayrateuspanel";
+constexpr std::string_view kHasReviewed = "hasreviewed";
+constexpr std::string_view kLeaderboardFetchDate = "leaderboardfetchdate-";
+constexpr std::string_view kDisplayProgress = "displaylprogress";
+constexpr std::string_view kAppleUserId = "siwauserid";
+constexpr std::string_view kAppleEmail = "siwaemail";
+
+int GetInt(std::string_view key, int absent) {
+  return engine::Store().GetInt(key, absent);
+}
+void SetInt(std::string_view key, int value) {
+  engine::Store().SetInt(key, value);
+}
+
+// Most flags accept any non-zero integer as true...
+bool GetFlag(std::string_view key, bool absent) {
+  return GetInt(key, absent ? 1 : 0) != 0;
+}
+// ...but a few are true only for exactly 1.
+bool GetStrictFlag(std::string_view key) {
+  return GetInt(key, 0) == 1;
+}
+void SetFlag(std::string_view key, bool value) {
+  SetInt(key, value ? 1 : 0);
+}
+
+std::string GetText(std::string_view key) {
+  return engine::Store().GetString(key, "");
+}
+void SetText(std::string_view key, std::string_view value) {
+  engine::Store().SetString(key, value);
+}
+
+// The counters are not expected to leave the 32-bit range, but a wrapped sum would turn a
+// player's totals negative; they stop at the limits instead.
+int ClampedSum(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(sum);
+}
+
+// A stored date is the decimal text of the packed form; `absent` answers for empty text and
+// for text that does not hold a date. The stored text is left as it is either way.
+VelDateTime ReadDate(std::string_view key, const VelDateTime& absent) {
+  const std::string text = GetText(key);
+  if (text.empty()) return absent;
+  std::int64_t packed = 0;
+  const char* end = text.data() + text.size();
+  const auto [last, error] = std::from_chars(text.data(), end, packed);
+  if (error != std::errc() || last != end) {
+    engine::Log::Warning("Failed to convert string to Int64");
+    return absent;
+  }
+  const std::optional<VelDateTime> date = VelDateTime::FromBinary(packed);
+  if (!date) {
+    engine::Log::Warning("Stored date is out of range");
+    return absent;
+  }
+  return *date;
+}
+
+void WriteDate(std::string_view key, const VelDateTime& value) {
+  SetText(key, std::to_string(value.ToBinary()));
+}
+
+std::function<void(int)>& CashListener() {
+  static std::function<void(int)> listener;
+  return listener;
+}
+
+std::function<VelReviewRules()>& RulesSource() {
+  static std::function<VelReviewRules()> source;
+  return source;
+}
+
+std::string FetchDateKey(int mode) {
+  return std::string(kLeaderboardFetchDate) + std::to_string(mode);
+}
+
+}  // namespace
+
+int VelPlayerPreferences::AvailableCash() {
+  return GetInt(kWallet, installationReward);
+}
+void VelPlayerPreferences::SetAvailableCash(int value) {
+  SetInt(kWallet, value);
+  if (CashListener()) CashListener()(value);
+}
+void VelPlayerPreferences::SetAvailableCashListener(std::function<void(int)> listener) {
+  CashListener() = std::move(listener);
+}
+
+bool VelPlayerPreferences::SoundEnabled() {
+  return GetFlag(kSound, true);
+}
+void VelPlayerPreferences::SetSoundEnabled(bool value) {
+  SetFlag(kSound, value);
+}
+bool VelPlayerPreferences::AdsDisabled() {
+  return GetFlag(kDisableAd, false);
+}
+void VelPlayerPreferences::SetAdsDisabled(bool value) {
+  SetFlag(kDisableAd, value);
+}
+int VelPlayerPreferences::GamesPlayedSinceLastAd() {
+  return GetInt(kGamesSinceLastAd, 0);
+}
+void VelPlayerPreferences::SetGamesPlayedSinceLastAd(int value) {
+  SetInt(kGamesSinceLastAd, value);
+}
+int VelPlayerPreferences::BiggestWin() {
+  return GetInt(kBiggestWin, 0);
+}
+void VelPlayerPreferences::SetBiggestWin(int value) {
+  SetInt(kBiggestWin, value);
+}
+int VelPlayerPreferences::TotalCashWon() {
+  return GetInt(kCashWon, 0);
+}
+void VelPlayerPreferences::SetTotalCashWon(int value) {
+  SetInt(kCashWon, value);
+}
+bool VelPlayerPreferences::IsGameOver() {
+  return GetStrictFlag(kGameOver);
+}
+void VelPlayerPreferences::SetIsGameOver(bool value) {
+  SetFlag(kGameOver, value);
+}
+VelDateTime VelPlayerPreferences::RewardTime() {
+  return ReadDate(kRewardTime, VelDateTime::MinValue());
+}
+void VelPlayerPreferences::SetRewardTime(const VelDateTime& value) {
+  WriteDate(kRewardTime, value);
+}
+bool VelPlayerPreferences::HasUnlimitedChips() {
+  return GetFlag(kUnlimitedChips, false);
+}
+void VelPlayerPreferences::SetHasUnlimitedChips(bool value) {
+  SetFlag(kUnlimitedChips, value);
+}
+std::string VelPlayerPreferences::Statistics() {
+  return GetText(kStatistics);
+}
+void VelPlayerPreferences::SetStatistics(std::string_view value) {
+  SetText(kStatistics, value);
+}
+
+std::string VelPlayerPreferences::UniqueUserID() {
+  if (!engine::Store().HasKey(kUniqueUserId)) SetText(kUniqueUserId, NewUuidV4());
+  return GetText(kUniqueUserId);
+}
+
+std::string VelPlayerPreferences::Name() {
+  return GetText(kPlayerName);
+}
+void VelPlayerPreferences::SetName(std::string_view value) {
+  SetText(kPlayerName, value);
+}
+bool VelPlayerPreferences::DisplayLogin() {
+  return GetFlag(kDisplayLogin, true);
+}
+void VelPlayerPreferences::SetDisplayLogin(bool value) {
+  SetFlag(kDisplayLogin, value);
+}
+bool VelPlayerPreferences::IsGuest() {
+  return GetFlag(kGuest, true);
+}
+void VelPlayerPreferences::SetIsGuest(bool value) {
+  SetFlag(kGuest, value);
+}
+int VelPlayerPreferences::AvatarIndex() {
+  return GetInt(kAvatar, -1);
+}
+void VelPlayerPreferences::SetAvatarIndex(int value) {
+  SetInt(kAvatar, value);
+}
+int VelPlayerPreferences::PlayerLevel() {
+  return GetInt(kLevel, 1);
+}
+void VelPlayerPreferences::SetPlayerLevel(int value) {
+  SetInt(kLevel, value);
+}
+int VelPlayerPreferences::PlayerXP() {
+  return GetInt(kXp, 0);
+}
+void VelPlayerPreferences::SetPlayerXP(int value) {
+  SetInt(kXp, value);
+}
+int VelPlayerPreferences::ThemeIndex() {
+  return GetInt(kTheme, 0);
+}
+void VelPlayerPreferences::SetThemeIndex(int value) {
+  SetInt(kTheme, value);
+}
+int VelPlayerPreferences::GamesWon() {
+  return GetInt(kGamesWon, 0);
+}
+void VelPlayerPreferences::SetGamesWon(int value) {
+  SetInt(kGamesWon, value);
+}
+
+VelDateTime VelPlayerPreferences::Reviews::LastPromptedDate() {
+  // The default is taken before the read so that an absent date is exactly one interval ago.
+  const VelDateTime absent = VelDateTime::Now().AddDays(-Rules().promptIntervalInDays);
+  return ReadDate(kLastPromptedDate, absent);
+}
+void VelPlayerPreferences::Reviews::SetLastPromptedDate(const VelDateTime& value) {
+  WriteDate(kLastPromptedDate, value);
+}
+bool VelPlayerPreferences::Reviews::DisplayPanel() {
+  return GetStrictFlag(kDisplayRateUsPanel);
+}
+void VelPlayerPreferences::Reviews::SetDisplayPanel(bool value) {
+  SetFlag(kDisplayRateUsPanel, value);
+}
+bool VelPlayerPreferences::Reviews::Completed() {
+  return GetStrictFlag(kHasReviewed);
+}
+void VelPlayerPreferences::Reviews::SetCompleted(bool value) {
+  SetFlag(kHasReviewed, value);
+}
+
+VelReviewRules VelPlayerPreferences::Reviews::Rules() {
+  return RulesSource() ? RulesSource()() : VelReviewRules{};
+}
+void VelPlayerPreferences::Reviews::SetRulesSource(std::function<VelReviewRules()> source) {
+  RulesSource() = std::move(source);
+}
+
+VelDateTime VelPlayerPreferences::Leaderboards::LastFetchDate(int mode) {
+  const VelDateTime absent = VelDateTime::Now().AddDays(-1);
+  return ReadDate(FetchDateKey(mode), absent);
+}
+void VelPlayerPreferences::Leaderboards::SetLastFetchDate(const VelDateTime& date, int forMode) {
+  WriteDate(FetchDateKey(forMode), date);
+}
+bool VelPlayerPreferences::Leaderboards::DisplayProgress() {
+  return GetFlag(kDisplayProgress, false);
+}
+void VelPlayerPreferences::Leaderboards::SetDisplayProgress(bool value) {
+  SetFlag(kDisplayProgress, value);
+}
+
+std::string VelPlayerPreferences::Apple::UserID() {
+  return GetText(kAppleUserId);
+}
+void VelPlayerPreferences::Apple::SetUserID(std::string_view value) {
+  SetText(kAppleUserId, value);
+}
+std::string VelPlayerPreferences::Apple::Email() {
+  return GetText(kAppleEmail);
+}
+void VelPlayerPreferences::Apple::SetEmail(std::string_view value) {
+  SetText(kAppleEmail, value);
+}
+
+void VelPlayerPreferences::PlayerDidWin(int cashWon) {
+  if (cashWon > BiggestWin()) SetBiggestWin(cashWon);
+  SetTotalCashWon(ClampedSum(TotalCashWon(), cashWon));
+  if (cashWon <= 0) return;
+
+  SetGamesWon(ClampedSum(GamesWon(), 1));
+  const VelReviewRules rules = Reviews::Rules();
+  if (GamesWon() < rules.winCount || Reviews::Completed()) return;
+
+  // Whole calendar days, so a prompt shown late one evening counts a day by the next morning.
+  VelDateTime lastPrompted = Reviews::LastPromptedDate();
+  if (lastPrompted.Kind() == VelDateTimeKind::Utc) lastPrompted = lastPrompted.ToLocalTime();
+  // Both dates sit at midnight, so the division is exact; only the whole count goes to float.
+  const std::int64_t wholeDays =
+      (VelDateTime::Now().Date().Ticks() - lastPrompted.Date().Ticks()) / VelDateTime::TicksPerDay;
+  const float days = std::fabs(static_cast<float>(wholeDays));
+  Reviews::SetDisplayPanel(days >= static_cast<float>(rules.promptIntervalInDays));
+}
+
+void VelPlayerPreferences::GameDidFinish() {
+  if (AdsDisabled()) {
+    SetGamesPlayedSinceLastAd(0);
+  } else {
+    SetGamesPlayedSinceLastAd(ClampedSum(GamesPlayedSinceLastAd(), 1));
+  }
+}
+
+void VelPlayerPreferences::PlayerDidEmptyWallet() {
+  SetIsGameOver(true);
+  SetRewardTime(VelDateTime::Now().AddSeconds(WaitTime()));
+}
+
+}  // namespace VelModel

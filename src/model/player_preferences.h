@@ -1,0 +1,125 @@
+// The local player's persistent record: one key of the engine's key-value store per property,
+// read from the store every time and written at once, plus the bookkeeping run when a hand ends.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "model/date_time.h"
+
+namespace VelModel {
+
+// The tuning behind the review prompt. The remote settings own these values; they hand them
+// in through Reviews::SetRulesSource so the model does not depend on the configuration layer.
+struct VelReviewRules {
+  int winCount = 1;              // games won before the first prompt
+  int promptIntervalInDays = 7;  // calendar days between prompts
+};
+
+class VelPlayerPreferences {
+ public:
+  VelPlayerPreferences() = delete;
+
+  // "wallet"; the player's wallet owns this key. A write also reaches the wallet at once (see
+  // SetAvailableCashListener), so a restored balance is never overwritten by an older one.
+  static int AvailableCash();
+  static void SetAvailableCash(int value);
+  // Called after every write of "wallet" with the value written; one listener, the player's
+  // wallet. An empty function removes it.
+  static void SetAvailableCashListener(std::function<void(int)> listener);
+
+  static bool SoundEnabled();  // "sound", default true
+  static void SetSoundEnabled(bool value);
+  static bool AdsDisabled();  // "disablead"
+  static void SetAdsDisabled(bool value);
+  static int GamesPlayedSinceLastAd();  // "gamessincelastad"
+  static void SetGamesPlayedSinceLastAd(int value);
+  static int BiggestWin();    // "biggestwin"; written by PlayerDidWin only
+  static int TotalCashWon();  // "cashwon"; written by PlayerDidWin only
+  static bool IsGameOver();   // "gameover"; true only for a stored 1
+  static void SetIsGameOver(bool value);
+  // "rewardtime"; written by PlayerDidEmptyWallet only. Absent, empty or unreadable text reads
+  // as the minimum date.
+  static VelDateTime RewardTime();
+  static bool HasUnlimitedChips();  // "unlimitedchips"
+  static void SetHasUnlimitedChips(bool value);
+  static std::string Statistics();  // "statistics", the per-city statistics text
+  static void SetStatistics(std::string_view value);
+  // "uniqueuserid": a version-4 UUID created on the first read and kept from then on.
+  static std::string UniqueUserID();
+  static std::string Name();  // "playerName"
+  static void SetName(std::string_view value);
+  static bool DisplayLogin();  // "displaylogin", default true
+  static void SetDisplayLogin(bool value);
+  static bool IsGuest();  // "guest", default true
+  static void SetIsGuest(bool value);
+  static int AvatarIndex();  // "avatar", default -1 (none chosen)
+  static void SetAvatarIndex(int value);
+  static int PlayerLevel();  // "level", default 1
+  static void SetPlayerLevel(int value);
+  static int PlayerXP();  // "xp"
+  static void SetPlayerXP(int value);
+  static int ThemeIndex();  // "theme"
+  static void SetThemeIndex(int value);
+  static int GamesWon();  // "gameswon"
+  static void SetGamesWon(int value);
+
+  // Fixed reward figures of the game, held in memory only.
+  static constexpr int WaitTime() { return 120; }  // seconds until the free reward
+  static constexpr int CashReward() { return 1500; }
+  static constexpr int IAPCashReward() { return 50000; }
+  static constexpr int IAPCashLowerThreshold() { return 10000; }
+
+  class Reviews {
+   public:
+    // "lastprompteddate"; absent reads as now minus the prompt interval.
+    static VelDateTime LastPromptedDate();
+    static void SetLastPromptedDate(const VelDateTime& value);
+    static bool DisplayPanel();  // "displayrateuspanel"; true only for a stored 1
+    static void SetDisplayPanel(bool value);
+    static bool Completed();  // "hasreviewed"; true only for a stored 1
+    static void SetCompleted(bool value);
+
+    // The current review tuning; the built-in VelReviewRules until a source is installed.
+    static VelReviewRules Rules();
+    // An empty function restores the built-in values.
+    static void SetRulesSource(std::function<VelReviewRules()> source);
+  };
+
+  class Leaderboards {
+   public:
+    // "leaderboardfetchdate-" + mode (0 all-time, 1 monthly, 2 weekly); absent reads as now
+    // minus one day.
+    static VelDateTime LastFetchDate(int mode);
+    static void SetLastFetchDate(const VelDateTime& date, int forMode);
+    static bool DisplayProgress();  // "displaylprogress"
+    static void SetDisplayProgress(bool value);
+  };
+
+  class Apple {
+   public:
+    static std::string UserID();  // "siwauserid"
+    static void SetUserID(std::string_view value);
+    static std::string Email();  // "siwaemail"
+    static void SetEmail(std::string_view value);
+  };
+
+  // A hand settled in the player's favour (0 for a pushed unsplit hand): biggest win, total
+  // won, games won and the review prompt.
+  static void PlayerDidWin(int cashWon);
+  // Once per finished hand, before the interstitial pacing looks at the counter.
+  static void GameDidFinish();
+  // The cash after a hand is below the table minimum.
+  static void PlayerDidEmptyWallet();
+
+ private:
+  static constexpr int installationReward = 5000;
+
+  static void SetBiggestWin(int value);
+  static void SetTotalCashWon(int value);
+  static void SetRewardTime(const VelDateTime& value);
+};
+
+}  // namespace VelModel
