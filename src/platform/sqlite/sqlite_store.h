@@ -1,0 +1,53 @@
+// The key-value store kept in one SQLite file, every write durable once the call returns.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include "engine/key_value_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SqliteStore final : public KeyValueStore {
+ public:
+  // Opens the store file, creating it and its folders when missing. A damaged or unreadable
+  // file is moved aside (never deleted) and a fresh one is started; when no file can be used at
+  // all, the store lives in memory for this run. Every outcome is logged; never returns null.
+  static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
+
+  ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+  std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const override;
+  void SetInt(std::string_view key, std::int32_t value) override;
+  std::string GetString(std::string_view key, std::string_view defaultValue) const override;
+  void SetString(std::string_view key, std::string_view value) override;
+  bool HasKey(std::string_view key) const override;
+  void DeleteKey(std::string_view key) override;
+  void DeleteAll() override;
+
+ private:
+  struct Statements {
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* set = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* clear = nullptr;
+  };
+  struct OpenFailure;  // why a file could not be used, and whether it is damaged
+
+  static std::unique_ptr<SqliteStore> TryOpen(const std::filesystem::path& file,
+                                              OpenFailure& failure);
+  SqliteStore(sqlite3* db, Statements statements) : db_(db), statements_(statements) {}
+
+  sqlite3* db_;
+  Statements statements_;
+  // The cached statements are shared state; a lock keeps a stray call from another thread safe.
+  mutable std::mutex mutex_;
+};
+
+}  // namespace engine

@@ -1,0 +1,308 @@
+#include "platform/sqlite/sqlite_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <fstream>
+#include <iterator>
+
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// "preferences.db.corrupt-" and a UTC stamp such as 20250131T235959Z.
+bool IsAsideName(const std::string& name) {
+  const std::string prefix = "preferences.db.corrupt-";
+  const std::string shape = "DDDDDDDDTDDDDDDZ";
+  if (name.size() != prefix.size() + shape.size() || !name.starts_with(prefix)) return false;
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    const char c = name[prefix.size() + i];
+    if (shape[i] == 'D' ? !std::isdigit(static_cast<unsigned char>(c)) : c != shape[i])
+      return false;
+  }
+  return true;
+}
+
+class SqliteStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "orvanta-store-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    file_ = folder_ / "preferences.db";
+    Log::SetEchoToStandardError(false);
+  }
+  void TearDown() override {
+    Log::SetEchoToStandardError(true);
+    fs::remove_all(folder_);
+  }
+
+  std::vector<fs::path> SetAside() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      if (entry.path().filename().string().starts_with("preferences.db.corrupt-") &&
+          !entry.path().string().ends_with("-wal") && !entry.path().string().ends_with("-shm")) {
+        found.push_back(entry.path());
+      }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+  fs::path folder_;
+  fs::path file_;
+};
+
+TEST_F(SqliteStoreTest, ValuesRoundTripAndSurviveReopening) {
+  const std::string withNul("a\0b", 3);
+  const std::string large(200000, 'x');
+  {
+    auto store = SqliteStore::Open(file_);
+    store->SetInt("zero", 0);
+    store->SetInt("min", INT32_MIN);
+    store->SetInt("max", INT32_MAX);
+    store->SetString("empty", "");
+    store->SetString("unicode", "Zoë \xe2\x99\xa0 21");
+    store->SetString("nul", withNul);
+    store->SetString("large", large);
+    store->SetString("", "empty key");
+    store->SetInt("gone", 1);
+    store->DeleteKey("gone");
+    store->SetInt("max", INT32_MAX);  // rewriting a key keeps one value
+  }
+  auto store = SqliteStore::Open(file_);
+  EXPECT_EQ(store->GetInt("zero", 7), 0);
+  EXPECT_EQ(store->GetInt("min", 7), INT32_MIN);
+  EXPECT_EQ(store->GetInt("max", 7), INT32_MAX);
+  EXPECT_TRUE(store->HasKey("empty"));
+  EXPECT_EQ(store->GetString("empty", "default"), "");
+  EXPECT_EQ(store->GetString("unicode", ""), "Zoë \xe2\x99\xa0 21");
+  EXPECT_EQ(store->GetString("nul", ""), withNul);
+  EXPECT_EQ(store->GetString("large", ""), large);
+  EXPECT_EQ(store->GetString("", ""), "empty key");
+  EXPECT_FALSE(store->HasKey("gone"));
+
+  store->DeleteAll();
+  store.reset();
+  store = SqliteStore::Open(file_);
+  EXPECT_FALSE(store->HasKey("zero"));
+  EXPECT_FALSE(store->HasKey(""));
+}
+
+TEST_F(SqliteStoreTest, MissingKeysGiveDefaultsAndAKeyHoldsOneTypedValue) {
+  auto store = SqliteStore::Open(file_);
+  EXPECT_EQ(store->GetInt("missing", 42), 42);
+  EXPECT_EQ(store->GetString("missing", "fallback"), "fallback");
+  EXPECT_FALSE(store->HasKey("missing"));
+
+  store->SetInt("k", 5);
+  store->SetString("k", "five");
+  EXPECT_EQ(store->GetInt("k", -1), -1);
+  EXPECT_EQ(store->GetString("k", ""), "five");
+
+  // A text that looks like a number is still text.
+  store->SetString("n", "123");
+  EXPECT_EQ(store->GetInt("n", -1), -1);
+
+  store->SetInt("n", 9);
+  EXPECT_EQ(store->GetString("n", "none"), "none");
+  EXPECT_EQ(store->GetInt("n", -1), 9);
+  EXPECT_TRUE(store->HasKey("n"));
+}
+
+// The child writes, reports each finished write through a pipe, and is killed by SIGKILL; every
+// reported write must be in the file afterwards. In lock step the child waits after each report,
+// so the kill lands exactly after a write returned; running free, the kill lands mid-write.
+TEST_F(SqliteStoreTest, WritesSurviveSigkillRightAfterTheyReturn) {
+  int next = 0;
+  for (const bool lockStep : {true, false, true, false}) {
+    SCOPED_TRACE(lockStep ? "lock step" : "free running");
+    int reports[2];
+    int go[2];
+    ASSERT_EQ(pipe(reports), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(reports[0]);
+      close(go[1]);
+      auto store = SqliteStore::Open(file_);
+      for (int i = next;; ++i) {
+        store->SetString("key-" + std::to_string(i), "value-" + std::to_string(i));
+        store->SetInt("counter", i);
+        if (write(reports[1], &i, sizeof i) != sizeof i) _exit(1);
+        char byte;
+        if (lockStep && read(go[0], &byte, 1) != 1) _exit(1);
+      }
+    }
+    close(reports[1]);
+    close(go[0]);
+    const int wanted = 150;
+    int last = -1;
+    for (int n = 0; n < wanted; ++n) {
+      ASSERT_EQ(read(reports[0], &last, sizeof last), static_cast<ssize_t>(sizeof last));
+      if (lockStep && n + 1 < wanted) {
+        ASSERT_EQ(write(go[1], "g", 1), 1);
+      }
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    close(reports[0]);
+    close(go[1]);
+
+    auto store = SqliteStore::Open(file_);
+    const int counter = store->GetInt("counter", -1);
+    if (lockStep) {
+      EXPECT_EQ(counter, last);
+    } else {
+      EXPECT_GE(counter, last);
+    }
+    for (int i = next; i <= last; ++i) {
+      ASSERT_EQ(store->GetString("key-" + std::to_string(i), ""), "value-" + std::to_string(i))
+          << "write " << i << " lost";
+    }
+    next = counter + 1;
+  }
+}
+
+struct DamagedCase {
+  const char* name;
+  void (*make)(const fs::path& file);
+  const char* reason;
+};
+
+void MakeGarbage(const fs::path& file) {
+  std::string bytes(8192, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 + 7);
+  WriteBytes(file, bytes);
+}
+
+void MakeForeignDatabase(const fs::path& file) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE scores (name TEXT, points INTEGER)", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
+
+// A real store whose table pages are overwritten: the header is intact, the content is not.
+void MakeDamagedPages(const fs::path& file) {
+  {
+    auto store = SqliteStore::Open(file);
+    for (int i = 0; i < 400; ++i)
+      store->SetString("key-" + std::to_string(i), std::string(100, 'v'));
+  }
+  std::string bytes = ReadBytes(file);
+  ASSERT_GT(bytes.size(), 4096u * 4);
+  for (std::size_t i = 4096; i < 4096 * 3; ++i) bytes[i] = static_cast<char>(0xA5);
+  WriteBytes(file, bytes);
+}
+
+void MakeFolder(const fs::path& file) {
+  fs::create_directory(file);
+}
+
+class DamagedStoreTest : public SqliteStoreTest,
+                         public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedStoreTest, IsSetAsideAndAFreshStoreStarts) {
+  GetParam().make(file_);
+  const bool wasFile = fs::is_regular_file(file_);
+  const std::string original = wasFile ? ReadBytes(file_) : "";
+
+  LogCapture log;
+  {
+    auto store = SqliteStore::Open(file_);
+    store->SetInt("chips", 5000);
+  }
+  const auto aside = SetAside();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(IsAsideName(aside[0].filename().string())) << aside[0];
+  if (wasFile) {
+    EXPECT_EQ(ReadBytes(aside[0]), original);
+  } else {
+    EXPECT_TRUE(fs::is_directory(aside[0]));
+  }
+  const std::string line = "Store file \"" + file_.string() + "\" is damaged or unreadable (" +
+                           GetParam().reason + "); moved it to \"" + aside[0].string() +
+                           "\" and starting a fresh store";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, line)) << "expected: " << line;
+  EXPECT_EQ(log.Lines().size(), 1u);
+
+  log.Clear();
+  auto reopened = SqliteStore::Open(file_);
+  EXPECT_EQ(reopened->GetInt("chips", 0), 5000);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedStoreTest,
+    ::testing::Values(DamagedCase{"Garbage", MakeGarbage, "file is not a database"},
+                      DamagedCase{"ForeignDatabase", MakeForeignDatabase,
+                                  "not a store of this game"},
+                      DamagedCase{"DamagedPages", MakeDamagedPages, "integrity check failed"},
+                      DamagedCase{"FolderInItsPlace", MakeFolder, "unable to open database file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStoreTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {
+  LogCapture log;
+  WriteBytes(file_, "first garbage, long enough to not be an empty database file");
+  SqliteStore::Open(file_).reset();
+  WriteBytes(file_, "second garbage, long enough to not be an empty database file");
+  SqliteStore::Open(file_).reset();
+  const auto aside = SetAside();
+  ASSERT_EQ(aside.size(), 2u);
+  std::vector<std::string> contents{ReadBytes(aside[0]), ReadBytes(aside[1])};
+  std::sort(contents.begin(), contents.end());
+  EXPECT_TRUE(contents[0].starts_with("first"));
+  EXPECT_TRUE(contents[1].starts_with("second"));
+}
+
+TEST_F(SqliteStoreTest, AnEmptyFileIsAFreshStoreNotDamage) {
+  WriteBytes(file_, "");
+  LogCapture log;
+  auto store = SqliteStore::Open(file_);
+  store->SetInt("level", 3);
+  EXPECT_TRUE(SetAside().empty());
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(store->GetInt("level", 0), 3);
+}
+
+TEST_F(SqliteStoreTest, UnusableFolderFallsBackToMemory) {
+  WriteBytes(folder_ / "blocker", "a file where a folder should be");
+  const fs::path file = folder_ / "blocker" / "preferences.db";
+  LogCapture log;
+  auto store = SqliteStore::Open(file);
+  ASSERT_NE(store, nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "Cannot open store file \"" + file.string() +
+                               "\" (unable to open database file); keeping preferences in memory "
+                               "for this run"));
+  store->SetInt("chips", 12);
+  store->SetString("name", "Ana");
+  EXPECT_EQ(store->GetInt("chips", 0), 12);
+  EXPECT_EQ(store->GetString("name", ""), "Ana");
+}
+
+}  // namespace
+}  // namespace engine
