@@ -7,9 +7,13 @@
 #include "app/demo_scene.h"
 #include "app/options.h"
 #include "engine/app_info.h"
+#include "engine/http.h"
+#include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "platform/backend.h"
+#include "platform/curl/curl_http.h"
+#include "platform/sqlite/sqlite_store.h"
 
 int main(int argc, char** argv) {
   const app::Options options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -28,6 +32,9 @@ int main(int argc, char** argv) {
   else
     engine::Random::SeedFromEntropy();
 
+  engine::InstallStore(engine::SqliteStore::Open(engine::AppInfo::PersistentFolder() / "preferences.db"));
+  engine::InstallHttp(std::make_unique<engine::CurlHttpClient>());
+
   engine::Engine engine;
   demo::RegisterDemoScene(engine);
 
@@ -42,5 +49,7 @@ int main(int argc, char** argv) {
   engine::RunOptions run;
   run.frames = options.frames;
   run.screenshot = options.screenshot;
-  return backend->Run(engine, run);
+  const int status = backend->Run(engine, run);
+  engine::InstallHttp(nullptr);  // stop transfers before the engine and the queue go
+  return status;
 }
