@@ -79,6 +79,11 @@ class Animator : public Component {
   bool IsInState(const std::string& name) const { return current_ == name; }
   float NormalizedTime() const;
   bool HasState(const std::string& name) const { return states_.contains(name); }
+  // Length of a state in seconds; 0 for an unknown or instant state.
+  float StateDuration(const std::string& name) const {
+    const auto it = states_.find(name);
+    return it == states_.end() ? 0.0f : it->second.duration;
+  }
 
  protected:
   void OnEnabled() override;

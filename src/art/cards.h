@@ -1,0 +1,31 @@
+// Playing card pictures: the 52 faces and the back, painted at one resolution (5:7).
+#pragma once
+
+#include "art/glyphs.h"
+#include "engine/image.h"
+
+namespace art {
+
+constexpr int kCardWidth = 200;
+constexpr int kCardHeight = 280;
+
+// Suit colours of the faces.
+constexpr Rgba kCardRed = Rgba::Hex(0xC8102E);
+constexpr Rgba kCardBlack = Rgba::Hex(0x161616);
+
+constexpr bool IsRed(Suit s) {
+  return s == Suit::Hearts || s == Suit::Diamonds;
+}
+
+// Rank 1 = ace, 2..10, 11 = jack, 12 = queen, 13 = king; other ranks give an empty picture.
+engine::Image PaintCardFace(Suit suit, int rank);
+engine::Image PaintCardBack();
+
+// Where the pips of a number card sit, as fractions of the pip area (x 0 left column, 0.5
+// centre, 1 right column; y 0 top row .. 1 bottom row). Empty for ranks outside 2..10.
+struct PipSpot {
+  float x, y;
+};
+std::vector<PipSpot> PipLayout(int rank);
+
+}  // namespace art
