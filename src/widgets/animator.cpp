@@ -1,0 +1,39 @@
+#include "widgets/animator.h"
+
+#include <algorithm>
+
+#include "engine/clock.h"
+#include "engine/node.h"
+
+namespace VelScene {
+
+engine::Sequence VelAnimator::Transit(engine::Vec2 target) {
+  // The caller owns this sequence, so it may outlive the element: check after every wait.
+  const auto life = Life();
+  if (animating) {
+    co_await engine::NextFrame{};
+    if (!life->alive) co_return;
+  }
+  const std::uint64_t move = ++moves;
+  animating = true;
+  startTime = engine::Time::Now();
+  source = GetNode().Layout().position;
+  destination = target;
+  const double speed = duration > 0.0f ? 1.0 / duration : 0.0;
+  double t = 0.0;
+  while (animating && t < 1.0) {
+    if (move != moves) {
+      // A later move drives the element now; this one ends when that one does.
+      co_await engine::WaitUntil{[this, life] { return !life->alive || !animating; }};
+      co_return;
+    }
+    t = speed > 0.0 ? (engine::Time::Now() - startTime) * speed : 1.0;
+    GetNode().Layout().position =
+        engine::Lerp(source, destination, static_cast<float>(std::min(t, 1.0)));
+    co_await engine::NextFrame{};
+    if (!life->alive) co_return;
+  }
+  if (move == moves) animating = false;
+}
+
+}  // namespace VelScene

@@ -1,0 +1,38 @@
+// Moves an interface element's anchored position to a target over a short time, frame by
+// frame; flying cards and chips use it.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/sequence.h"
+
+namespace VelScene {
+
+class VelAnimator : public engine::Component {
+ public:
+  // Seconds a move takes (0.2 by default); zero or less puts the element on the target at once.
+  float AnimationDuration() const { return duration; }
+  void SetAnimationDuration(float seconds) { duration = seconds; }
+
+  // Moves the node's anchored position (design pixels) to the target; the caller runs or awaits
+  // it and it ends once the element is there. A move started while another runs waits one
+  // frame, then takes over; the earlier one ends together with it.
+  engine::Sequence Transit(engine::Vec2 target);
+  // Ends every running move where the element is, at the move's next step.
+  void StopAnimation() { animating = false; }
+
+  bool Animating() const { return animating; }
+
+ private:
+  double startTime = 0.0;  // game time, which the engine keeps in double
+  bool animating = false;
+  engine::Vec2 source;
+  engine::Vec2 destination;
+  float duration = 0.2f;
+  // Numbers the moves, so that only the latest one drives the element and ends the move.
+  std::uint64_t moves = 0;
+};
+
+}  // namespace VelScene
