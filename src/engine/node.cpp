@@ -35,15 +35,24 @@ void Node::PropagateActive(bool nowActive) {
     else
       c.RunDisableIfEnabled();
   }
-  for (std::size_t i = 0; i < children_.size(); ++i)
-    if (children_[i]->active_) children_[i]->PropagateActive(nowActive);
+  for (Node* child : ChildrenSnapshot())
+    if (child->parent_ == this && child->active_) child->PropagateActive(nowActive);
+}
+
+std::vector<Node*> Node::ChildrenSnapshot() const {
+  std::vector<Node*> out;
+  out.reserve(children_.size());
+  for (const auto& child : children_) out.push_back(child.get());
+  return out;
 }
 
 void Node::GoLive(Engine* engine) {
   engine_ = engine;
   if (ActiveInHierarchy())
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->RunEnableIfActive();
-  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->GoLive(engine);
+  // A child may leave this node while it wakes (kept across scenes): walk a snapshot.
+  for (Node* child : ChildrenSnapshot())
+    if (child->parent_ == this) child->GoLive(engine);
 }
 
 Node& Node::AddChild(std::unique_ptr<Node> child) {
@@ -111,7 +120,8 @@ void Node::AdoptComponent(std::unique_ptr<Component> component) {
 
 void Node::NotifyDestroy() {
   for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->RunDestroy();
-  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->NotifyDestroy();
+  for (Node* child : ChildrenSnapshot())
+    if (child->parent_ == this) child->NotifyDestroy();
   life_->alive = false;
 }
 

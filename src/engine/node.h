@@ -98,6 +98,8 @@ class Node {
   void PropagateActive(bool nowActive);
   void NotifyDestroy();
   void ReleaseDestroyed();  // frees destroyed children and components
+  // Children as they are now, for walks during which a child may move elsewhere.
+  std::vector<Node*> ChildrenSnapshot() const;
 
   std::string name_;
   Box box_;

@@ -152,6 +152,21 @@ TEST_F(LifecycleTest, SceneLoadAskedDuringAFrameHappensAtItsEnd) {
   EXPECT_EQ(engine.SceneName(), "B");
 }
 
+TEST_F(LifecycleTest, AChildKeptAcrossScenesWhileWakingDoesNotCostItsSiblingsTheirWake) {
+  class Keeper : public Component {
+   protected:
+    void OnWake() override { GetNode().KeepAcrossScenes(); }
+  };
+  auto tree = std::make_unique<Node>("tree");
+  tree->CreateChild("kept").AddComponent<Keeper>();
+  tree->CreateChild("next").AddComponent<Recorder>("next");
+  engine.AddRoot(std::move(tree));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"next.wake", "next.enable"}));
+  std::vector<std::string> roots;
+  for (Node* n : engine.Roots()) roots.push_back(n->Name());
+  EXPECT_EQ(roots, (std::vector<std::string>{"tree", "kept"}));
+}
+
 TEST_F(LifecycleTest, FindFirstSkipsInactiveAndDestroyedObjects) {
   Node& a = engine.CreateRoot("a");
   a.AddComponent<Recorder>("a");
