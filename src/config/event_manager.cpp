@@ -1,0 +1,73 @@
+#include "config/event_manager.h"
+
+#include <exception>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+EventManager* EventManager::Instance() {
+  if (EventManager* remembered = eventManager.Get()) return remembered;
+  engine::Engine* engine = engine::Engine::TryCurrent();
+  eventManager = engine ? engine->FindFirst<EventManager>() : nullptr;
+  if (!eventManager) engine::Log::Error("One active EventManager must be present in the scene.");
+  return eventManager.Get();
+}
+
+bool EventManager::IsAvailable() {
+  return static_cast<bool>(eventManager);
+}
+
+void EventManager::StartListening(std::string_view eventName, EventCallback listener) {
+  if (!listener) return;
+  EventManager* bus = Instance();
+  if (!bus) return;
+  auto it = bus->eventDictionary.find(eventName);
+  if (it == bus->eventDictionary.end())
+    it = bus->eventDictionary.emplace(std::string(eventName), std::vector<EventCallback>{}).first;
+  it->second.push_back(std::move(listener));
+}
+
+void EventManager::StopListening(std::string_view eventName, const EventCallback& listener) {
+  EventManager* bus = eventManager.Get();
+  if (!bus) return;
+  const auto it = bus->eventDictionary.find(eventName);
+  if (it == bus->eventDictionary.end()) return;
+  auto& list = it->second;
+  for (auto entry = list.rbegin(); entry != list.rend(); ++entry)
+    if (entry->SameAs(listener)) {
+      list.erase(std::next(entry).base());
+      return;
+    }
+}
+
+void EventManager::TriggerEvent(std::string_view eventName) {
+  EventManager* bus = Instance();
+  if (!bus) return;
+  const auto it = bus->eventDictionary.find(eventName);
+  if (it == bus->eventDictionary.end()) return;
+  // A copy: listeners may subscribe, unsubscribe or even destroy the bus while they run.
+  const std::vector<EventCallback> listeners = it->second;
+  for (const EventCallback& listener : listeners) {
+    try {
+      listener();
+    } catch (const std::exception& e) {
+      engine::Log::Error("Listener of '" + std::string(eventName) + "' failed: " + e.what());
+    } catch (...) {
+      engine::Log::Error("Listener of '" + std::string(eventName) + "' failed");
+    }
+  }
+}
+
+bool EventManager::HasListenerList(std::string_view eventName) const {
+  return eventDictionary.find(eventName) != eventDictionary.end();
+}
+
+std::size_t EventManager::ListenerCount(std::string_view eventName) const {
+  const auto it = eventDictionary.find(eventName);
+  return it == eventDictionary.end() ? 0 : it->second.size();
+}
+
+void EventManager::OnDestroyed() {
+  // Listeners registered on this bus end with it; their captures need not wait for the release.
+  eventDictionary.clear();
+}
