@@ -1,0 +1,168 @@
+#include "server/commands.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <cmath>
+
+#include "wire/error_codes.h"
+#include "wire/json_writer.h"
+#include "wire/signature.h"
+
+namespace server {
+
+namespace {
+
+constexpr std::size_t kIndexValueBytes = 64;
+constexpr double kMaxExactInteger = 9007199254740992.0;  // 2^53
+
+enum class Text { Missing, Ok, Invalid };
+
+// Texts only; an absent or null member is missing, anything else is invalid.
+Text ReadText(const wire::Map& payload, const char* key, std::size_t maxBytes, std::string& out) {
+  const wire::Value* value = payload.Find(key);
+  if (!value || value->IsNull()) return Text::Missing;
+  const std::string* text = value->AsString();
+  if (!text || text->size() > maxBytes) return Text::Invalid;
+  out = *text;
+  return out.empty() ? Text::Missing : Text::Ok;
+}
+
+std::optional<std::int64_t> ReadInteger(const wire::Value& value) {
+  if (auto number = value.NumberValue()) {
+    if (!std::isfinite(*number) || std::fabs(*number) > kMaxExactInteger) return std::nullopt;
+    return static_cast<std::int64_t>(std::trunc(*number));
+  }
+  if (const std::string* text = value.AsString()) return wire::ParseInteger(*text);
+  return std::nullopt;
+}
+
+std::optional<bool> ReadFlag(const wire::Value& value) {
+  if (const bool* b = value.AsBool()) return *b;
+  if (auto n = value.NumberValue()) return *n != 0;
+  if (const std::string* t = value.AsString()) {
+    if (*t == "true" || *t == "1") return true;
+    if (*t == "false" || *t == "0" || t->empty()) return false;
+  }
+  return std::nullopt;
+}
+
+bool ReadFieldKeys(const wire::Map& fields, std::size_t maxCount, std::size_t maxNameBytes,
+                   std::vector<FieldKey>& out) {
+  if (fields.size() > maxCount) return false;
+  for (const auto& [name, value] : fields) {
+    if (name.empty() || name.size() > maxNameBytes) return false;
+    out.emplace_back(name, FieldIndexValue(value));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string FieldIndexValue(const wire::Value& value) {
+  std::string text = wire::TextForm(value);
+  if (text.size() <= kIndexValueBytes) return text;
+  return "md5:" + wire::Md5Hex(text);
+}
+
+std::int64_t StartOfMonth(std::int64_t now) {
+  using namespace std::chrono;
+  const sys_days today = floor<days>(sys_seconds(seconds(now)));
+  const year_month_day ymd(today);
+  return sys_seconds(sys_days(ymd.year() / ymd.month() / 1)).time_since_epoch().count();
+}
+
+std::int64_t StartOfWeek(std::int64_t now) {
+  using namespace std::chrono;
+  const sys_days today = floor<days>(sys_seconds(seconds(now)));
+  const unsigned sinceMonday = weekday(today).iso_encoding() - 1;
+  return sys_seconds(today - days(sinceMonday)).time_since_epoch().count();
+}
+
+std::variant<SaveCommand, std::int32_t> ParseSave(const wire::Map& payload, const std::string& game,
+                                                  std::int64_t now, const CommandLimits& limits) {
+  SaveCommand command;
+  command.game = game;
+  command.savedAt = now;
+  switch (ReadText(payload, "table", limits.maxTextBytes, command.table)) {
+    case Text::Missing: return wire::kTableMissing;
+    case Text::Invalid: return wire::kInvalidRequest;
+    case Text::Ok: break;
+  }
+  switch (ReadText(payload, "playername", limits.maxNameBytes, command.playername)) {
+    case Text::Missing: return wire::kPlayerNameMissing;
+    case Text::Invalid: return wire::kInvalidRequest;
+    case Text::Ok: break;
+  }
+  if (ReadText(payload, "playerid", limits.maxTextBytes, command.playerid) != Text::Ok)
+    return wire::kInvalidRequest;
+  if (ReadText(payload, "source", limits.maxTextBytes, command.source) == Text::Invalid)
+    return wire::kInvalidRequest;
+  if (const wire::Value* points = payload.Find("points"); points && !points->IsNull()) {
+    const auto value = ReadInteger(*points);
+    if (!value) return wire::kInvalidRequest;
+    command.points = *value;
+  }
+  if (const wire::Value* fields = payload.Find("fields"); fields && !fields->IsNull()) {
+    const wire::Map* map = fields->AsMap();
+    if (!map || !ReadFieldKeys(*map, limits.maxFieldCount, limits.maxTextBytes, command.fieldKeys))
+      return wire::kInvalidRequest;
+    command.fieldsJson = wire::WriteJson(*map);
+    if (command.fieldsJson.size() > limits.maxFieldsBytes) return wire::kInvalidRequest;
+  }
+  return command;
+}
+
+std::variant<ListQuery, std::int32_t> ParseList(const wire::Map& payload, const std::string& game,
+                                                std::int64_t now, const CommandLimits& limits) {
+  ListQuery query;
+  query.game = game;
+  switch (ReadText(payload, "table", limits.maxTextBytes, query.table)) {
+    case Text::Missing: return wire::kTableMissing;
+    case Text::Invalid: return wire::kInvalidRequest;
+    case Text::Ok: break;
+  }
+  std::string text;
+  switch (ReadText(payload, "source", limits.maxTextBytes, text)) {
+    case Text::Invalid: return wire::kInvalidRequest;
+    case Text::Ok: query.source = text; break;
+    case Text::Missing: break;
+  }
+  switch (ReadText(payload, "playerid", limits.maxTextBytes, text)) {
+    case Text::Invalid: return wire::kInvalidRequest;
+    case Text::Ok: query.playerid = text; break;
+    case Text::Missing: break;
+  }
+  switch (ReadText(payload, "mode", limits.maxTextBytes, text)) {
+    case Text::Invalid: return wire::kInvalidRequest;
+    case Text::Missing: break;
+    case Text::Ok:
+      if (text == "monthly") query.since = StartOfMonth(now);
+      else if (text == "weekly") query.since = StartOfWeek(now);
+      else if (text != "alltime") return wire::kInvalidRequest;
+      break;
+  }
+  if (const wire::Value* fields = payload.Find("fields"); fields && !fields->IsNull()) {
+    const wire::Map* map = fields->AsMap();
+    if (!map || !ReadFieldKeys(*map, limits.maxFilterFields, limits.maxTextBytes, query.fields))
+      return wire::kInvalidRequest;
+  }
+  if (const wire::Value* highest = payload.Find("highest"); highest && !highest->IsNull()) {
+    const auto flag = ReadFlag(*highest);
+    if (!flag) return wire::kInvalidRequest;
+    query.highest = *flag;
+  }
+  if (const wire::Value* page = payload.Find("page"); page && !page->IsNull()) {
+    const auto n = ReadInteger(*page);
+    if (!n) return wire::kInvalidRequest;
+    query.page = std::clamp<std::int64_t>(*n, 1, limits.maxPage);
+  }
+  if (const wire::Value* perpage = payload.Find("perpage"); perpage && !perpage->IsNull()) {
+    const auto n = ReadInteger(*perpage);
+    if (!n) return wire::kInvalidRequest;
+    query.perpage = std::clamp<std::int64_t>(*n, 1, limits.maxPerPage);
+  }
+  return query;
+}
+
+}  // namespace server

@@ -1,0 +1,229 @@
+#include "server/leaderboard_service.h"
+
+#include <cstdio>
+
+#include "engine/log.h"
+#include "server/form.h"
+#include "wire/error_codes.h"
+#include "wire/json_writer.h"
+
+namespace server {
+
+namespace {
+
+HttpResponse Json(int status, std::string body) {
+  HttpResponse response;
+  response.status = status;
+  response.body = std::move(body);
+  return response;
+}
+
+HttpResponse Error(std::int32_t code, int status = 200) {
+  std::string body = "{\"success\":false,\"errorcode\":" + std::to_string(code) + ",\"message\":";
+  wire::AppendJsonString(body, wire::ErrorMessage(code));
+  body += '}';
+  return Json(status, std::move(body));
+}
+
+void Member(std::string& out, const char* name, const std::string& text) {
+  out += '"';
+  out += name;
+  out += "\":";
+  wire::AppendJsonString(out, text);
+  out += ',';
+}
+
+void Member(std::string& out, const char* name, std::int64_t number) {
+  out += '"';
+  out += name;
+  out += "\":";
+  out += std::to_string(number);
+  out += ',';
+}
+
+// The record's members as the client reads them; the stored fields text is already JSON.
+void AppendRecord(std::string& out, const StoredRecord& r, const std::string& table, bool withRank) {
+  out += '{';
+  Member(out, "playerid", r.playerid);
+  Member(out, "playername", r.playername);
+  Member(out, "points", r.points);
+  Member(out, "source", r.source);
+  Member(out, "table", table);
+  out += "\"fields\":";
+  out += r.fieldsJson.empty() ? "{}" : r.fieldsJson;
+  out += ',';
+  if (withRank) Member(out, "rank", r.rank);
+  Member(out, "date", r.savedAt);
+  out.back() = '}';
+}
+
+std::int64_t SystemSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+LeaderboardService::LeaderboardService(GameRegistry games, Storage& storage, ServiceOptions options)
+    : games_(std::move(games)),
+      storage_(storage),
+      options_(std::move(options)),
+      counts_(options_.countLifetime),
+      limiter_(options_.ratePerSecond, options_.rateBurst),
+      now_(SystemSeconds) {}
+
+HttpResponse LeaderboardService::Handle(const HttpRequest& request) {
+  const auto started = std::chrono::steady_clock::now();
+  Outcome outcome;
+  HttpResponse response;
+  if (request.path == "/health") {
+    response = Health();
+  } else if (limiter_.Enabled() && [&] {
+               const auto verdict = limiter_.Admit(request.peer, started);
+               if (verdict == RateLimiter::Verdict::RefusedFirst) {
+                 char rate[32];
+                 std::snprintf(rate, sizeof rate, "%g", limiter_.PerSecond());
+                 engine::Log::Warning("Rate limit: client " + request.peer + " is over " + rate +
+                                      " requests per second; answering 429 Too Many Requests");
+               }
+               return verdict != RateLimiter::Verdict::Allowed;
+             }()) {
+    response = Error(wire::kGeneralError, 429);
+    response.headers.emplace_back("Retry-After", "1");
+    outcome.errorcode = wire::kGeneralError;
+  } else if (request.path == "/v1") {
+    response = Leaderboard(request, outcome);
+  } else if (request.path == "/v1/config") {
+    response = RemoteConfig(request, outcome);
+  } else {
+    response = Error(wire::kInvalidRequest, 404);
+    outcome.errorcode = wire::kInvalidRequest;
+  }
+  if (options_.requestLog) {
+    // Never the query, the form or the payload: they carry the hash and the player's data.
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    char timing[32];
+    std::snprintf(timing, sizeof timing, "%.2fms", ms);
+    std::string path = request.path.size() > 64 ? request.path.substr(0, 64) + "..." : request.path;
+    for (char& c : path)
+      if (static_cast<unsigned char>(c) < 32 || c == 127 || c == '"') c = '?';
+    engine::Log::Info(request.peer + " \"" + request.method.substr(0, 16) + " " + path + "\" " +
+                      std::to_string(response.status) + " game=" + outcome.game +
+                      " op=" + outcome.operation + " errorcode=" +
+                      std::to_string(outcome.errorcode) + " " + timing);
+  }
+  return response;
+}
+
+HttpResponse LeaderboardService::Health() {
+  if (!storage_.Healthy())
+    return Json(503, std::string("{\"status\":\"unavailable\",\"storage\":\"") + storage_.Name() + "\"}");
+  return Json(200, std::string("{\"status\":\"ok\",\"storage\":\"") + storage_.Name() + "\"}");
+}
+
+HttpResponse LeaderboardService::RemoteConfig(const HttpRequest& request, Outcome& outcome) {
+  outcome.operation = "config";
+  if (request.method != "GET" && request.method != "HEAD") {
+    HttpResponse response = Error(wire::kInvalidRequest, 405);
+    response.headers.emplace_back("Allow", "GET");
+    outcome.errorcode = wire::kInvalidRequest;
+    return response;
+  }
+  const auto query = ParseForm(request.query, 16);
+  const std::string* key = query ? FindField(*query, "publickey") : nullptr;
+  const Game* game = key ? games_.FindByPublicKey(*key) : nullptr;
+  if (!game) {
+    outcome.errorcode = wire::kInvalidCredentials;
+    return Error(wire::kInvalidCredentials, 403);
+  }
+  outcome.game = game->name;
+  HttpResponse response = Json(200, options_.remoteConfig);
+  if (request.method == "HEAD") response.body.clear();
+  return response;
+}
+
+HttpResponse LeaderboardService::Leaderboard(const HttpRequest& request, Outcome& outcome) {
+  if (request.method != "POST") {
+    HttpResponse response = Error(wire::kInvalidRequest, 405);
+    response.headers.emplace_back("Allow", "POST");
+    outcome.errorcode = wire::kInvalidRequest;
+    return response;
+  }
+  DecodedRequest decoded = DecodeRequest(request.query, request.body, games_, options_.decode);
+  if (decoded.game) outcome.game = decoded.game->name;
+  if (decoded.errorcode != 0) {
+    outcome.errorcode = decoded.errorcode;
+    return Error(decoded.errorcode);
+  }
+  const bool known = decoded.section == "leaderboards";
+  outcome.operation = known && (decoded.action == "save" || decoded.action == "list")
+                          ? "leaderboards." + decoded.action
+                          : "unknown";
+  if (known && decoded.action == "save") return Save(decoded.payload, *decoded.game, outcome);
+  if (known && decoded.action == "list") return List(decoded.payload, *decoded.game, outcome);
+  outcome.errorcode = wire::kInvalidRequest;
+  return Error(wire::kInvalidRequest);
+}
+
+HttpResponse LeaderboardService::Save(const wire::Map& payload, const Game& game, Outcome& outcome) {
+  auto parsed = ParseSave(payload, game.name, now_(), options_.commands);
+  if (const auto* code = std::get_if<std::int32_t>(&parsed)) {
+    outcome.errorcode = *code;
+    return Error(*code);
+  }
+  const SaveCommand& command = std::get<SaveCommand>(parsed);
+  const auto points = storage_.Save(command);
+  if (!points) {
+    outcome.errorcode = wire::kGeneralError;
+    return Error(wire::kGeneralError, 500);
+  }
+  StoredRecord stored;
+  stored.playerid = command.playerid;
+  stored.playername = command.playername;
+  stored.source = command.source;
+  stored.points = *points;
+  stored.fieldsJson = command.fieldsJson;
+  stored.savedAt = command.savedAt;
+  std::string body = "{\"success\":true,\"errorcode\":0,\"score\":";
+  AppendRecord(body, stored, command.table, false);
+  body += '}';
+  return Json(200, std::move(body));
+}
+
+HttpResponse LeaderboardService::List(const wire::Map& payload, const Game& game, Outcome& outcome) {
+  auto parsed = ParseList(payload, game.name, now_(), options_.commands);
+  if (const auto* code = std::get_if<std::int32_t>(&parsed)) {
+    outcome.errorcode = *code;
+    return Error(*code);
+  }
+  const ListQuery& query = std::get<ListQuery>(parsed);
+  const auto now = CountCache::Clock::now();
+  // One player's records are few; only totals over the whole table are worth keeping.
+  const bool cacheable = counts_.Enabled() && !query.playerid;
+  const CountCache::Lookup cached = cacheable ? counts_.Find(query, now) : CountCache::Lookup{};
+  auto result = storage_.List(query, cached.count);
+  if (!result) {
+    outcome.errorcode = wire::kGeneralError;
+    return Error(wire::kGeneralError, 500);
+  }
+  if (!cached.count) {
+    result->total = cached.total.value_or(0);
+  } else if (cacheable) {
+    counts_.Store(query, result->total, now);
+  }
+  std::string body;
+  body.reserve(256 + result->records.size() * 512);
+  body += "{\"success\":true,\"errorcode\":0,\"numscores\":";
+  body += std::to_string(result->total);
+  body += ",\"scores\":[";
+  for (std::size_t i = 0; i < result->records.size(); ++i) {
+    if (i) body += ',';
+    AppendRecord(body, result->records[i], query.table, true);
+  }
+  body += "]}";
+  return Json(200, std::move(body));
+}
+
+}  // namespace server

@@ -1,0 +1,63 @@
+// The leaderboard service's answers: routes each HTTP request (leaderboard requests, remote
+// configuration, health), applies the per-address limit, and writes the request log.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "server/commands.h"
+#include "server/count_cache.h"
+#include "server/games.h"
+#include "server/http_message.h"
+#include "server/rate_limiter.h"
+#include "server/request_decoding.h"
+#include "server/storage.h"
+
+namespace server {
+
+struct ServiceOptions {
+  CommandLimits commands;
+  DecodeLimits decode;
+  // How long a list's total may be reused for the same filters (0: count every time).
+  std::chrono::milliseconds countLifetime{1000};
+  double ratePerSecond = 50;  // per client address; 0 turns the limit off
+  double rateBurst = 100;
+  bool requestLog = true;
+  // The remote-configuration object served at /v1/config, as JSON text.
+  std::string remoteConfig = "{}";
+};
+
+class LeaderboardService {
+ public:
+  LeaderboardService(GameRegistry games, Storage& storage, ServiceOptions options);
+
+  HttpResponse Handle(const HttpRequest& request);
+
+  // Tests move the clock the service stamps records with and takes periods from.
+  void SetClockForTesting(std::function<std::int64_t()> secondsSinceEpoch) {
+    now_ = std::move(secondsSinceEpoch);
+  }
+
+ private:
+  struct Outcome {
+    std::string game = "-";
+    std::string operation = "-";
+    std::int32_t errorcode = 0;
+  };
+  HttpResponse Leaderboard(const HttpRequest& request, Outcome& outcome);
+  HttpResponse RemoteConfig(const HttpRequest& request, Outcome& outcome);
+  HttpResponse Health();
+  HttpResponse Save(const wire::Map& payload, const Game& game, Outcome& outcome);
+  HttpResponse List(const wire::Map& payload, const Game& game, Outcome& outcome);
+
+  GameRegistry games_;
+  Storage& storage_;
+  ServiceOptions options_;
+  CountCache counts_;
+  RateLimiter limiter_;
+  std::function<std::int64_t()> now_;
+};
+
+}  // namespace server

@@ -1,0 +1,166 @@
+// orvanta-leaderboard: the leaderboard web service of the game.
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "engine/log.h"
+#include "server/games.h"
+#include "server/http_server.h"
+#include "server/leaderboard_service.h"
+#include "server/postgres_storage.h"
+#include "server/server_options.h"
+#include "server/sqlite_storage.h"
+#include "server/tls_context.h"
+
+namespace {
+
+int AddGame(const server::ServerOptions& o) {
+  std::string error;
+  server::GameRegistry registry;
+  if (std::filesystem::exists(o.gamesFile)) {
+    auto loaded = server::GameRegistry::Load(o.gamesFile, error);
+    if (!loaded) {
+      std::cerr << error << '\n';
+      return 1;
+    }
+    registry = std::move(*loaded);
+  }
+  if (registry.FindByName(o.newGame)) {
+    std::cerr << "game \"" << o.newGame << "\" is already in " << o.gamesFile << '\n';
+    return 1;
+  }
+  server::Game game{o.newGame, server::GenerateKey(), server::GenerateKey()};
+  if (game.publicKey.empty() || game.privateKey.empty()) {
+    std::cerr << "no random bytes from the system\n";
+    return 1;
+  }
+  registry.Add(game);
+  if (!registry.Save(o.gamesFile, error)) {
+    std::cerr << error << '\n';
+    return 1;
+  }
+  // The operator copies these into the game's leaderboard settings.
+  std::cout << "{\"name\":\"" << game.name << "\",\"public_key\":\"" << game.publicKey
+            << "\",\"private_key\":\"" << game.privateKey << "\"}\n";
+  return 0;
+}
+
+bool ReadRemoteConfig(const std::string& file, std::string& out, std::string& error) {
+  if (file.empty()) return true;
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+  if (!in || json.is_discarded() || !json.is_object()) {
+    error = "remote configuration " + file + " is not a JSON object";
+    return false;
+  }
+  out = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto parsed = server::ParseServerOptions({argv + 1, argv + argc}, error);
+  if (!parsed) {
+    std::cerr << error << '\n' << server::ServerUsage();
+    return 2;
+  }
+  const server::ServerOptions& o = *parsed;
+  if (o.help) {
+    std::cout << server::ServerUsage();
+    return 0;
+  }
+  if (!o.newGame.empty()) return AddGame(o);
+  if (!o.logFile.empty()) engine::Log::OpenFile(o.logFile);
+
+  auto games = server::GameRegistry::Load(o.gamesFile, error);
+  if (!games) {
+    engine::Log::Error(error);
+    return 1;
+  }
+  std::error_code ec;
+  const auto perms = std::filesystem::status(o.gamesFile, ec).permissions();
+  if (!ec && (perms & (std::filesystem::perms::group_read | std::filesystem::perms::others_read)) !=
+                 std::filesystem::perms::none)
+    engine::Log::Warning("Games file " + o.gamesFile +
+                         " is readable by others; it holds private keys (chmod 600)");
+
+  server::ServiceOptions serviceOptions;
+  serviceOptions.ratePerSecond = o.ratePerSecond;
+  serviceOptions.rateBurst = o.rateBurst;
+  serviceOptions.countLifetime = std::chrono::milliseconds(o.countCacheMs);
+  serviceOptions.requestLog = o.requestLog;
+  serviceOptions.decode.maxDataBytes = o.maxBodyBytes;
+  if (!ReadRemoteConfig(o.remoteConfigFile, serviceOptions.remoteConfig, error)) {
+    engine::Log::Error(error);
+    return 1;
+  }
+
+  const int threads = o.threads > 0
+                          ? o.threads
+                          : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+  std::unique_ptr<server::Storage> storage;
+  if (server::IsPostgresUrl(o.db)) {
+    storage = server::PostgresStorage::Open(o.db, threads, error);
+  } else {
+    const std::string file = o.db.rfind("sqlite:", 0) == 0 ? o.db.substr(7) : o.db;
+    storage = server::SqliteStorage::Open(file, o.sqliteFullSync, error);
+  }
+  if (!storage) {
+    engine::Log::Error(error);
+    return 1;
+  }
+
+  server::TlsContext tls;
+  if (!o.tlsCertificate.empty()) {
+    tls = server::LoadTlsContext(o.tlsCertificate, o.tlsKey, error);
+    if (!tls) {
+      engine::Log::Error("TLS: " + error);
+      return 1;
+    }
+  }
+
+  // Signals are taken by sigwait below, not by whichever thread they happen to hit.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  server::LeaderboardService service(std::move(*games), *storage, serviceOptions);
+  server::HttpServerOptions httpOptions;
+  httpOptions.host = o.host;
+  httpOptions.port = o.port;
+  httpOptions.threads = threads;
+  httpOptions.limits.maxBodyBytes = o.maxBodyBytes;
+  httpOptions.tls = tls.get();
+  server::HttpServer http(httpOptions,
+                          [&service](const server::HttpRequest& r) { return service.Handle(r); });
+  if (!http.Start(error)) {
+    engine::Log::Error(error);
+    return 1;
+  }
+  engine::Log::Info(std::string("orvanta-leaderboard listening on ") + (tls ? "https://" : "http://") +
+                    o.host + ":" + std::to_string(http.BoundPort()) + " with " + storage->Name() +
+                    " storage, " + std::to_string(threads) + " threads");
+  if (!o.readyFile.empty()) {
+    const std::string temporary = o.readyFile + ".tmp";
+    std::ofstream(temporary) << http.BoundPort() << '\n';
+    std::filesystem::rename(temporary, o.readyFile, ec);
+  }
+  int received = 0;
+  sigwait(&signals, &received);
+  engine::Log::Info("orvanta-leaderboard stopping");
+  http.Stop();
+  return 0;
+}

@@ -1,0 +1,226 @@
+#include "server/postgres_storage.h"
+
+#include <libpq-fe.h>
+
+#include <unordered_map>
+
+#include "engine/log.h"
+#include "server/sql_text.h"
+
+namespace server {
+
+namespace {
+
+constexpr long kSchemaLock = 727274001;
+
+struct ResultDeleter {
+  void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+// The primary message and SQLSTATE only: the detail part may quote the values of a row.
+void LogResultError(const char* what, const PGresult* result, PGconn* conn) {
+  const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+  const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  std::string text = primary ? primary : PQerrorMessage(conn);
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  engine::Log::Error(std::string("PostgreSQL: ") + what + ": " + text +
+                     (state ? std::string(" (") + state + ")" : std::string()));
+}
+
+}  // namespace
+
+bool IsPostgresUrl(const std::string& text) {
+  return text.rfind("postgres://", 0) == 0 || text.rfind("postgresql://", 0) == 0;
+}
+
+struct PostgresStorage::Connection {
+  PGconn* conn = nullptr;
+  std::unordered_map<std::string, std::string> prepared;  // SQL text -> statement name
+
+  ~Connection() {
+    if (conn) PQfinish(conn);
+  }
+
+  bool Command(const char* sql) {
+    Result r(PQexec(conn, sql));
+    if (PQresultStatus(r.get()) == PGRES_COMMAND_OK || PQresultStatus(r.get()) == PGRES_TUPLES_OK)
+      return true;
+    LogResultError(sql, r.get(), conn);
+    return false;
+  }
+
+  // Runs a parameterised statement, preparing it on first use; null on failure (logged).
+  Result Run(const SqlStatement& sql) {
+    auto it = prepared.find(sql.text);
+    if (it == prepared.end()) {
+      std::string name = "s" + std::to_string(prepared.size());
+      Result r(PQprepare(conn, name.c_str(), sql.text.c_str(), 0, nullptr));
+      if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+        LogResultError("prepare", r.get(), conn);
+        return nullptr;
+      }
+      it = prepared.emplace(sql.text, std::move(name)).first;
+    }
+    std::vector<std::string> texts;
+    texts.reserve(sql.params.size());
+    for (const SqlParam& p : sql.params)
+      texts.push_back(std::holds_alternative<std::int64_t>(p) ? std::to_string(std::get<std::int64_t>(p))
+                                                               : std::get<std::string>(p));
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    for (const std::string& t : texts) {
+      values.push_back(t.c_str());
+      lengths.push_back(static_cast<int>(t.size()));
+    }
+    Result r(PQexecPrepared(conn, it->second.c_str(), static_cast<int>(values.size()),
+                            values.data(), lengths.data(), nullptr, 0));
+    const auto status = PQresultStatus(r.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+      LogResultError("statement", r.get(), conn);
+      return nullptr;
+    }
+    return r;
+  }
+
+  std::optional<std::int64_t> Single(const SqlStatement& sql) {
+    Result r = Run(sql);
+    if (!r || PQntuples(r.get()) < 1) return std::nullopt;
+    return std::stoll(PQgetvalue(r.get(), 0, 0));
+  }
+};
+
+std::unique_ptr<PostgresStorage> PostgresStorage::Open(const std::string& url, int poolSize,
+                                                       std::string& error) {
+  std::unique_ptr<PostgresStorage> storage(new PostgresStorage(url));
+  for (int i = 0; i < std::max(1, poolSize); ++i) {
+    auto c = std::make_unique<Connection>();
+    c->conn = PQconnectdb(url.c_str());
+    if (PQstatus(c->conn) != CONNECTION_OK) {
+      std::string message = c->conn ? PQerrorMessage(c->conn) : "out of memory";
+      while (!message.empty() && message.back() == '\n') message.pop_back();
+      error = "cannot connect to PostgreSQL: " + message;
+      return nullptr;
+    }
+    if (i == 0) {
+      // Quiet the notices of CREATE ... IF NOT EXISTS.
+      bool ok = c->Command("SET client_min_messages = warning") &&
+                c->Command(("SELECT pg_advisory_lock(" + std::to_string(kSchemaLock) + ")").c_str());
+      for (const std::string& statement : SchemaStatements(SqlDialect::Postgres))
+        ok = ok && c->Command(statement.c_str());
+      c->Command(("SELECT pg_advisory_unlock(" + std::to_string(kSchemaLock) + ")").c_str());
+      if (!ok) {
+        error = "cannot create the schema in PostgreSQL";
+        return nullptr;
+      }
+    }
+    storage->idle_.push_back(std::move(c));
+  }
+  return storage;
+}
+
+PostgresStorage::PostgresStorage(std::string url) : url_(std::move(url)) {}
+PostgresStorage::~PostgresStorage() = default;
+
+std::unique_ptr<PostgresStorage::Connection> PostgresStorage::Take() {
+  std::unique_lock lock(mutex_);
+  available_.wait(lock, [&] { return !idle_.empty(); });
+  auto c = std::move(idle_.back());
+  idle_.pop_back();
+  lock.unlock();
+  if (PQstatus(c->conn) != CONNECTION_OK) {
+    // The server went away and maybe came back: start over on this connection.
+    PQreset(c->conn);
+    c->prepared.clear();
+  }
+  return c;
+}
+
+void PostgresStorage::Give(std::unique_ptr<Connection> connection) {
+  {
+    std::lock_guard lock(mutex_);
+    idle_.push_back(std::move(connection));
+  }
+  available_.notify_one();
+}
+
+std::optional<std::int64_t> PostgresStorage::Save(const SaveCommand& command) {
+  auto c = Take();
+  std::optional<std::int64_t> points;
+  if (c->Command("BEGIN")) {
+    bool ok = false;
+    if (Result r = c->Run(UpsertScore(SqlDialect::Postgres, command)); r && PQntuples(r.get()) == 1) {
+      const std::int64_t id = std::stoll(PQgetvalue(r.get(), 0, 0));
+      points = std::stoll(PQgetvalue(r.get(), 0, 1));
+      ok = c->Run(DeleteFieldKeys(SqlDialect::Postgres, id)) != nullptr &&
+           (command.fieldKeys.empty() ||
+            c->Run(InsertFieldKeys(SqlDialect::Postgres, id, command.fieldKeys)) != nullptr);
+    }
+    if (ok && c->Command("COMMIT")) {
+      Give(std::move(c));
+      return points;
+    }
+    c->Command("ROLLBACK");
+  }
+  Give(std::move(c));
+  return std::nullopt;
+}
+
+std::optional<ListResult> PostgresStorage::List(const ListQuery& query, bool countTotal) {
+  auto c = Take();
+  ListResult result;
+  result.total = -1;
+  const bool severalStatements = countTotal || query.playerid.has_value();
+  bool ok = !severalStatements || c->Command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+  if (ok) {
+    Result page = c->Run(ListPage(SqlDialect::Postgres, query));
+    ok = page != nullptr;
+    for (int row = 0; ok && row < PQntuples(page.get()); ++row) {
+      StoredRecord r;
+      r.id = std::stoll(PQgetvalue(page.get(), row, 0));
+      r.playerid = PQgetvalue(page.get(), row, 1);
+      r.playername = PQgetvalue(page.get(), row, 2);
+      r.source = PQgetvalue(page.get(), row, 3);
+      r.points = std::stoll(PQgetvalue(page.get(), row, 4));
+      r.fieldsJson = PQgetvalue(page.get(), row, 5);
+      r.savedAt = std::stoll(PQgetvalue(page.get(), row, 6));
+      r.rank = (query.page - 1) * query.perpage + row + 1;
+      result.records.push_back(std::move(r));
+    }
+    if (ok && query.playerid) {
+      for (StoredRecord& r : result.records) {
+        const auto ahead = c->Single(CountAhead(SqlDialect::Postgres, query, r.points, r.id));
+        if (!ahead) {
+          ok = false;
+          break;
+        }
+        r.rank = *ahead + 1;
+      }
+    }
+    if (ok && countTotal) {
+      const auto total = c->Single(CountMatches(SqlDialect::Postgres, query));
+      ok = total.has_value();
+      if (ok) result.total = *total;
+    }
+    if (severalStatements) c->Command(ok ? "COMMIT" : "ROLLBACK");
+  }
+  Give(std::move(c));
+  if (!ok) return std::nullopt;
+  return result;
+}
+
+std::optional<std::int64_t> PostgresStorage::Count(const ListQuery& query) {
+  auto c = Take();
+  auto total = c->Single(CountMatches(SqlDialect::Postgres, query));
+  Give(std::move(c));
+  return total;
+}
+
+bool PostgresStorage::Healthy() {
+  auto c = Take();
+  const bool ok = c->Single(SqlStatement{"SELECT 1", {}}).has_value();
+  Give(std::move(c));
+  return ok;
+}
+
+}  // namespace server

@@ -1,0 +1,44 @@
+// The score store in PostgreSQL, for when several service processes share one database.
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/storage.h"
+
+namespace server {
+
+class PostgresStorage final : public Storage {
+ public:
+  // `url` is a libpq connection URI (postgresql://user@host:port/db?...). The schema is
+  // created under an advisory lock, so processes starting together do not race.
+  static std::unique_ptr<PostgresStorage> Open(const std::string& url, int poolSize,
+                                               std::string& error);
+  ~PostgresStorage() override;
+
+  const char* Name() const override { return "postgresql"; }
+  std::optional<std::int64_t> Save(const SaveCommand& command) override;
+  std::optional<ListResult> List(const ListQuery& query, bool countTotal) override;
+  std::optional<std::int64_t> Count(const ListQuery& query) override;
+  bool Healthy() override;
+
+  struct Connection;
+
+ private:
+  explicit PostgresStorage(std::string url);
+  std::unique_ptr<Connection> Take();
+  void Give(std::unique_ptr<Connection> connection);
+
+  std::string url_;
+  std::mutex mutex_;
+  std::condition_variable available_;
+  std::vector<std::unique_ptr<Connection>> idle_;
+};
+
+// True for the URLs PostgresStorage takes ("postgres://", "postgresql://").
+bool IsPostgresUrl(const std::string& text);
+
+}  // namespace server

@@ -1,0 +1,126 @@
+#include "server/server_options.h"
+
+#include <charconv>
+
+namespace server {
+
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return !text.empty() && ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool ParseListen(const std::string& text, std::string& host, std::uint16_t& port) {
+  std::string portText;
+  if (!text.empty() && text.front() == '[') {  // [::1]:8080
+    const auto close = text.find(']');
+    if (close == std::string::npos || close + 1 >= text.size() || text[close + 1] != ':') return false;
+    host = text.substr(1, close - 1);
+    portText = text.substr(close + 2);
+  } else {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos) return false;
+    host = text.substr(0, colon);
+    portText = text.substr(colon + 1);
+  }
+  return ParseNumber(portText, port);
+}
+
+}  // namespace
+
+const char* ServerUsage() {
+  return "usage: orvanta-leaderboard [options]\n"
+         "  --listen HOST:PORT      address to serve (default 127.0.0.1:8080; port 0 picks one)\n"
+         "  --db FILE|URL           SQLite file (default orvanta-leaderboard.sqlite) or a\n"
+         "                          postgresql://user@host:port/database URL\n"
+         "  --games FILE            the games and their keys (default games.json)\n"
+         "  --new-game NAME         add a game with a new key pair to the games file, print it, exit\n"
+         "  --tls-cert FILE         PEM certificate chain; with --tls-key serves https\n"
+         "  --tls-key FILE          PEM private key of that certificate\n"
+         "  --remote-config FILE    JSON object served at /v1/config\n"
+         "  --threads N             worker threads (default: one per core, at most 16)\n"
+         "  --rate-limit N          requests per second per client address (default 50; 0 = off)\n"
+         "  --rate-burst N          requests a client may send at once (default 100)\n"
+         "  --count-cache-ms N      reuse a list's total for this long (default 1000; 0 = off)\n"
+         "  --max-body BYTES        largest request body (default 65536)\n"
+         "  --sqlite-sync full      make every SQLite commit reach the disk (default normal)\n"
+         "  --ready-file FILE       write the bound port here once listening\n"
+         "  --log-file FILE         also append the log to this file\n"
+         "  --quiet                 no request log\n";
+}
+
+std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args,
+                                                std::string& error) {
+  ServerOptions o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--quiet") {
+      o.requestLog = false;
+    } else if (a == "--listen") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseListen(v, o.host, o.port)) {
+        error = "--listen wants HOST:PORT, not " + v;
+        return std::nullopt;
+      }
+    } else if (a == "--db") {
+      if (!value(o.db)) return std::nullopt;
+    } else if (a == "--games") {
+      if (!value(o.gamesFile)) return std::nullopt;
+    } else if (a == "--new-game") {
+      if (!value(o.newGame)) return std::nullopt;
+    } else if (a == "--tls-cert") {
+      if (!value(o.tlsCertificate)) return std::nullopt;
+    } else if (a == "--tls-key") {
+      if (!value(o.tlsKey)) return std::nullopt;
+    } else if (a == "--remote-config") {
+      if (!value(o.remoteConfigFile)) return std::nullopt;
+    } else if (a == "--ready-file") {
+      if (!value(o.readyFile)) return std::nullopt;
+    } else if (a == "--log-file") {
+      if (!value(o.logFile)) return std::nullopt;
+    } else if (a == "--threads" || a == "--rate-limit" || a == "--rate-burst" ||
+               a == "--count-cache-ms" || a == "--max-body") {
+      if (!value(v)) return std::nullopt;
+      bool ok = false;
+      if (a == "--threads") ok = ParseNumber(v, o.threads) && o.threads >= 0 && o.threads <= 256;
+      if (a == "--rate-limit") ok = ParseNumber(v, o.ratePerSecond) && o.ratePerSecond >= 0;
+      if (a == "--rate-burst") ok = ParseNumber(v, o.rateBurst) && o.rateBurst >= 1;
+      if (a == "--count-cache-ms") ok = ParseNumber(v, o.countCacheMs) && o.countCacheMs >= 0;
+      if (a == "--max-body") ok = ParseNumber(v, o.maxBodyBytes) && o.maxBodyBytes >= 1024;
+      if (!ok) {
+        error = "bad value for " + a + ": " + v;
+        return std::nullopt;
+      }
+    } else if (a == "--sqlite-sync") {
+      if (!value(v)) return std::nullopt;
+      if (v != "full" && v != "normal") {
+        error = "--sqlite-sync is full or normal";
+        return std::nullopt;
+      }
+      o.sqliteFullSync = v == "full";
+    } else {
+      error = "unknown option " + a;
+      return std::nullopt;
+    }
+  }
+  if (o.tlsCertificate.empty() != o.tlsKey.empty()) {
+    error = "--tls-cert and --tls-key go together";
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace server

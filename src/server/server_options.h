@@ -1,0 +1,37 @@
+// The operator's command line of orvanta-leaderboard.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace server {
+
+struct ServerOptions {
+  std::string host = "127.0.0.1";
+  std::uint16_t port = 8080;
+  std::string db = "orvanta-leaderboard.sqlite";  // a SQLite file, or a PostgreSQL URL
+  std::string gamesFile = "games.json";
+  std::string newGame;  // set: add a game with a fresh key pair to the games file and exit
+  std::string tlsCertificate;
+  std::string tlsKey;
+  std::string remoteConfigFile;
+  std::string readyFile;  // written with the bound port once the service listens
+  std::string logFile;
+  int threads = 0;  // 0: one per core, at most 16
+  double ratePerSecond = 50;
+  double rateBurst = 100;
+  long countCacheMs = 1000;
+  std::size_t maxBodyBytes = 64 * 1024;
+  bool sqliteFullSync = false;
+  bool requestLog = true;
+  bool help = false;
+};
+
+// nullopt with `error` set for an unknown option or a bad value.
+std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args,
+                                                std::string& error);
+const char* ServerUsage();
+
+}  // namespace server

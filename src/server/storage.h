@@ -1,0 +1,71 @@
+// The one interface in front of the score store, whichever database holds it, and the
+// commands it carries out.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace server {
+
+// One field of a record as the filters see it: its name and the index form of its value.
+using FieldKey = std::pair<std::string, std::string>;
+
+struct SaveCommand {
+  std::string game;
+  std::string table;
+  std::string playerid;
+  std::string playername;
+  std::string source;
+  std::int64_t points = 0;
+  std::string fieldsJson = "{}";   // the record's custom fields as JSON text
+  std::vector<FieldKey> fieldKeys;  // one per top-level custom field
+  std::int64_t savedAt = 0;         // seconds since 1970, UTC, from the service's clock
+};
+
+struct ListQuery {
+  std::string game;
+  std::string table;
+  std::optional<std::string> source;
+  std::optional<std::string> playerid;
+  std::vector<FieldKey> fields;         // all must match
+  std::optional<std::int64_t> since;    // records saved at or after this second
+  bool highest = false;                 // highest points first
+  std::int64_t page = 1;                // from 1
+  std::int64_t perpage = 20;
+};
+
+struct StoredRecord {
+  std::int64_t id = 0;
+  std::string playerid;
+  std::string playername;
+  std::string source;
+  std::int64_t points = 0;
+  std::string fieldsJson;
+  std::int64_t savedAt = 0;
+  std::int64_t rank = 0;  // 1-based place among the records the query matched
+};
+
+struct ListResult {
+  std::int64_t total = 0;
+  std::vector<StoredRecord> records;
+};
+
+// Implementations are safe to call from several threads at once. A nullopt is a storage
+// failure, already logged.
+class Storage {
+ public:
+  virtual ~Storage() = default;
+  virtual const char* Name() const = 0;
+  // Creates or updates the record of (game, table, playerid); returns the points it keeps.
+  virtual std::optional<std::int64_t> Save(const SaveCommand& command) = 0;
+  // One page in rank order. With `countTotal` false the total is left at -1 for the caller
+  // to supply (it may hold a recent count).
+  virtual std::optional<ListResult> List(const ListQuery& query, bool countTotal) = 0;
+  virtual std::optional<std::int64_t> Count(const ListQuery& query) = 0;
+  virtual bool Healthy() = 0;
+};
+
+}  // namespace server

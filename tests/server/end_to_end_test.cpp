@@ -1,0 +1,278 @@
+// The game's own leaderboard client against a real orvanta-leaderboard process on loopback,
+// over HTTP and HTTPS, on SQLite and (when ORVANTA_TEST_PG_URL is set) on PostgreSQL.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <thread>
+
+#include "engine/log.h"
+#include "engine/main_thread.h"
+#include "online/leaderboard_client.h"
+#include "platform/curl/curl_http.h"
+#include "server/games.h"
+#include "service_process.h"
+#include "test_certificates.h"
+
+namespace {
+
+using testing_support::ServiceProcess;
+
+// Drains the main-thread queue until `done` holds, for at most ten seconds.
+template <typename Done>
+bool RunUntil(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    engine::MainThread().Drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+struct ListAnswer {
+  std::vector<ScoreRecord> records;
+  std::int32_t total = -1;
+  ServiceResponse response;
+};
+
+ServiceResponse SaveAndWait(ScoreRecord& record) {
+  std::optional<ServiceResponse> got;
+  LeaderboardClient::Save(record, [&](const ServiceResponse& r) { got = r; });
+  EXPECT_TRUE(RunUntil([&] { return got.has_value(); }));
+  return got.value_or(ServiceResponse{});
+}
+
+ListAnswer ListAndWait(ScoreRecord options) {
+  std::optional<ListAnswer> got;
+  LeaderboardClient::List(options, [&](const std::vector<ScoreRecord>& records, std::int32_t total,
+                                       const ServiceResponse& r) { got = ListAnswer{records, total, r}; });
+  EXPECT_TRUE(RunUntil([&] { return got.has_value(); }));
+  return got.value_or(ListAnswer{});
+}
+
+// The record the game saves for a player (Part of the game's player records).
+ScoreRecord PlayerRecord(const std::string& id, std::int64_t points, int online, int pointsDelta = -1) {
+  ScoreRecord r;
+  r.SetPlayername("Player " + id);
+  r.SetPoints(points);
+  r.SetSource("orvanta");
+  r.SetTable("highscores");
+  r.SetFields(wire::Map{{"avatar", 2}, {"coins", 5000}, {"level", 3}, {"pointsDelta", pointsDelta},
+                        {"statistics", "{\"0\":{\"hands\":12}}"}, {"online", online}});
+  r.SetPlayerid(id);
+  return r;
+}
+
+ScoreRecord LobbyOptions(int page = 1, int perpage = 100, const char* mode = "alltime") {
+  ScoreRecord o;
+  o.SetTable("highscores");
+  o.Set("page", page);
+  o.Set("perpage", perpage);
+  o.Set("mode", mode);
+  o.Set("highest", true);
+  o.SetSource("orvanta");
+  o.SetFields(wire::Map{{"online", 1}});
+  return o;
+}
+
+std::vector<std::string> Ids(const ListAnswer& a) {
+  std::vector<std::string> ids;
+  for (const auto& r : a.records) ids.push_back(r.playerid());
+  return ids;
+}
+
+class EndToEnd : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    engine::Log::SetEchoToStandardError(false);
+    std::string db;
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir = std::filesystem::temp_directory_path() /
+          ("orvanta_e2e_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    std::filesystem::remove_all(dir);
+    if (GetParam() == "postgresql") {
+      const char* url = std::getenv("ORVANTA_TEST_PG_URL");
+      if (!url || !*url) GTEST_SKIP() << "ORVANTA_TEST_PG_URL is not set";
+      db = url;
+    } else {
+      db = (dir / "scores.sqlite").string();
+    }
+    // Fresh keys make a fresh game, so tests sharing one database never see each other.
+    publicKey = server::GenerateKey();
+    privateKey = server::GenerateKey();
+    Start({"--db", db, "--count-cache-ms", "0"});
+  }
+  void TearDown() override {
+    engine::MainThread().Drain();
+    LeaderboardClient::ResetForTesting();
+    engine::InstallHttp(nullptr);
+    if (service && HasFailure()) std::cerr << service->Log();
+    service.reset();
+    std::filesystem::remove_all(dir);
+  }
+  void Start(std::vector<std::string> args, engine::CurlHttpOptions http = {},
+             const std::string& scheme = "http", const std::string& host = "127.0.0.1") {
+    service.reset();
+    service = std::make_unique<ServiceProcess>(dir, publicKey, privateKey, std::move(args));
+    ASSERT_TRUE(service->WaitUntilReady()) << service->Log();
+    http.requestTimeout = std::chrono::milliseconds(5000);
+    engine::InstallHttp(std::make_unique<engine::CurlHttpClient>(http));
+    baseUrl = scheme + "://" + host + ":" + std::to_string(service->port());
+    LeaderboardClient::ResetForTesting();
+    LeaderboardClient::Initialize(publicKey, privateKey, baseUrl);
+  }
+
+  static inline int counter = 0;
+  std::filesystem::path dir;
+  std::string publicKey, privateKey, baseUrl;
+  std::unique_ptr<ServiceProcess> service;
+};
+
+TEST_P(EndToEnd, NewPlayerIsSavedThenFoundWithTheirRecord) {
+  ScoreRecord lookup;
+  lookup.SetTable("highscores");
+  lookup.SetPlayerid("guid-1");
+  lookup.Set("perpage", 1);
+  lookup.Set("highest", true);
+  lookup.SetSource("orvanta");
+  ListAnswer before = ListAndWait(lookup);
+  ASSERT_TRUE(before.response.success) << before.response.errormessage();
+  EXPECT_TRUE(before.records.empty());
+  EXPECT_EQ(before.total, 0);
+
+  ScoreRecord record = PlayerRecord("guid-1", 120, 1);
+  record.SetRank(0);
+  ServiceResponse saved = SaveAndWait(record);
+  ASSERT_TRUE(saved.success) << saved.errormessage();
+  EXPECT_EQ(saved.errorcode, 0);
+
+  ListAnswer after = ListAndWait(lookup);
+  ASSERT_TRUE(after.response.success);
+  ASSERT_EQ(after.records.size(), 1u);
+  ScoreRecord mine = after.records[0];
+  EXPECT_EQ(mine.playername(), "Player guid-1");
+  EXPECT_EQ(mine.points(), 120);
+  EXPECT_EQ(mine.rank(), 1);
+  EXPECT_EQ(wire::TextForm(*mine.fields().Find("pointsDelta")), "-1");
+  EXPECT_EQ(wire::TextForm(*mine.fields().Find("statistics")), "{\"0\":{\"hands\":12}}");
+  const auto age = std::chrono::system_clock::now() - mine.date();
+  EXPECT_LT(std::chrono::abs(age), std::chrono::minutes(1));
+
+  // Saved again as received: it still carries rank, date and the last send's stamp.
+  mine.SetPoints(100);  // lower: the service keeps 120
+  mine.SetPlayername("Renamed");
+  ASSERT_TRUE(SaveAndWait(mine).success);
+  ListAnswer again = ListAndWait(lookup);
+  ASSERT_EQ(again.records.size(), 1u);
+  EXPECT_EQ(again.records[0].points(), 120);
+  EXPECT_EQ(again.records[0].playername(), "Renamed");
+}
+
+TEST_P(EndToEnd, LobbyListingShowsOnlinePlayersHighestFirstWithTiesAndPages) {
+  const std::pair<const char*, int> players[] = {{"a", 500}, {"b", 900}, {"c", 700},
+                                                 {"d", 700}, {"e", 300}, {"f", 1000}};
+  for (const auto& [id, points] : players) {
+    ScoreRecord r = PlayerRecord(id, points, std::string(id) == "f" ? 0 : 1, 10);
+    ASSERT_TRUE(SaveAndWait(r).success);
+  }
+  ListAnswer lobby = ListAndWait(LobbyOptions());
+  ASSERT_TRUE(lobby.response.success) << lobby.response.errormessage();
+  EXPECT_EQ(lobby.total, 5);  // f is offline
+  EXPECT_EQ(Ids(lobby), (std::vector<std::string>{"b", "c", "d", "a", "e"}));
+  for (std::size_t i = 0; i < lobby.records.size(); ++i)
+    EXPECT_EQ(lobby.records[i].rank(), static_cast<std::int64_t>(i + 1));
+  EXPECT_TRUE(lobby.records[0].Get("date")->IsDate());
+
+  for (const char* mode : {"weekly", "monthly"})
+    EXPECT_EQ(ListAndWait(LobbyOptions(1, 100, mode)).total, 5) << mode;
+
+  ListAnswer page2 = ListAndWait(LobbyOptions(2, 2));
+  EXPECT_EQ(page2.total, 5);
+  EXPECT_EQ(Ids(page2), (std::vector<std::string>{"d", "a"}));
+  EXPECT_EQ(page2.records[0].rank(), 3);
+}
+
+TEST_P(EndToEnd, ErrorsArriveAsTheirCodes) {
+  ScoreRecord noTable;
+  noTable.SetPlayername("x");
+  ServiceResponse r = SaveAndWait(noTable);
+  EXPECT_FALSE(r.success);
+  EXPECT_EQ(r.errorcode, 207);
+  EXPECT_EQ(r.errormessage(), "The leaderboard table wasn't provided");
+
+  ScoreRecord noName;
+  noName.SetTable("highscores");
+  noName.SetPlayerid("z");
+  EXPECT_EQ(SaveAndWait(noName).errorcode, 201);
+
+  // The wrong private key: the signature does not match.
+  LeaderboardClient::ResetForTesting();
+  LeaderboardClient::Initialize(publicKey, server::GenerateKey(), baseUrl);
+  ListAnswer badHash = ListAndWait(LobbyOptions());
+  EXPECT_FALSE(badHash.response.success);
+  EXPECT_EQ(badHash.response.errorcode, 2);
+  EXPECT_TRUE(badHash.records.empty());
+
+  // A key the service does not know.
+  LeaderboardClient::ResetForTesting();
+  LeaderboardClient::Initialize(server::GenerateKey(), privateKey, baseUrl);
+  ListAnswer unknown = ListAndWait(LobbyOptions());
+  EXPECT_EQ(unknown.response.errorcode, 2);
+  EXPECT_EQ(unknown.response.errormessage(),
+            "Invalid game credentials. Make sure you use the right public and private keys");
+
+  // A malformed body, sent straight through the game's HTTP client.
+  std::optional<ServiceResponse> malformed;
+  engine::Http().PostForm(baseUrl + "/v1?publickey=" + publicKey, {{"data", "%%not base64"}, {"hash", "x"}},
+                          [&](const engine::HttpResponse& h) { malformed = LeaderboardClient::DecodeAnswer(h); });
+  ASSERT_TRUE(RunUntil([&] { return malformed.has_value(); }));
+  EXPECT_FALSE(malformed->success);
+  EXPECT_EQ(malformed->errorcode, 4);
+  EXPECT_EQ(malformed->errormessage(), "Invalid request");
+
+  EXPECT_EQ(service->Log().find(privateKey), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, EndToEnd, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
+
+class EndToEndSqlite : public EndToEnd {};
+
+TEST_P(EndToEndSqlite, RateLimitedClientGetsErrorOne) {
+  Start({"--db", (dir / "limited.sqlite").string(), "--rate-limit", "1", "--rate-burst", "2"});
+  EXPECT_TRUE(ListAndWait(LobbyOptions()).response.success);
+  EXPECT_TRUE(ListAndWait(LobbyOptions()).response.success);
+  ListAnswer refused = ListAndWait(LobbyOptions());
+  EXPECT_FALSE(refused.response.success);
+  EXPECT_EQ(refused.response.errorcode, 1);
+  EXPECT_NE(service->Log().find("Rate limit: client 127.0.0.1 is over 1 requests per second"),
+            std::string::npos);
+}
+
+TEST_P(EndToEndSqlite, HttpsWithTheTestAuthority) {
+  testing_support::TestCertificates certs;
+  ASSERT_TRUE(testing_support::MakeTestCertificates(dir / "tls", certs));
+  const std::vector<std::string> args = {"--db", (dir / "tls.sqlite").string(),
+                                         "--tls-cert", certs.certificateFile.string(),
+                                         "--tls-key", certs.keyFile.string()};
+  engine::CurlHttpOptions trusting;
+  trusting.caBundleFile = certs.caFile;
+  Start(args, trusting, "https", "localhost");
+  ScoreRecord record = PlayerRecord("tls-player", 10, 1);
+  ServiceResponse saved = SaveAndWait(record);
+  EXPECT_TRUE(saved.success) << saved.errormessage();
+  EXPECT_EQ(ListAndWait(LobbyOptions()).total, 1);
+
+  // Without the test authority the certificate is not trusted, and nothing goes through.
+  Start(args, engine::CurlHttpOptions{}, "https", "localhost");
+  ServiceResponse untrusted = SaveAndWait(record);
+  EXPECT_FALSE(untrusted.success);
+  EXPECT_EQ(untrusted.errorcode, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, EndToEndSqlite, ::testing::Values("sqlite"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace

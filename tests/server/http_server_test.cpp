@@ -1,0 +1,138 @@
+// The HTTP front over raw loopback sockets: keep-alive, pipelining, 100-continue, and what
+// happens to malformed, oversized and slow clients.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "server/http_server.h"
+
+namespace {
+
+class Socket {
+ public:
+  explicit Socket(std::uint16_t port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    timeval tv{5, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  }
+  ~Socket() { ::close(fd_); }
+  void Send(const std::string& s) { ASSERT_EQ(::send(fd_, s.data(), s.size(), MSG_NOSIGNAL), static_cast<ssize_t>(s.size())); }
+  // Reads until `count` responses (by their status lines) are in, or the peer closes.
+  std::string Receive(std::size_t count = 1, bool headOnly = false) {
+    std::string in;
+    char buffer[65536];
+    for (;;) {
+      std::size_t seen = 0;
+      for (std::size_t at = in.find("HTTP/1.1 "); at != std::string::npos; at = in.find("HTTP/1.1 ", at + 1)) ++seen;
+      const auto end = in.rfind("\r\n\r\n");
+      if (seen >= count && end != std::string::npos && (headOnly || in.size() > end + 4)) break;
+      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      in.append(buffer, static_cast<std::size_t>(n));
+    }
+    return in;
+  }
+  bool ClosedByPeer() {
+    char c;
+    return ::recv(fd_, &c, 1, 0) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+class HttpServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server::HttpServerOptions o;
+    o.port = 0;
+    o.threads = 2;
+    o.limits.maxBodyBytes = 1024;
+    o.limits.maxHeaderBytes = 2048;
+    o.requestTimeout = std::chrono::milliseconds(500);
+    o.idleTimeout = std::chrono::milliseconds(1500);
+    http = std::make_unique<server::HttpServer>(o, [](const server::HttpRequest& r) {
+      server::HttpResponse response;
+      response.contentType = "text/plain";
+      response.body = r.method + " " + r.path + " " + r.query + " [" + r.body + "]";
+      return response;
+    });
+    std::string error;
+    ASSERT_TRUE(http->Start(error)) << error;
+  }
+  std::unique_ptr<server::HttpServer> http;
+};
+
+TEST_F(HttpServerTest, KeepsConnectionsAliveAndAnswersPipelinedRequestsInOrder) {
+  Socket s(http->BoundPort());
+  s.Send("POST /v1?publickey=k HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello");
+  std::string first = s.Receive();
+  EXPECT_NE(first.find("HTTP/1.1 200 OK"), std::string::npos);
+  EXPECT_NE(first.find("Connection: keep-alive"), std::string::npos);
+  EXPECT_NE(first.find("POST /v1 publickey=k [hello]"), std::string::npos);
+
+  s.Send("GET /a HTTP/1.1\r\nHost: x\r\n\r\nGET /b HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  std::string both = s.Receive(2);
+  const auto a = both.find("GET /a");
+  const auto b = both.find("GET /b");
+  ASSERT_NE(a, std::string::npos);
+  ASSERT_NE(b, std::string::npos);
+  EXPECT_LT(a, b);
+  EXPECT_TRUE(s.ClosedByPeer());
+}
+
+TEST_F(HttpServerTest, SendsContinueBeforeTheBody) {
+  Socket s(http->BoundPort());
+  s.Send("POST /v1 HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 3\r\n\r\n");
+  EXPECT_EQ(s.Receive(1, true), "HTTP/1.1 100 Continue\r\n\r\n");
+  s.Send("abc");
+  EXPECT_NE(s.Receive().find("[abc]"), std::string::npos);
+}
+
+TEST_F(HttpServerTest, RefusesMalformedAndOversizedRequestsThenCloses) {
+  const std::pair<std::string, const char*> cases[] = {
+      {"garbage\r\n\r\n", "400"},
+      {"GET http://elsewhere/ HTTP/1.1\r\n\r\n", "400"},
+      {"GET / HTTP/2.0\r\n\r\n", "505"},
+      {"GET / HTTP/1.1\r\nBad Header\r\n\r\n", "400"},
+      {"POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n", "400"},
+      {"POST / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n", "400"},
+      {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", "501"},
+      {"POST / HTTP/1.1\r\nContent-Length: 999999\r\n\r\n", "413"},
+      {"GET /" + std::string(4096, 'a') + " HTTP/1.1\r\n\r\n", "431"},
+  };
+  for (const auto& [request, status] : cases) {
+    Socket s(http->BoundPort());
+    s.Send(request);
+    const std::string answer = s.Receive();
+    EXPECT_EQ(answer.rfind(std::string("HTTP/1.1 ") + status, 0), 0u) << request.substr(0, 40) << answer;
+    EXPECT_NE(answer.find("\"errorcode\":4"), std::string::npos);
+    EXPECT_TRUE(s.ClosedByPeer());
+  }
+}
+
+TEST_F(HttpServerTest, LetsGoOfSlowAndIdleClients) {
+  Socket slow(http->BoundPort());
+  slow.Send("POST / HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc");  // never finishes
+  Socket idle(http->BoundPort());
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_TRUE(slow.ClosedByPeer());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1400));
+  EXPECT_TRUE(idle.ClosedByPeer());
+  // Meanwhile the server kept answering.
+  Socket fresh(http->BoundPort());
+  fresh.Send("GET /ok HTTP/1.1\r\n\r\n");
+  EXPECT_NE(fresh.Receive().find("GET /ok"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// Test helper: runs orvanta-leaderboard as a child process on a free loopback port, with a
+// games file of its own, and stops it again.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class ServiceProcess {
+ public:
+  // Writes `dir`/games.json with one game ("orvanta-" and the key's first digits) holding the keys given, then starts
+  // the service with `args` added to --games, --listen, --ready-file and --log-file.
+  ServiceProcess(const std::filesystem::path& dir, const std::string& publicKey,
+                 const std::string& privateKey, std::vector<std::string> args);
+  ~ServiceProcess();
+  ServiceProcess(const ServiceProcess&) = delete;
+  ServiceProcess& operator=(const ServiceProcess&) = delete;
+
+  // Waits (at most 15 s) until the service listens; false when it exited or never did.
+  bool WaitUntilReady();
+  std::uint16_t port() const { return port_; }
+  std::string Log() const;  // the service's log file and standard error
+  void Stop();
+
+ private:
+  std::filesystem::path dir_;
+  pid_t pid_ = -1;
+  std::uint16_t port_ = 0;
+};
+
+}  // namespace testing_support
