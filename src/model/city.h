@@ -1,0 +1,43 @@
+// The table's city: it selects the chip denominations and the statistics record of a hand.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace VelModel {
+
+enum class VelCity : std::int32_t {
+  LasVegas = 0,
+  Singapore = 1,
+  France = 2,
+  London = 3,
+  HongKong = 4,
+  MonteCarlo = 5,
+};
+
+inline constexpr std::array<VelCity, 6> kAllCities = {
+    VelCity::LasVegas, VelCity::Singapore, VelCity::France,
+    VelCity::London,   VelCity::HongKong,  VelCity::MonteCarlo,
+};
+
+// The member name ("LasVegas", ...); "" for a value outside the enumeration. The member names
+// double as the cities' display names.
+constexpr const char* VelCityName(VelCity city) {
+  switch (city) {
+    case VelCity::LasVegas:
+      return "LasVegas";
+    case VelCity::Singapore:
+      return "Singapore";
+    case VelCity::France:
+      return "France";
+    case VelCity::London:
+      return "London";
+    case VelCity::HongKong:
+      return "HongKong";
+    case VelCity::MonteCarlo:
+      return "MonteCarlo";
+  }
+  return "";
+}
+
+}  // namespace VelModel

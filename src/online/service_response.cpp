@@ -1,0 +1,8 @@
+#include "online/service_response.h"
+
+#include "wire/error_codes.h"
+
+std::string ServiceResponse::errormessage() const {
+  if (!overridemessage.empty()) return overridemessage;
+  return std::string(wire::ErrorMessage(errorcode));
+}

@@ -1,0 +1,33 @@
+#include "online/statistic_view.h"
+
+#include <string>
+
+#include "engine/node.h"
+
+namespace VelModel {
+
+namespace {
+
+void Show(const engine::Ref<engine::TextView>& field, int value) {
+  if (field) field->SetText(value > 0 ? std::to_string(value) : "-");
+}
+
+}  // namespace
+
+void VelStatisticView::SetStatistic(const VelStatisticData& data) {
+  if (TitleField) TitleField->SetText(data.CityName + " Statistics");
+  Show(HandsPlayedField, data.HandsPlayed);
+  Show(BiggestWinField, data.BiggestWin);
+  Show(WinningStreakField, data.WinningStreak);
+  Show(TotalChipsWonField, data.TotalChipsWon);
+}
+
+bool VelStatisticView::IsActive() const {
+  return GetNode().ActiveSelf();
+}
+
+void VelStatisticView::SetIsActive(bool active) {
+  GetNode().SetActive(active);
+}
+
+}  // namespace VelModel
