@@ -3,6 +3,7 @@
 #include "config/event_manager.h"
 #include "config/version_compare.h"
 #include "engine/app_info.h"
+#include "model/player_preferences.h"
 #include "platform/sandbox/remote_config_service.h"
 
 #if !defined(ORVANTA_PACKAGE_ID) || !defined(ORVANTA_SUPPORT_EMAIL)
@@ -125,6 +126,10 @@ void VelRemoteSettings::Configure() {
     if (mine == generation) ReadSettings();
   });
   ReadSettings();
+  // The review prompt's tuning is ours; the preferences read it through this source.
+  VelModel::VelPlayerPreferences::Reviews::SetRulesSource([] {
+    return VelModel::VelReviewRules{ReviewWinCount(), ReviewPromptIntervalInDays()};
+  });
   configured = true;
 }
 
@@ -159,6 +164,7 @@ void VelRemoteSettings::ResetForTests() {
   values = Values{};
   configured = false;
   ++generation;
+  VelModel::VelPlayerPreferences::Reviews::SetRulesSource({});
 }
 
 std::int32_t VelRemoteSettings::InterstitialAdInterval() {

@@ -1,6 +1,7 @@
 // Remote settings: built-in defaults, refreshes and their fallback to defaults, the update event
 // and the version check.
 #include "config/remote_settings.h"
+#include "model/player_preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,16 @@ TEST_F(RemoteSettingsTest, AKeyMissingFromALaterRefreshFallsBackToItsDefault) {
   EXPECT_EQ(VelRemoteSettings::OfflinePlayers(), 3);
   sandbox->RefreshFromJson("{}");
   EXPECT_EQ(VelRemoteSettings::OfflinePlayers(), 6);
+}
+
+TEST_F(RemoteSettingsTest, ReviewPromptRulesFollowTheRemoteValues) {
+  using VelModel::VelPlayerPreferences;
+  VelRemoteSettings::Configure();
+  sandbox->RefreshFromJson(R"({"ReviewWinCount": 3, "ReviewPromptIntervalInDays": 2})");
+  EXPECT_EQ(VelPlayerPreferences::Reviews::Rules().winCount, 3);
+  EXPECT_EQ(VelPlayerPreferences::Reviews::Rules().promptIntervalInDays, 2);
+  VelRemoteSettings::ResetForTests();
+  EXPECT_EQ(VelPlayerPreferences::Reviews::Rules().winCount, 1);
 }
 
 TEST_F(RemoteSettingsTest, ConfigureTwiceSubscribesOnceAndReadsOnce) {
