@@ -1,5 +1,6 @@
 #include "online/leaderboards.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <string>
@@ -8,7 +9,13 @@
 #include "config/event_manager.h"
 #include "config/remote_settings.h"
 #include "engine/log.h"
+#include "model/date_time.h"
 #include "model/player_preferences.h"
+#include "online/leaderboard_client.h"
+#include "online/leaderboard_player.h"
+#include "online/leaderboard_settings.h"
+#include "online/statistics.h"
+#include "platform/sandbox/social_network_service.h"
 
 namespace VelController {
 
@@ -51,6 +58,28 @@ std::optional<std::int32_t> ParseThreshold(std::string_view piece) {
   return static_cast<std::int32_t>(value);
 }
 
+std::int32_t ClampToInt32(std::int64_t value) {
+  if (value > std::numeric_limits<std::int32_t>::max())
+    return std::numeric_limits<std::int32_t>::max();
+  if (value < std::numeric_limits<std::int32_t>::min())
+    return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(value);
+}
+
+// The logged-in social-network user's identifier; none when nobody is logged in, or when the
+// token carries no identifier (an empty identity would look up and save a record for nobody).
+std::optional<std::string> LoggedInSocialUser() {
+  const engine::SocialNetworkService& network = engine::SocialNetwork();
+  if (!network.IsLoggedIn()) return std::nullopt;
+  std::string id = network.CurrentUserId();
+  if (id.empty()) return std::nullopt;
+  return id;
+}
+
+std::string ErrorText(const ServiceResponse& response) {
+  return "Error: " + std::to_string(response.errorcode) + " Message: " + response.errormessage();
+}
+
 }  // namespace
 
 VelLeaderboards* VelLeaderboards::sharedInstance = nullptr;
@@ -61,12 +90,16 @@ VelLeaderboards& VelLeaderboards::Shared() {
 }
 
 VelLeaderboards::VelLeaderboards() {
-  // In this order: thresholds, the service client (set up with the record operations), then the
-  // subscription.
+  // The thresholds come first; the service client is set up just before the first request
+  // (InitializeServiceClient), so that merely awarding XP never touches the service settings.
   FetchLevelTargets();
   // Never unsubscribed: the object lives for the whole run.
   EventManager::StartListening(VelModel::VelRemoteSettings::HasUpdatesEvent, this,
                                &VelLeaderboards::FetchLevelTargets);
+}
+
+VelLeaderboards::~VelLeaderboards() {
+  *self = nullptr;
 }
 
 void VelLeaderboards::ResetForTests() {
@@ -135,9 +168,141 @@ std::int32_t VelLeaderboards::GetTargetXPForLevel(std::int32_t level) const {
   return SaturatingAdd(VelPlayerPreferences::PlayerXP(), kUnknownTargetMargin);
 }
 
-void VelLeaderboards::SaveLocalPlayer(std::int32_t /*pointsDelta*/) {
+void VelLeaderboards::SaveLocalPlayer(std::int32_t pointsDelta) {
   if (!localPlayer) return;
-  // The record's Save(fetchRank false, pointsDelta) goes here together with the record type.
+  localPlayer->Save(false, pointsDelta);
+}
+
+void VelLeaderboards::InitializeServiceClient() {
+  if (LeaderboardClient::IsInitialized()) return;
+  // Configured even without a URL: the client then answers every request with error 1, and the
+  // settings are not read (and warned about) again at every lobby refresh.
+  const LeaderboardSettings settings = LoadLeaderboardSettings();
+  LeaderboardClient::Initialize(settings.publicKey, settings.privateKey, settings.baseUrl);
+}
+
+std::string VelLeaderboards::GetUserIdentifier() const {
+  if (auto social = LoggedInSocialUser()) return *social;
+  if (std::string apple = VelPlayerPreferences::Apple::UserID(); !apple.empty()) return apple;
+  return VelPlayerPreferences::UniqueUserID();
+}
+
+void VelLeaderboards::FetchPlayerData() {
+  localPlayer.reset();
+  InitializeServiceClient();
+  const std::string userId = GetUserIdentifier();
+
+  ScoreRecord options;
+  options.SetTable(TableName);
+  options.SetPlayerid(userId);
+  options.Set("perpage", 1);
+  options.Set("highest", true);
+  options.SetSource(DataSource);
+  LeaderboardClient::List(
+      options, [self = self, userId](const std::vector<ScoreRecord>& records,
+                                     std::int32_t /*total*/, const ServiceResponse& response) {
+        if (VelLeaderboards* shared = *self) shared->DidFetchPlayerData(userId, records, response);
+      });
+}
+
+void VelLeaderboards::DidFetchPlayerData(const std::string& userId,
+                                         const std::vector<ScoreRecord>& records,
+                                         const ServiceResponse& response) {
+  localPlayer.reset();
+  // The player switched social accounts while the lookup was under way: this record belongs to
+  // the previous account and must not be merged into the new one's preferences.
+  if (auto social = LoggedInSocialUser(); social && *social != userId) {
+    engine::Log::Warning(
+        "Synchronisation issue detected. Logged Facebook account was different when request was "
+        "initiated.");
+    return;
+  }
+  if (!response.success) {
+    engine::Log::Warning("Leaderboard: Failed to fetch user details. " + ErrorText(response));
+    return;
+  }
+
+  if (records.empty()) {
+    engine::Log::Warning("Leaderboard: Empty user details");
+    localPlayer = std::make_shared<VelModel::VelLeaderboardPlayer>();
+    VelModel::VelLeaderboardPlayer& player = *localPlayer;
+    player.SetPoints(0);
+    player.Refresh(-1);
+    player.SetTable(TableName);
+    player.SetSource(DataSource);
+    player.SetPlayerid(userId);
+    player.SetRank(0);
+    player.Save(false, -1);
+    return;
+  }
+
+  localPlayer = std::make_shared<VelModel::VelLeaderboardPlayer>(records.front());
+  MergeIntoPreferences(*localPlayer);
+}
+
+void VelLeaderboards::MergeIntoPreferences(VelModel::VelLeaderboardPlayer& player) {
+  VelPlayerPreferences::SetAvatarIndex(player.avatar());
+  // Through the preferences' setter, which the wallet follows at once: its next write starts
+  // from the restored balance instead of putting the older one back.
+  VelPlayerPreferences::SetAvailableCash(
+      std::max(VelPlayerPreferences::AvailableCash(), player.coins()));
+  VelPlayerPreferences::SetPlayerLevel(
+      std::max(VelPlayerPreferences::PlayerLevel(), player.level()));
+  if (VelModel::VelStatistics* statistics = VelModel::VelStatistics::Instance())
+    statistics->UpdateData(VelModel::VelStatistics::Parse(player.statistics()));
+
+  player.Refresh(-1);
+  player.online = true;
+  player.Save(false, -1);
+  // Refresh has already made the points the larger of the two totals, so this never lowers XP.
+  VelPlayerPreferences::SetPlayerXP(ClampToInt32(player.points()));
+}
+
+void VelLeaderboards::FetchPlayers(Timestamp timestamp, FetchPlayersCallback callback) {
+  InitializeServiceClient();
+  ScoreRecord options;
+  options.SetTable(TableName);
+  options.Set("page", 1);
+  options.Set("perpage", PageSize);
+  options.Set("mode", VelLeaderboardExtension::StringValue(timestamp));
+  options.Set("highest", true);
+  options.SetSource(DataSource);
+  options.SetFields(wire::Map{{"online", 1}});
+  LeaderboardClient::List(options, [timestamp, callback = std::move(callback)](
+                                       const std::vector<ScoreRecord>& records,
+                                       std::int32_t /*total*/, const ServiceResponse& response) {
+    if (!response.success) {
+      engine::Log::Warning("Leaderboard: Failed to fetch leaderboard data. " + ErrorText(response));
+      return;
+    }
+    VelPlayerPreferences::Leaderboards::SetLastFetchDate(VelModel::VelDateTime::Now(),
+                                                         static_cast<int>(timestamp));
+    if (callback) callback(records);
+  });
+}
+
+std::string_view VelLeaderboardExtension::StringValue(VelLeaderboards::Timestamp timestamp) {
+  switch (timestamp) {
+    case VelLeaderboards::Timestamp::AllTime:
+      return "alltime";
+    case VelLeaderboards::Timestamp::Monthly:
+      return "monthly";
+    case VelLeaderboards::Timestamp::Weekly:
+      return "weekly";
+  }
+  return "";
+}
+
+const char* TimestampName(VelLeaderboards::Timestamp timestamp) {
+  switch (timestamp) {
+    case VelLeaderboards::Timestamp::AllTime:
+      return "AllTime";
+    case VelLeaderboards::Timestamp::Monthly:
+      return "Monthly";
+    case VelLeaderboards::Timestamp::Weekly:
+      return "Weekly";
+  }
+  return "";
 }
 
 }  // namespace VelController

@@ -1,13 +1,19 @@
-// The shared leaderboard object: awards experience for game events, moves the player up the
-// levels, and holds the level thresholds delivered as a remote setting.
+// The shared leaderboard object: the local player's score record and its merge with the
+// preferences, the lobby's player listing, experience for game events, and the level thresholds
+// delivered as a remote setting.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/experience_events.h"
+#include "online/score_record.h"
+#include "online/service_response.h"
 
 namespace VelModel {
 class VelLeaderboardPlayer;
@@ -17,11 +23,19 @@ namespace VelController {
 
 // One per process, created on the first Shared() and never destroyed. Main thread only.
 //
-// The leaderboard-record side (fetching the local player's record, listing players, the
-// service client's set-up) joins this class later; until then LocalPlayer() is always empty and
-// XP awards are kept locally only.
+// With no service reachable the game plays on: every failed request is logged and changes
+// nothing; without a local record XP awards are kept locally only.
 class VelLeaderboards {
  public:
+  static constexpr std::string_view TableName = "highscores";
+  static constexpr std::string_view DataSource = "orvanta";
+  static constexpr std::int32_t PageSize = 100;
+
+  // Leaderboard periods; the service's mode text is VelLeaderboardExtension::StringValue.
+  enum class Timestamp : std::int32_t { AllTime = 0, Monthly = 1, Weekly = 2 };
+
+  using FetchPlayersCallback = std::function<void(const std::vector<ScoreRecord>& players)>;
+
   // Created on first access: reads the thresholds, then follows "VelRSDidUpdateSettings" on the
   // event bus to read them again after every settings refresh.
   static VelLeaderboards& Shared();
@@ -33,8 +47,21 @@ class VelLeaderboards {
   // threshold list of at least two pieces has been read.
   std::optional<std::vector<std::int32_t>> levels;
 
-  // The local player's leaderboard record, or none (always none for now).
+  // The local player's leaderboard record: none until FetchPlayerData's answer brings or
+  // creates it, and none again from the start of every later fetch.
   VelModel::VelLeaderboardPlayer* LocalPlayer() const { return localPlayer.get(); }
+
+  // The player's identity at the service: the logged-in social-network user, else the Apple
+  // user identifier, else the device's UniqueUserID.
+  std::string GetUserIdentifier() const;
+  // Looks the local player's record up (asynchronously). A found record is merged into the
+  // preferences, never lowering cash, level, XP or statistics, and saved back; a player the
+  // service does not know gets a new record saved. The answer is dropped, with a warning, when
+  // the logged-in social-network user changed meanwhile.
+  void FetchPlayerData();
+  // Lists up to PageSize online players of the period, highest XP first. The callback runs only
+  // on success, after the period's fetch date has been recorded; a failure is logged.
+  void FetchPlayers(Timestamp timestamp, FetchPlayersCallback callback);
 
   // Awards the event's XP through RewardPoints; an event outside the table earns nothing.
   void RewardPointsForEvent(VelModel::VelLEvents gameEvent);
@@ -54,7 +81,14 @@ class VelLeaderboards {
 
  private:
   VelLeaderboards();
-  ~VelLeaderboards() = default;
+  ~VelLeaderboards();
+
+  // Sets the service client up from the leaderboard settings before the first request; the
+  // client keeps its first configuration for the whole process.
+  static void InitializeServiceClient();
+  void DidFetchPlayerData(const std::string& userId, const std::vector<ScoreRecord>& records,
+                          const ServiceResponse& response);
+  void MergeIntoPreferences(VelModel::VelLeaderboardPlayer& player);
 
   // Replaces the thresholds from VelRemoteSettings::LeaderboardLevels; keeps them when the text
   // is empty or has a single piece.
@@ -63,8 +97,22 @@ class VelLeaderboards {
   void SaveLocalPlayer(std::int32_t pointsDelta);
 
   std::shared_ptr<VelModel::VelLeaderboardPlayer> localPlayer;
+  // What answers still in flight hold: cleared when the object goes, so they find nobody.
+  std::shared_ptr<VelLeaderboards*> self = std::make_shared<VelLeaderboards*>(this);
 
   static VelLeaderboards* sharedInstance;
 };
+
+// Text forms of the leaderboard periods.
+class VelLeaderboardExtension {
+ public:
+  VelLeaderboardExtension() = delete;
+
+  // The mode text the service expects: "alltime", "monthly", "weekly"; "" for any other value.
+  static std::string_view StringValue(VelLeaderboards::Timestamp timestamp);
+};
+
+// The member name ("AllTime", "Monthly", "Weekly"); "" for a value outside the enumeration.
+const char* TimestampName(VelLeaderboards::Timestamp timestamp);
 
 }  // namespace VelController
