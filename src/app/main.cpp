@@ -1,19 +1,26 @@
 // The game executable: reads the command line, sets up the engine's services, picks the backend
 // and runs the first scene.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/demo_scene.h"
 #include "app/options.h"
+#include "art/table_art.h"
 #include "engine/app_info.h"
 #include "engine/http.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "platform/backend.h"
+#include "online/leaderboard_settings.h"
 #include "platform/curl/curl_http.h"
+#include "platform/sandbox/remote_config_http.h"
 #include "platform/sqlite/sqlite_store.h"
+#include "table/autoplay.h"
+#include "table/game_controller.h"
+#include "table/table_scene.h"
 
 int main(int argc, char** argv) {
   const app::Options options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -26,6 +33,22 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  const auto city = static_cast<VelModel::VelCity>(options.city);
+  if (options.autoplay) {
+    // A simulation: a throwaway player record, no log file, the summary on standard output.
+    table::AutoplayOptions autoplay;
+    autoplay.hands = *options.autoplay;
+    autoplay.seed = options.seed ? options.seed : std::optional(engine::Random::SeedFromEntropy());
+    autoplay.city = city;
+    autoplay.minimumBet = options.minimumBet;
+    autoplay.maximumBet = options.maximumBet;
+    autoplay.decks = options.decks;
+    autoplay.startingChips = options.chips;
+    const table::AutoplaySummary summary = table::RunAutoplay(autoplay);
+    std::fputs(table::FormatAutoplaySummary(summary, autoplay).c_str(), stdout);
+    return summary.hands > 0 ? 0 : 1;
+  }
+
   engine::Log::OpenFile(engine::AppInfo::PersistentFolder() / "orvanta.log");
   if (options.seed)
     engine::Random::Seed(*options.seed);
@@ -33,10 +56,23 @@ int main(int argc, char** argv) {
     engine::Random::SeedFromEntropy();
 
   engine::InstallStore(engine::SqliteStore::Open(engine::AppInfo::PersistentFolder() / "preferences.db"));
-  engine::InstallHttp(std::make_unique<engine::CurlHttpClient>());
+  const LeaderboardSettings leaderboard = LoadLeaderboardSettings();
+  engine::CurlHttpOptions http;
+  http.caBundleFile = leaderboard.caFile;
+  engine::InstallHttp(std::make_unique<engine::CurlHttpClient>(http));
 
   engine::Engine engine;
+  // Our service also serves the tuning values; without a URL the built-in defaults hold.
+  if (!leaderboard.baseUrl.empty())
+    engine::InstallHttpRemoteConfig(engine, leaderboard.baseUrl, leaderboard.publicKey);
   demo::RegisterDemoScene(engine);
+  // Until the menu exists the game opens straight onto the table of the command line.
+  art::RegisterTableArt();
+  table::RegisterGamePlayScene(engine);
+  VelController::VelGameController::CurrentCity = city;
+  VelController::VelGameController::MinimumBet = options.minimumBet;
+  VelController::VelGameController::MaximumBet = options.maximumBet;
+  VelController::VelGameController::DeckCount = options.decks;
 
   std::unique_ptr<engine::Backend> backend;
   if (!options.headless) backend = engine::MakeSdlBackend();
@@ -45,7 +81,7 @@ int main(int argc, char** argv) {
     backend = engine::MakeHeadlessBackend();
   }
 
-  engine.LoadScene(demo::kSceneName);
+  engine.LoadScene(options.demo ? demo::kSceneName : table::kGamePlayScene);
   engine::RunOptions run;
   run.frames = options.frames;
   run.screenshot = options.screenshot;

@@ -1,6 +1,9 @@
 #include "app/options.h"
 
+#include <cctype>
 #include <charconv>
+
+#include "model/city.h"
 
 namespace app {
 
@@ -10,15 +13,35 @@ bool ParseNumber(const std::string& text, T& out) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size();
 }
+// "LasVegas", "lasvegas", "Las Vegas" and "las-vegas" all name Las Vegas.
+std::optional<int> CityByName(const std::string& text) {
+  auto squeeze = [](const std::string& s) {
+    std::string out;
+    for (char c : s)
+      if (std::isalnum(static_cast<unsigned char>(c))) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+  };
+  for (VelModel::VelCity city : VelModel::kAllCities)
+    if (squeeze(VelModel::VelCityName(city)) == squeeze(text)) return static_cast<int>(city);
+  return std::nullopt;
+}
+
 }  // namespace
 
 const char* Usage() {
   return "usage: orvanta [--demo] [--headless] [--seed S] [--frames N] [--screenshot FILE.png]\n"
+         "               [--city C] [--min M] [--max X] [--decks D] [--autoplay N [--chips C]]\n"
          "  --demo             the engine's demo scene instead of the game\n"
          "  --headless         no window: run on the virtual clock\n"
          "  --seed S           seed the shared random generator (default: system entropy)\n"
          "  --frames N         stop after N frames\n"
-         "  --screenshot FILE  save the last frame as a PNG picture\n";
+         "  --screenshot FILE  save the last frame as a PNG picture\n"
+         "  --city C           the table's city: LasVegas (default), Singapore, France, London,\n"
+         "                     HongKong, MonteCarlo\n"
+         "  --min M, --max X   the table's stakes (default 5 to 10000)\n"
+         "  --decks D          decks in the shoe, 1 to 8 (default 1)\n"
+         "  --autoplay N       play N hands headless by a fixed strategy and print a summary\n"
+         "  --chips C          the autoplay's starting chips (default 5000)\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -56,11 +79,36 @@ Options ParseOptions(const std::vector<std::string>& args) {
         break;
       }
       o.seed = seed;
+    } else if (a == "--city") {
+      if (!value(v)) break;
+      const auto city = CityByName(v);
+      if (!city) {
+        o.error = "--city takes a city of the tables, not '" + v + "'";
+        break;
+      }
+      o.city = *city;
+    } else if (a == "--min" || a == "--max" || a == "--decks" || a == "--autoplay" || a == "--chips") {
+      if (!value(v)) break;
+      int n = 0;
+      const int lowest = a == "--min" ? 5 : (a == "--chips" ? 0 : 1);
+      if (!ParseNumber(v, n) || n < lowest || (a == "--decks" && n > 8)) {
+        o.error = a + (a == "--decks" ? " takes a whole number from 1 to 8" :
+                       " takes a whole number of at least " + std::to_string(lowest)) +
+                  ", not '" + v + "'";
+        break;
+      }
+      if (a == "--min") o.minimumBet = n;
+      if (a == "--max") o.maximumBet = n;
+      if (a == "--decks") o.decks = n;
+      if (a == "--autoplay") o.autoplay = n;
+      if (a == "--chips") o.chips = n;
     } else {
       o.error = "unknown option '" + a + "'";
       break;
     }
   }
+  if (o.error.empty() && o.maximumBet < o.minimumBet)
+    o.error = "--max must be at least the minimum bet (" + std::to_string(o.minimumBet) + ")";
   if (o.error.empty() && !o.screenshot.empty() && o.frames < 0) o.frames = 60;
   return o;
 }

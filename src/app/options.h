@@ -15,6 +15,14 @@ struct Options {
   std::string screenshot;
   int frames = -1;
   std::optional<std::uint64_t> seed;
+  // The table the game opens on (and the autoplay plays at).
+  int city = 0;  // a VelModel::VelCity value
+  int minimumBet = 5;
+  int maximumBet = 10000;
+  int decks = 1;
+  // Hands to play headless through the table by the fixed strategy; none: play normally.
+  std::optional<int> autoplay;
+  int chips = 5000;  // the autoplay's starting balance
   std::string error;  // set when the command line could not be read
 };
 
