@@ -1,5 +1,6 @@
 // The game executable: reads the command line, sets up the engine's services, picks the backend
 // and runs the first scene.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -43,7 +44,9 @@ int main(int argc, char** argv) {
     autoplay.minimumBet = options.minimumBet;
     autoplay.maximumBet = options.maximumBet;
     autoplay.decks = options.decks;
-    autoplay.startingChips = options.chips;
+    const long long enough = static_cast<long long>(autoplay.hands) * options.minimumBet;
+    autoplay.startingChips =
+        options.chips ? *options.chips : static_cast<int>(std::clamp(enough, 5000LL, 2'000'000'000LL));
     const table::AutoplaySummary summary = table::RunAutoplay(autoplay);
     std::fputs(table::FormatAutoplaySummary(summary, autoplay).c_str(), stdout);
     return summary.hands > 0 ? 0 : 1;

@@ -41,7 +41,8 @@ const char* Usage() {
          "  --min M, --max X   the table's stakes (default 5 to 10000)\n"
          "  --decks D          decks in the shoe, 1 to 8 (default 1)\n"
          "  --autoplay N       play N hands headless by a fixed strategy and print a summary\n"
-         "  --chips C          the autoplay's starting chips (default 5000)\n";
+         "  --chips C          the autoplay's starting chips (default: hands x minimum bet, at\n"
+         "                     least 5000)\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {

@@ -22,7 +22,8 @@ struct Options {
   int decks = 1;
   // Hands to play headless through the table by the fixed strategy; none: play normally.
   std::optional<int> autoplay;
-  int chips = 5000;  // the autoplay's starting balance
+  // The autoplay's starting balance; by default enough to play every hand at the minimum.
+  std::optional<int> chips;
   std::string error;  // set when the command line could not be read
 };
 

@@ -1,0 +1,52 @@
+// The products the game sells in the platform's store: five chip packs and the ad removal.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace VelModel {
+
+enum class VelStoreProduct : std::int32_t {
+  Chips10K = 0,
+  Chips25K = 1,
+  Chips75K = 2,
+  Chips150K = 3,
+  Chips500K = 4,
+  RemoveAllAds = 5,
+};
+
+// "Chips10K", ...; "" for a value outside the enumeration.
+const char* VelStoreProductName(VelStoreProduct product);
+
+struct VelProduct {
+  std::string Identifier;
+  std::string AppStoreIdentifier;
+  std::string PlayStoreIdentifier;
+  std::int32_t Value = 0;  // chips credited by one purchase
+  bool Consumable = false;
+
+  // The identifier used with the store of the running platform.
+  const std::string& StoreIdentifier() const { return PlayStoreIdentifier; }
+};
+
+// Display texts of one product.
+struct VelProductDescription {
+  std::string name;
+  std::int32_t value = 0;
+  std::string description;
+  std::string note;
+};
+
+// One product as the store lists it once configured.
+struct VelStoreListing {
+  std::string identifier;  // the store identifier
+  std::string localizedTitle;
+  std::string localizedPriceString;
+  bool availableToPurchase = true;
+};
+
+// The product table, indexed by VelStoreProduct.
+const std::array<VelProduct, 6>& VelProductTable();
+
+}  // namespace VelModel

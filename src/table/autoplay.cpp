@@ -1,0 +1,276 @@
+#include "table/autoplay.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "engine/button.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/memory_store.h"
+#include "engine/random.h"
+#include "model/number_format.h"
+#include "model/player_preferences.h"
+#include "model/player_wallet.h"
+#include "platform/headless/headless_runner.h"
+#include "table/autoplay_strategy.h"
+#include "table/dealer_controller.h"
+#include "table/game_controller.h"
+#include "table/placement.h"
+#include "table/player_controller.h"
+#include "table/table_scene.h"
+#include "table/table_timing.h"
+
+namespace table {
+
+using VelController::VelGameController;
+using VelController::VelPlayerController;
+using VelModel::VelGameState;
+using VelModel::VelPlayerWallet;
+
+namespace {
+
+// A hand that needs more frames than this has stopped moving.
+constexpr long long kFramesPerHandLimit = 20000;
+
+bool Usable(const VelScene::VelButton* button) {
+  return button && button->GetNode().ActiveInHierarchy() && button->IsInteractable();
+}
+
+// Taps a control the way a player's tap ends: its click actions run when it can be pressed.
+bool Press(VelScene::VelButton* button) {
+  if (!button) return false;
+  auto* clicker = button->GetNode().GetComponent<engine::Button>();
+  if (!clicker || !Usable(button)) return false;
+  clicker->Click();
+  return true;
+}
+
+bool PressNamed(engine::Node* parent, const char* name) {
+  engine::Node* node = parent ? VelScene::FindNamed(*parent, name) : nullptr;
+  auto* clicker = node ? node->GetComponent<engine::Button>() : nullptr;
+  if (!clicker || !node->ActiveInHierarchy()) return false;
+  clicker->Click();
+  return true;
+}
+
+// The player: reads the table between frames and taps what the strategy says.
+class AutoplayPlayer {
+ public:
+  AutoplayPlayer(VelGameController& game, const AutoplayOptions& options, AutoplaySummary& summary)
+      : game(game), options(options), summary(summary) {
+    game.OnHandSettled = [this](const VelGameController&) { Settled(); };
+  }
+
+  // False once no more hand can or should be played.
+  bool Act() {
+    VelPlayerController* seat = game.PlayerController.Get();
+    if (!seat) return Stop("the table has no player seat");
+    switch (VelGameController::GameState()) {
+      case VelGameState::WaitForPlayerBets: return Bet(*seat);
+      case VelGameState::OfferInsurance:
+        if (!game.PlayerActionRunning()) {
+          const bool insure = TakesInsurance(seat->Hand());
+          PressNamed(game.InsurancePanel.Get(), insure ? "ButtonBuyInsurance" : "ButtonIgnoreInsurance");
+          if (insure && game.BoughtInsurance()) {
+            insuredThisHand = game.InsuranceAmount();
+            ++summary.insuranceTaken;
+          }
+        }
+        break;
+      case VelGameState::WaitForPlayerInput:
+        if (!game.PlayerActionRunning()) Move();
+        break;
+      default:
+        break;
+    }
+    if (++framesThisHand > kFramesPerHandLimit) return Stop("a hand stopped moving");
+    return true;
+  }
+
+ private:
+  bool Stop(const char* reason) {
+    summary.stopReason = reason;
+    return false;
+  }
+
+  bool Bet(VelPlayerController& seat) {
+    if (summary.hands >= options.hands) return false;
+    const int bet = seat.Bet();
+    if (bet < VelGameController::MinimumBet &&
+        !VelPlayerWallet::Standard().CanBet(VelGameController::MinimumBet - bet))
+      return Stop("out of chips");
+    ownedBefore = static_cast<long long>(seat.Cash()) + bet;
+    stakeAtDeal = bet;
+    returnedBefore = seat.ChipsReturned();
+    insuredThisHand = 0;
+    framesThisHand = 0;
+    if (!Press(game.ButtonDeal.Get())) game.DealCards();
+    return true;
+  }
+
+  void Move() {
+    VelPlayerController* current = game.CurrentPlayer();
+    VelController::VelDealerController* dealer = game.DealerController.Get();
+    if (!current || !dealer || dealer->Hand().IsEmpty()) return;
+    const bool canDouble = Usable(game.ButtonDoubleDown.Get());
+    const bool canSplit = Usable(game.ButtonSplit.Get());
+    switch (ChooseMove(current->Hand(), dealer->Hand().Cards().front(), canDouble, canSplit)) {
+      case AutoplayMove::Split: Press(game.ButtonSplit.Get()); break;
+      case AutoplayMove::Double: Press(game.ButtonDoubleDown.Get()); break;
+      case AutoplayMove::Hit: Press(game.ButtonHit.Get()); break;
+      case AutoplayMove::Stand: Press(game.ButtonStand.Get()); break;
+    }
+  }
+
+  void Settled() {
+    const VelPlayerController& seat = *game.PlayerController;
+    const VelPlayerController* split = game.SplitPlayerController.Get();
+    AutoplayHand hand;
+    hand.index = summary.hands;
+    hand.player = seat.Hand().Cards();
+    if (split) hand.split = split->Hand().Cards();
+    if (game.DealerController) hand.dealer = game.DealerController->Hand().Cards();
+    hand.stakeAtDeal = stakeAtDeal;
+    hand.insurance = insuredThisHand;
+    hand.playerHandStake = game.SplitHandStake(&seat);
+    hand.splitHandStake = game.SplitHandStake(split);
+    hand.stakeOnTable = seat.Bet();
+    hand.returned = seat.ChipsReturned() - returnedBefore;
+    hand.cashAfter = seat.Cash();
+    hand.net = hand.cashAfter - ownedBefore;
+
+    ++summary.hands;
+    if (hand.net > 0) ++summary.wins;
+    else if (hand.net < 0) ++summary.losses;
+    else ++summary.pushes;
+    const bool isSplit = !hand.split.empty();
+    if (!isSplit && seat.Hand().IsBlackjack()) ++summary.naturals;
+    summary.busts += seat.Hand().IsBust() ? 1 : 0;
+    if (split) summary.busts += split->Hand().IsBust() ? 1 : 0;
+    if (isSplit) {
+      ++summary.splits;
+      const int base = std::min(hand.playerHandStake, hand.splitHandStake);
+      summary.doubles += (hand.playerHandStake > base ? 1 : 0) + (hand.splitHandStake > base ? 1 : 0);
+    } else if (hand.stakeOnTable - hand.insurance == 2 * hand.stakeAtDeal) {
+      ++summary.doubles;
+    }
+    if (hand.stakeAtDeal > 0) {
+      const double r = static_cast<double>(hand.net) / hand.stakeAtDeal;
+      sum += r;
+      sumSquares += r * r;
+    }
+    chipSum += static_cast<double>(hand.net);
+    if (options.onHand) options.onHand(hand);
+  }
+
+ public:
+  double sum = 0, sumSquares = 0, chipSum = 0;
+
+ private:
+  VelGameController& game;
+  const AutoplayOptions& options;
+  AutoplaySummary& summary;
+  long long ownedBefore = 0;
+  long long returnedBefore = 0;
+  int stakeAtDeal = 0;
+  int insuredThisHand = 0;
+  long long framesThisHand = 0;
+};
+
+}  // namespace
+
+AutoplaySummary RunAutoplay(const AutoplayOptions& options) {
+  AutoplaySummary summary;
+  engine::Log::SetEchoToStandardError(false);
+  if (options.seed) engine::Random::Seed(*options.seed);
+  engine::InstallStore(std::make_unique<engine::MemoryStore>());
+  VelModel::VelPlayerPreferences::SetAvailableCash(options.startingChips);
+
+  VelGameController::DeckCount = options.decks;
+  VelGameController::MinimumBet = options.minimumBet;
+  VelGameController::MaximumBet = options.maximumBet;
+  VelGameController::CurrentCity = options.city;
+  const double timing = VelScene::TableTiming::Scale();
+  VelScene::TableTiming::SetScale(options.skipPauses ? 0.0 : 1.0);
+
+  summary.chipsStart = VelPlayerWallet::Standard().Cash();
+  summary.lowestCash = VelPlayerWallet::Standard().Cash();
+  {
+    engine::Engine engine;
+    RegisterGamePlayScene(engine);
+    engine.LoadScene(kGamePlayScene);
+    engine::HeadlessRunner runner(engine, options.frameSeconds);
+    auto* game = engine.FindFirst<VelGameController>();
+    if (!game || !game->PlayerController) {
+      summary.stopReason = "the table did not open";
+    } else {
+      AutoplayPlayer player(*game, options, summary);
+      VelPlayerController& seat = *game->PlayerController;
+      const auto began = std::chrono::steady_clock::now();
+      runner.Frame();  // the table starts and prepares the first bet
+      ++summary.frames;
+      while (player.Act()) {
+        runner.Frame();
+        ++summary.frames;
+        summary.lowestCash = std::min(summary.lowestCash, seat.Cash());
+      }
+      summary.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+      summary.totalStaked = seat.ChipsStaked();
+      summary.totalReturned = seat.ChipsReturned();
+      summary.walletEnd = seat.Cash();
+      summary.chipsEnd = summary.walletEnd + seat.Bet();
+      if (summary.hands > 0) {
+        const double n = summary.hands;
+        summary.returnPerHand = player.sum / n;
+        const double variance = summary.hands > 1
+                                    ? std::max(0.0, (player.sumSquares - n * summary.returnPerHand * summary.returnPerHand) / (n - 1))
+                                    : 0.0;
+        summary.returnInterval = 1.96 * std::sqrt(variance / n);
+        summary.chipsPerHand = player.chipSum / n;
+      }
+      if (summary.seconds > 0) summary.handsPerSecond = summary.hands / summary.seconds;
+      game->OnHandSettled = nullptr;
+    }
+  }
+  VelScene::TableTiming::SetScale(timing);
+  engine::Log::SetEchoToStandardError(true);
+  return summary;
+}
+
+std::string FormatAutoplaySummary(const AutoplaySummary& s, const AutoplayOptions& o) {
+  auto percent = [&](int count) { return s.hands > 0 ? 100.0 * count / s.hands : 0.0; };
+  char buffer[2048];
+  std::snprintf(
+      buffer, sizeof buffer,
+      "Autoplay at %s, bets %s to %s, %d deck%s, seed %s\n"
+      "  hands            %d%s%s\n"
+      "  wins             %d (%.1f%%)\n"
+      "  losses           %d (%.1f%%)\n"
+      "  pushes           %d (%.1f%%)\n"
+      "  naturals         %d\n"
+      "  busts            %d\n"
+      "  splits           %d\n"
+      "  doubles          %d\n"
+      "  insurance taken  %d\n"
+      "  chips at start   %s\n"
+      "  chips at end     %s\n"
+      "  staked, paid     %s, %s\n"
+      "  return per hand  %+.4f of the bet (95%% interval %+.4f to %+.4f), %+.2f chips\n"
+      "  speed            %.0f hands per second (%.2f s, %lld frames)\n",
+      VelModel::VelCityName(o.city), VelModel::FormatN0(o.minimumBet).c_str(),
+      VelModel::FormatN0(o.maximumBet).c_str(), o.decks, o.decks == 1 ? "" : "s",
+      o.seed ? std::to_string(*o.seed).c_str() : "none", s.hands,
+      s.stopReason.empty() ? "" : ", stopped: ", s.stopReason.c_str(), s.wins, percent(s.wins),
+      s.losses, percent(s.losses), s.pushes, percent(s.pushes), s.naturals, s.busts, s.splits,
+      s.doubles, s.insuranceTaken, VelModel::FormatN0(s.chipsStart).c_str(),
+      VelModel::FormatN0(s.chipsEnd).c_str(), VelModel::FormatN0(s.totalStaked).c_str(),
+      VelModel::FormatN0(s.totalReturned).c_str(), s.returnPerHand,
+      s.returnPerHand - s.returnInterval, s.returnPerHand + s.returnInterval, s.chipsPerHand,
+      s.handsPerSecond, s.seconds, s.frames);
+  return buffer;
+}
+
+}  // namespace table

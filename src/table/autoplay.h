@@ -1,0 +1,72 @@
+// The autoplay: plays hands through the real table scene on the virtual clock, tapping the
+// scene's controls by a fixed strategy, and sums up how the table paid. Operators tune tables
+// with it; it plays the game rather than computing it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/card.h"
+#include "model/city.h"
+#include "table/game_state.h"
+
+namespace table {
+
+// One settled hand as the table left it, before it was cleared.
+struct AutoplayHand {
+  int index = 0;
+  std::vector<VelModel::VelCard> player, split, dealer;
+  int stakeAtDeal = 0;       // the bet dealt with
+  int insurance = 0;         // the insurance stake, 0 when none was bought
+  int playerHandStake = 0;   // the stakes of the two hands of a split; 0 without a split
+  int splitHandStake = 0;
+  int stakeOnTable = 0;      // every chip staked in the hand
+  long long returned = 0;    // chips the table handed back in the hand
+  long long net = 0;         // chips owned after the hand minus before it
+  int cashAfter = 0;
+};
+
+struct AutoplayOptions {
+  int hands = 1000;
+  std::optional<std::uint64_t> seed;  // reseeds the shared generator when set
+  VelModel::VelCity city = VelModel::VelCity::LasVegas;
+  int minimumBet = 5;
+  int maximumBet = 10000;
+  int decks = 1;
+  int startingChips = 5000;  // the balance of the throwaway player record played with
+  double frameSeconds = 0.02;
+  // Skip the pauses a player only watches (banners, the dealer's breath, flights).
+  bool skipPauses = true;
+  // Told of every settled hand.
+  std::function<void(const AutoplayHand&)> onHand;
+};
+
+struct AutoplaySummary {
+  int hands = 0;
+  int wins = 0, losses = 0, pushes = 0;
+  int naturals = 0, busts = 0, splits = 0, doubles = 0, insuranceTaken = 0;
+  long long chipsStart = 0;
+  long long chipsEnd = 0;    // the wallet and the bet prepared for the next hand
+  long long walletEnd = 0;
+  long long totalStaked = 0;    // every chip the table took from the wallet
+  long long totalReturned = 0;  // every chip it handed back
+  int lowestCash = 0;           // the wallet's lowest balance seen between frames
+  double returnPerHand = 0;     // mean net result per hand, in units of the bet dealt
+  double returnInterval = 0;    // half-width of its 95% interval
+  double chipsPerHand = 0;      // mean net result per hand, in chips
+  long long frames = 0;
+  double seconds = 0;
+  double handsPerSecond = 0;
+  std::string stopReason;  // empty when all hands were played
+};
+
+// Plays on a fresh in-memory player record (the installed store is replaced), with the table
+// settings of the options. Logging to standard error is switched off while it runs.
+AutoplaySummary RunAutoplay(const AutoplayOptions& options);
+// The summary as printed by the game's --autoplay.
+std::string FormatAutoplaySummary(const AutoplaySummary& summary, const AutoplayOptions& options);
+
+}  // namespace table

@@ -1,0 +1,196 @@
+#include "table/bet_controller.h"
+
+#include <algorithm>
+
+#include "engine/button.h"
+#include "engine/random.h"
+#include "model/number_format.h"
+#include "model/player_preferences.h"
+#include "table/card_flight.h"
+#include "table/coin.h"
+#include "table/game_controller.h"
+#include "table/placement.h"
+#include "table/seat_support.h"
+#include "table/player_controller.h"
+
+namespace VelController {
+
+using engine::Node;
+using engine::Ref;
+using VelModel::VelCoin;
+using VelModel::VelCoinValue;
+using VelModel::VelGameState;
+
+namespace {
+constexpr float kPlaceFlightSeconds = 0.1f;
+
+bool Betting() { return VelGameController::GameState() == VelGameState::WaitForPlayerBets; }
+}  // namespace
+
+void VelBetController::OnWake() { audioSource = GetNode().GetComponent<engine::SoundPlayer>(); }
+
+void VelBetController::OnStart() { BubbleAnimator(); }
+
+engine::Animator* VelBetController::BubbleAnimator() {
+  if (!bubbleAnimator && BubbleText) bubbleAnimator = VelScene::BubbleAnimatorOf(&BubbleText->GetNode());
+  return bubbleAnimator.Get();
+}
+
+void VelBetController::SetCash() {
+  if (CashField && PlayerController) CashField->SetText(VelModel::FormatN0(PlayerController->Cash()));
+}
+
+void VelBetController::UpdateButtons() {
+  if (!PlayerController) return;
+  const int bet = PlayerController->Bet();
+  if (ButtonDoubleBet) ButtonDoubleBet->SetIsInteractable(bet > 0 && PlayerController->Cash() >= bet);
+  if (ButtonClearBet) ButtonClearBet->SetIsInteractable(bet > 0);
+}
+
+void VelBetController::DisableBetButtons() {
+  if (ButtonDoubleBet) ButtonDoubleBet->SetIsInteractable(false);
+  if (ButtonClearBet) ButtonClearBet->SetIsInteractable(false);
+}
+
+void VelBetController::OpenNoChipsPopup() {
+  if (!MenuAnimator) return;
+  MenuAnimator->SetTrigger("ShowNoCoins");
+  MenuAnimator->ResetTrigger("HideNoCoins");
+}
+
+void VelBetController::PlayChipSound() const {
+  if (audioSource && VelModel::VelPlayerPreferences::SoundEnabled()) audioSource->Play();
+}
+
+void VelBetController::PlaceBet(VelCoinValue coinValue, bool animate) {
+  if (!PlayerController || !Betting()) return;
+  const int worth = VelModel::ChipWorth(coinValue);
+  const int before = PlayerController->Bet();
+  if (static_cast<long long>(before) + worth > VelGameController::MaximumBet) return;
+
+  const auto registered = registeredCoins.find(coinValue);
+  if (PlayerController->Cash() < worth || registered == registeredCoins.end() ||
+      !registered->second) {
+    OpenNoChipsPopup();
+    return;
+  }
+
+  // The stake is taken first: a chip is only ever shown for chips that left the wallet.
+  if (!PlayerController->PlaceBet(worth)) return;
+  SetCash();
+  if (BubbleText) BubbleText->SetText(std::to_string(PlayerController->Bet()));
+  if (auto* bubble = BubbleAnimator()) bubble->SetTrigger(before == 0 ? "BubblePop" : "BubbleFlash");
+
+  Node* chip = nullptr;
+  if (CoinPrefab)
+    if (std::unique_ptr<Node> built = CoinPrefab()) {
+      // The value is set before the chip goes live, so that its first frame shows its picture.
+      if (auto* coin = built->GetComponent<VelCoin>()) coin->SetValue(coinValue);
+      chip = &GetNode().AddChild(std::move(built));
+    }
+  if (chip) {
+    chip->Layout().rotation = 0.0f;
+    chip->Layout().scale = {1.0f, 1.0f};
+    chip->Layout().position = VelScene::AnchoredPositionFor(*chip, VelScene::ScreenPoint(*registered->second));
+    if (auto* button = chip->GetComponent<engine::Button>())
+      button->AddClickAction([self = Ref<VelBetController>(this), ref = Ref<Node>(chip)] {
+        if (self && ref) self->ClearCoin(ref.Get());
+      });
+    betCoins.emplace_back(chip);
+    auto* animator = chip->GetComponent<engine::Animator>();
+    if (animate && animator) animator->SetBool("PlaceBet", true);
+  }
+
+  PlayChipSound();
+
+  if (chip) {
+    const engine::Vec2 r = engine::Random::InsideUnitCircle();
+    const float w = GetNode().Layout().size.x;
+    // Spread sideways over most of the area, upwards more than downwards (y grows down).
+    const engine::Vec2 spot{r.x * w * 0.5f * 0.8f, -std::max(r.y, -0.3f) * w * 0.5f * 0.5f};
+    if (animate && VelScene::HasMover(*chip)) {
+      VelScene::SetFlightDuration(*chip, kPlaceFlightSeconds);
+      StartSequence(VelScene::FlyTo(Ref<Node>(chip), spot));
+    } else {
+      chip->Layout().position = spot;
+    }
+  }
+  UpdateButtons();
+}
+
+void VelBetController::PlaceBet(int bet) {
+  if (bet < 5 || !Betting()) return;
+  std::vector<VelCoinValue> values = VelCoin::CoinValuesForCity(VelGameController::CurrentCity);
+  std::sort(values.begin(), values.end(), [](VelCoinValue a, VelCoinValue b) {
+    return VelModel::ChipWorth(a) > VelModel::ChipWorth(b);
+  });
+  int remaining = bet;
+  while (remaining > 0) {
+    const auto fit = std::find_if(values.begin(), values.end(), [&](VelCoinValue v) {
+      return VelModel::ChipWorth(v) <= remaining;
+    });
+    if (fit == values.end()) {
+      if (remaining == bet) DisableBetButtons();
+      break;
+    }
+    PlaceBet(*fit, false);
+    remaining -= VelModel::ChipWorth(*fit);
+  }
+}
+
+void VelBetController::PlaceDoubleBet() {
+  if (PlayerController) PlaceBet(PlayerController->Bet());
+}
+
+void VelBetController::ClearCoin(Node* chip) {
+  if (betCoins.empty() || !Betting()) return;
+  const auto it = std::find_if(betCoins.begin(), betCoins.end(),
+                               [&](const Ref<Node>& c) { return c.Get() == chip; });
+  if (it != betCoins.end() && chip) {
+    if (auto* coin = chip->GetComponent<VelCoin>(); coin && PlayerController) {
+      PlayerController->RemoveBet(VelModel::ChipWorth(coin->Value()));
+      SetCash();
+    }
+    betCoins.erase(it);
+    chip->Destroy();
+    PlayChipSound();
+    if (!betCoins.empty())
+      UpdateBet();
+    else if (auto* bubble = BubbleAnimator())
+      bubble->SetTrigger("BubbleDefault");
+  }
+  UpdateButtons();
+}
+
+void VelBetController::RemoveBet() {
+  // Only between hands: during a hand the stake is in play and may not come back.
+  if (!Betting()) return;
+  if (PlayerController && PlayerController->Bet() > 0) {
+    PlayerController->RemoveBet(PlayerController->Bet());
+    SetCash();
+  }
+  ClearBet();
+}
+
+void VelBetController::ClearBet() {
+  if (PlayerController) PlayerController->ClearBet();
+  if (auto* bubble = BubbleAnimator()) bubble->SetTrigger("BubbleDefault");
+  for (auto& chip : betCoins)
+    if (chip) chip->Destroy();
+  betCoins.clear();
+  DisableBetButtons();
+}
+
+void VelBetController::UpdateBet() {
+  SetCash();
+  if (BubbleText && PlayerController) BubbleText->SetText(std::to_string(PlayerController->Bet()));
+  if (auto* bubble = BubbleAnimator()) bubble->SetTrigger("BubbleFlash");
+}
+
+void VelBetController::RegisterCoin(Node* chip, VelCoinValue value) {
+  if (chip) registeredCoins[value] = Ref<Node>(chip);
+}
+
+void VelBetController::DeregisterCoin(VelCoinValue value) { registeredCoins.erase(value); }
+
+}  // namespace VelController

@@ -1,0 +1,23 @@
+#include "table/card_flight.h"
+
+#include "widgets/animator.h"
+
+namespace VelScene {
+
+engine::Sequence FlyTo(engine::Ref<engine::Node> object, engine::Vec2 target) {
+  if (!object) co_return;
+  auto* mover = object->GetComponent<VelAnimator>();
+  if (!mover) {
+    object->Layout().position = target;
+    co_return;
+  }
+  co_await mover->Transit(target);
+}
+
+bool HasMover(const engine::Node& object) { return object.GetComponent<VelAnimator>() != nullptr; }
+
+void SetFlightDuration(engine::Node& object, float seconds) {
+  if (auto* mover = object.GetComponent<VelAnimator>()) mover->SetAnimationDuration(seconds);
+}
+
+}  // namespace VelScene

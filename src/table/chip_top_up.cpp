@@ -1,0 +1,110 @@
+// Chips at the table without leaving it: the no-chips popup, rewarded videos, chip packs from
+// the store, the unlimited-chips top-up, and the out-of-chips screen.
+#include "config/remote_settings.h"
+#include "engine/log.h"
+#include "model/number_format.h"
+#include "model/player_preferences.h"
+#include "model/player_wallet.h"
+#include "services/ad_controller.h"
+#include "services/purchase_controller.h"
+#include "table/bet_controller.h"
+#include "table/coin_placement.h"
+#include "table/game_controller.h"
+#include "table/game_over_controller.h"
+#include "table/hand_report.h"
+#include "table/player_controller.h"
+
+namespace VelController {
+
+using VelModel::VelGameState;
+using VelModel::VelLEvents;
+using VelModel::VelPlayerPreferences;
+using VelModel::VelStoreProduct;
+
+void VelGameController::DisplayNoChipsPanel() {
+  if (!MenuAnimator) return;
+  MenuAnimator->SetTrigger("ShowNoCoins");
+  MenuAnimator->ResetTrigger("HideNoCoins");
+}
+
+void VelGameController::WatchVideo() {
+  VelAdController& ads = VelAdController::Instance();
+  if (ads.IsRewardVideoAvailable()) {
+    rewardCoins = false;
+    ads.DisplayRewardVideo();
+    return;
+  }
+  if (AdUnavailablePanel) AdUnavailablePanel->SetActive(true);
+}
+
+void VelGameController::BuyProduct(int product) { VelPurchaseController::Instance().BuyProduct(product); }
+
+void VelGameController::RewardCash(int cash) {
+  if (cash <= 0) return;
+  if (PlayerController)
+    PlayerController->AddCash(cash);
+  else
+    VelModel::VelPlayerWallet::Standard().AddCash(cash);
+  ShowCash();
+  if (CoinPlacement) CoinPlacement->UpdateCoinState();
+}
+
+void VelGameController::DisplayGameOverScreen() {
+  if (!GameOverController || GameOverController->GetNode().ActiveSelf()) return;
+  GameOverController->GetNode().SetActive(true);
+  GameOverController->UpdateStatistics();
+  SetGameState(VelGameState::WaitForReward);
+}
+
+void VelGameController::HideGameOverScreen() {
+  if (!GameOverController || !GameOverController->GetNode().ActiveSelf()) return;
+  GameOverController->GetNode().SetActive(false);
+  SetGameState(VelGameState::WaitForPlayerBets);
+}
+
+void VelGameController::RewardVideoAdRewarded() { rewardCoins = true; }
+
+void VelGameController::RewardVideoAdDidClose() {
+  const int reward = VelModel::VelRemoteSettings::VideoAdReward();
+  if (reward <= 0 || !rewardCoins) return;
+  rewardCoins = false;
+  RewardCash(reward);
+  AwardExperience(VelLEvents::WatchedRewardVideoAd);
+  if (CollectAudio && VelPlayerPreferences::SoundEnabled()) CollectAudio->Play();
+}
+
+void VelGameController::OnProductsInitialized(const std::vector<VelModel::VelStoreListing>& products) {
+  // The store popup's price labels belong to the store panel, which the table does not show yet.
+  for (const auto& product : products)
+    engine::Log::Info(product.identifier + "::" + product.localizedTitle + ":" +
+                      product.localizedPriceString);
+}
+
+void VelGameController::OnPurchaseSuccess(VelStoreProduct product, const VelModel::VelProduct& record) {
+  if (record.Consumable) {
+    RewardCash(record.Value);
+  } else {
+    VelPlayerPreferences::SetAdsDisabled(true);
+    if (ButtonNoAds) ButtonNoAds->SetIsInteractable(false);
+    VelAdController::Instance().HideBanner();
+  }
+  VelLEvents event = VelLEvents::PurchasedChips10K;
+  switch (product) {
+    case VelStoreProduct::Chips25K: event = VelLEvents::PurchasedChips25K; break;
+    case VelStoreProduct::Chips75K: event = VelLEvents::PurchasedChips75K; break;
+    case VelStoreProduct::Chips150K: event = VelLEvents::PurchasedChips150K; break;
+    case VelStoreProduct::Chips500K: event = VelLEvents::PurchasedChips500K; break;
+    case VelStoreProduct::RemoveAllAds: event = VelLEvents::RemovedAds; break;
+    default: break;
+  }
+  AwardExperience(event);
+}
+
+void VelGameController::OnPurchaseFailed(VelStoreProduct product) {
+  engine::Log::Info(std::string("Failed to buy ") + VelModel::VelStoreProductName(product));
+}
+
+void VelGameController::OnProductsDescription(
+    const std::map<std::string, VelModel::VelProductDescription>& /*descriptions*/) {}
+
+}  // namespace VelController

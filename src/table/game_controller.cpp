@@ -1,0 +1,190 @@
+// Scene start, the deal, hit, stand and leave commands, the play buttons, and what a settled
+// hand reports.
+#include "table/game_controller.h"
+
+#include <algorithm>
+
+#include "config/event_manager.h"
+#include "engine/button.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "model/number_format.h"
+#include "model/player_preferences.h"
+#include "model/player_wallet.h"
+#include "services/ad_controller.h"
+#include "services/analytics.h"
+#include "services/purchase_controller.h"
+#include "table/bet_controller.h"
+#include "table/dealer_controller.h"
+#include "table/hand_report.h"
+#include "table/player_controller.h"
+
+namespace VelController {
+
+using engine::Ref;
+using VelModel::VelGameState;
+using VelModel::VelPlayerPreferences;
+using VelModel::VelPlayerWallet;
+
+// --- scene start ------------------------------------------------------------------------------
+
+void VelGameController::OnWake() {
+  animating = false;
+  deck = std::make_unique<VelModel::VelDeck>(DeckCount);
+  boughtInsurance = false;
+  insuranceAmount = 0;
+  rewardCoins = false;
+  audioSource = GetNode().GetComponent<engine::SoundPlayer>();
+  VelPurchaseController::Instance().RegisterListener(this);
+  // The felt follows the theme registry of the menu; until it exists the scene's own felt
+  // picture stays.
+}
+
+void VelGameController::OnStart() {
+  SetGameState(VelGameState::WaitForPlayerBets);
+  StartSequence(GameUpdate(Self(this)));
+  if (MinimumBetDescription)
+    MinimumBetDescription->SetText("You must bet at least <size=48>" + VelModel::FormatN0(MinimumBet) +
+                                   "</size> chips to play at this table.");
+  currentPlayer = PlayerController;
+  ShowCash();
+  PrepareBet();
+  SetPlayButtonsVisible(false);
+  if (PlayerLevel) PlayerLevel->SetText(std::to_string(VelPlayerPreferences::PlayerLevel()));
+}
+
+void VelGameController::OnEnabled() {
+  EventManager::StartListening(VelAdController::RewardVideoAdRewardedEvent, this,
+                               &VelGameController::RewardVideoAdRewarded);
+  EventManager::StartListening(VelAdController::RewardVideoAdDidCloseEvent, this,
+                               &VelGameController::RewardVideoAdDidClose);
+}
+
+void VelGameController::OnDisabled() {
+  EventManager::StopListening(VelAdController::RewardVideoAdRewardedEvent, this,
+                              &VelGameController::RewardVideoAdRewarded);
+  EventManager::StopListening(VelAdController::RewardVideoAdDidCloseEvent, this,
+                              &VelGameController::RewardVideoAdDidClose);
+}
+
+void VelGameController::OnPaused(bool paused) {
+  engine::Log::Warning(std::string("Table paused: ") + (paused ? "true" : "false"));
+  ReportOnlineStatus(!paused);
+}
+
+// --- helpers ----------------------------------------------------------------------------------
+
+void VelGameController::ShowCash() {
+  if (BetController && BetController->CashField)
+    BetController->CashField->SetText(VelModel::FormatN0(VelPlayerWallet::Standard().Cash()));
+}
+
+void VelGameController::PrepareBet() {
+  if (!BetController) return;
+  const int cash = VelPlayerWallet::Standard().Cash();
+  BetController->PlaceBet(std::min(MinimumBet, cash / 5 * 5));
+}
+
+void VelGameController::PlayClip(const std::string& clip) const {
+  if (audioSource && VelPlayerPreferences::SoundEnabled()) audioSource->PlayClip(clip);
+}
+
+void VelGameController::SetPlayButtonsVisible(bool show) {
+  if (ButtonStand) ButtonStand->SetIsActive(show);
+  if (ButtonHit) ButtonHit->SetIsActive(show);
+  if (ButtonSplit) {
+    ButtonSplit->SetIsActive(show);
+    ButtonSplit->SetIsInteractable(false);
+  }
+  if (ButtonDoubleDown) {
+    const int stake = PlayerController ? PlayerController->Bet() - insuranceAmount : 0;
+    const bool available =
+        show && PlayerController && PlayerController->Cash() >= stake;
+    ButtonDoubleDown->SetIsActive(available);
+    ButtonDoubleDown->SetIsInteractable(available);
+  }
+}
+
+void VelGameController::SetBetButtonsActive(bool active) {
+  if (ButtonDeal) ButtonDeal->SetIsActive(active);
+  if (ButtonDoubleBet) ButtonDoubleBet->SetIsActive(active);
+  if (ButtonClearBet) ButtonClearBet->SetIsActive(active);
+}
+
+void VelGameController::SetSplitInteractable(bool on) {
+  if (ButtonSplit) ButtonSplit->SetIsInteractable(on);
+}
+
+void VelGameController::ReportResult(bool hasWon, int chipsWon, std::optional<int> playerDidWin) {
+  if (playerDidWin) VelPlayerPreferences::PlayerDidWin(*playerDidWin);
+  ReportHandToStatistics(CurrentCity, hasWon, chipsWon);
+}
+
+int VelGameController::SplitHandStake(const VelPlayerController* seat) const {
+  if (!seat) return 0;
+  if (seat == PlayerController.Get()) return playerHandStake;
+  if (seat == SplitPlayerController.Get()) return splitHandStake;
+  return 0;
+}
+
+bool VelGameController::StartPlayerAction(engine::Sequence action) {
+  playerAction = StartSequence(std::move(action));
+  return true;
+}
+
+// --- commands ---------------------------------------------------------------------------------
+
+void VelGameController::DealCards() {
+  const int bet = PlayerController ? PlayerController->Bet() : 0;
+  if (bet < MinimumBet && !VelPlayerWallet::Standard().CanBet(MinimumBet - bet)) {
+    DisplayNoChipsPanel();
+    return;
+  }
+  if (GameState() == VelGameState::WaitForPlayerBets && bet >= MinimumBet) {
+    SetGameState(VelGameState::DealCards);
+    SetPlayButtonsVisible(true);
+    SetBetButtonsActive(false);
+    VelAdController::Instance().RequestInterstitial();
+    return;
+  }
+  if (MinimumBetPanel) MinimumBetPanel->SetActive(true);
+}
+
+void VelGameController::PlayerDidHit() {
+  if (GameState() != VelGameState::WaitForPlayerInput || playerAction.Running()) return;
+  SetSplitInteractable(false);
+  StartPlayerAction(HitSequence(Self(this)));
+}
+
+void VelGameController::PlayerDidStand() {
+  if (GameState() != VelGameState::WaitForPlayerInput || playerAction.Running()) return;
+  VelPlayerController* seat = currentPlayer.Get();
+  if (seat && seat->BubbleText) seat->BubbleText->SetText(std::to_string(seat->Hand().CardValue()));
+  if (seat && seat->Hand().IsSplit()) {
+    StartPlayerAction(StandSplitHand(Self(this)));
+    return;
+  }
+  SetPlayButtonsVisible(false);
+  SetGameState(VelGameState::WaitForDealerInput);
+}
+
+void VelGameController::QuitGame() {
+  if (GameState() == VelGameState::WaitForPlayerBets && PlayerController &&
+      PlayerController->Bet() > 0) {
+    // Through the bet area, so that the chips shown go with the stake.
+    if (BetController)
+      BetController->RemoveBet();
+    else
+      PlayerController->RemoveBet(PlayerController->Bet());
+  }
+  VelPurchaseController& purchases = VelPurchaseController::Instance();
+  if (purchases.Listener() == this) purchases.DeregisterListener(this);
+  VelAdController::Instance().DisplayInterstitial(true);
+  if (engine::Engine* engine = engine::Engine::TryCurrent()) engine->LoadScene("MainMenu");
+  VelUtilities::VelAnalytics::LogCustomEvent(
+      "PlayerQuitsGame", VelUtilities::VelAnalyticsData{
+                             {"gameMode", VelModel::VelGameModeName(GameMode)},
+                             {"gameState", VelModel::VelGameStateName(GameState())}});
+}
+
+}  // namespace VelController

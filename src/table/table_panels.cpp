@@ -1,0 +1,178 @@
+#include "table/table_panels.h"
+
+#include <string>
+
+#include "engine/animator.h"
+#include "engine/image_view.h"
+#include "model/number_format.h"
+#include "table/bet_controller.h"
+#include "table/game_controller.h"
+#include "table/game_over_controller.h"
+#include "table/player_controller.h"
+#include "table/scene_kit.h"
+#include "table/scene_looks.h"
+
+namespace table {
+
+using engine::Color;
+using engine::Node;
+using engine::Ref;
+using engine::Vec2;
+using VelController::VelGameController;
+using VelController::VelPlayerController;
+using namespace VelScene;
+
+namespace {
+
+constexpr float kBannerY = 314;  // between the dealer's cards and the player's
+
+// Tells the insurance offer what it costs, each time it opens.
+class InsuranceCost : public engine::Component {
+ public:
+  Ref<VelPlayerController> Seat;
+  Ref<engine::TextView> Text;
+
+ protected:
+  void OnEnabled() override {
+    if (Seat && Text)
+      Text->SetText("Insurance costs " + VelModel::FormatN0(Seat->Bet() / 2) +
+                    " chips. It pays if the dealer holds blackjack.");
+  }
+};
+
+// A full-screen dimmed layer that holds a panel and keeps taps off the table beneath.
+Node& MakeModal(Node& root, const std::string& name) {
+  Node& modal = Place(root, name, {0, 0}, root.Layout().size);
+  auto& scrim = modal.AddComponent<engine::ImageView>(std::string(), Color{0, 0, 0, 0.45f});
+  scrim.SetBlocksTouches(true);
+  modal.SetActive(false);
+  return modal;
+}
+
+engine::TextView& PanelText(Node& panel, const std::string& name, const std::string& text, Vec2 centre,
+                            Vec2 size, float fontSize) {
+  return Place(panel, name, centre, size).AddComponent<TaggedTextView>(text, fontSize, TableColors::Cream);
+}
+
+void AddFadeStates(Node& node) {
+  auto& animator = node.AddComponent<engine::Animator>();
+  animator.AddState(engine::TweenState("FadeIn", 0.25f, {engine::AlphaTween(0, 1)}));
+  animator.AddState(engine::TweenState("FadeOut", 0.25f, {engine::AlphaTween(1, 0)}));
+  animator.SetDefaultState("FadeIn");
+  animator.AddTrigger("FadeIn", "FadeIn");
+  animator.AddTrigger("FadeOut", "FadeOut");
+}
+
+Node& MakeResultBanner(Node& parent, const std::string& name, const std::string& text, Color tint) {
+  // A gold frame around a plate of the result's colour.
+  Node& banner = Place(parent, name, {0, kBannerY - 480}, {428, 92});
+  banner.AddComponent<engine::ImageView>(std::string(), TableColors::Gold).SetCornerRadius(26);
+  Node& plate = Place(banner, "Plate", {0, 0}, {416, 80});
+  plate.AddComponent<engine::ImageView>(std::string(), tint).SetCornerRadius(21);
+  Node& shine = Place(plate, "Shine", {0, -20}, {396, 30});
+  shine.AddComponent<engine::ImageView>(std::string(), Color{1, 1, 1, 0.12f}).SetCornerRadius(15);
+  Label(banner, "Text", text, {0, 2}, {400, 70}, 46, TableColors::Cream, true);
+  auto& animator = banner.AddComponent<engine::Animator>();
+  animator.AddState(engine::TweenState("Hidden", 0.0f, {engine::AlphaTween(0, 0)}));
+  animator.AddState(engine::TweenState(
+      "FlashUp", 0.3f,
+      {engine::AlphaTween(0, 1), engine::ScaleTween({0.4f, 0.4f}, {1, 1}, engine::Ease::OutBack)},
+      "Shown"));
+  animator.AddState(engine::TweenState("Shown", 0.0f, {engine::AlphaTween(1, 1)}));
+  animator.SetDefaultState("Hidden");
+  animator.AddTrigger("FlashUp", "FlashUp");
+  banner.SetActive(false);
+  return banner;
+}
+
+std::function<void()> Closer(Node& node) {
+  return [ref = Ref<Node>(&node)] {
+    if (ref) ref->SetActive(false);
+  };
+}
+
+}  // namespace
+
+void BuildTablePanels(Node& root, VelGameController& game, VelPlayerController& seat,
+                      VelController::VelBetController& bets) {
+  // --- result banners, in the order of the banner index ---
+  Node& banners = Place(root, "ResultBanners", {0, 0}, root.Layout().size);
+  game.GameOverPanels = {
+      &MakeResultBanner(banners, "Blackjack", "BLACKJACK!", TableColors::Amber),
+      &MakeResultBanner(banners, "Bust", "BUST", TableColors::Red),
+      &MakeResultBanner(banners, "Won", "YOU WIN", TableColors::Green),
+      &MakeResultBanner(banners, "Lost", "YOU LOSE", TableColors::Slate),
+      &MakeResultBanner(banners, "Push", "PUSH", TableColors::Blue),
+  };
+  banners.SetActive(false);
+
+  // --- insurance ---
+  Node& insurance = MakeModal(root, "InsurancePanel");
+  Node& offer = MakePanel(insurance, "Panel", {0, 6}, {440, 250}, "INSURANCE?");
+  auto& cost = insurance.AddComponent<InsuranceCost>();
+  cost.Seat = &seat;
+  cost.Text = &PanelText(offer, "Text", "", {0, -20}, {380, 70}, 18);
+  MakeButton(offer, "ButtonBuyInsurance", "BUY", {-100, 72}, {160, 54}, TableColors::Green,
+             [&game] { game.BuyInsurance(); });
+  MakeButton(offer, "ButtonIgnoreInsurance", "NO THANKS", {100, 72}, {160, 54}, TableColors::Slate,
+             [&game] { game.IgnoreInsurance(); });
+  AddFadeStates(insurance);
+  game.InsurancePanel = &insurance;
+
+  // --- the minimum bet ---
+  Node& minimum = MakeModal(root, "MinimumBetPanel");
+  Node& minimumPanel = MakePanel(minimum, "Panel", {0, 0}, {440, 240}, "MINIMUM BET");
+  game.MinimumBetDescription = &PanelText(minimumPanel, "Description", "", {0, -8}, {380, 70}, 19);
+  MakeButton(minimumPanel, "ButtonOk", "OK", {0, 76}, {150, 52}, TableColors::Gold, Closer(minimum));
+  game.MinimumBetPanel = &minimum;
+
+  // --- no video available ---
+  Node& noVideo = MakeModal(root, "AdUnavailablePanel");
+  Node& noVideoPanel = MakePanel(noVideo, "Panel", {0, 0}, {420, 220}, "NO VIDEO");
+  PanelText(noVideoPanel, "Text", "No video is available right now. Please try again later.", {0, -10},
+            {360, 60}, 18);
+  MakeButton(noVideoPanel, "ButtonOk", "OK", {0, 66}, {150, 52}, TableColors::Gold, Closer(noVideo));
+  game.AdUnavailablePanel = &noVideo;
+
+  // --- the out-of-chips screen ---
+  Node& record = MakeModal(root, "GameOverScreen");
+  Node& recordPanel = MakePanel(record, "Panel", {0, 0}, {460, 340}, "YOUR RECORD");
+  auto& gameOver = record.AddComponent<VelController::VelGameOverController>();
+  auto row = [&](const char* caption, const char* name, float y) -> engine::TextView& {
+    Label(recordPanel, std::string(name) + "Caption", caption, {-90, y}, {200, 30}, 18);
+    return Label(recordPanel, name, "0", {110, y}, {180, 30}, 20, TableColors::Gold, true);
+  };
+  gameOver.BiggestWin = &row("Biggest win", "BiggestWin", -70);
+  gameOver.TotalWinnings = &row("Total won", "TotalWinnings", -30);
+  gameOver.DelayReward = &row("Free chips", "DelayReward", 10);
+  MakeButton(recordPanel, "ButtonBack", "BACK", {0, 110}, {170, 54}, TableColors::Gold,
+             [&game] { game.HideGameOverScreen(); });
+  game.GameOverController = &gameOver;
+
+  // --- the no-chips popup, slid in and out by the table's popup animator ---
+  Node& popup = MakePanel(root, "NoChipsPopup", {0, 0}, {440, 290}, "OUT OF CHIPS");
+  PanelText(popup, "Text", "You do not have enough chips for this bet.", {0, -42}, {380, 50}, 18);
+  auto& popupAnimator = popup.AddComponent<engine::Animator>();
+  popupAnimator.AddState(engine::TweenState("Hidden", 0.0f, {engine::PositionTween({0, 1200}, {0, 1200})}));
+  popupAnimator.AddState(engine::TweenState(
+      "Shown", 0.3f, {engine::PositionTween({0, 700}, {0, 0}, engine::Ease::OutQuad)}));
+  popupAnimator.AddState(engine::TweenState(
+      "Leaving", 0.25f, {engine::PositionTween({0, 0}, {0, 1200}, engine::Ease::InQuad)}, "Hidden"));
+  popupAnimator.SetDefaultState("Hidden");
+  popupAnimator.AddTrigger("ShowNoCoins", "Shown");
+  popupAnimator.AddTrigger("HideNoCoins", "Leaving", "Shown");
+  popupAnimator.AddTrigger("HideNoCoins", "Hidden");
+  MakeButton(popup, "ButtonVideo", "FREE CHIPS", {-105, 42}, {186, 54}, TableColors::Green,
+             [&game] { game.WatchVideo(); });
+  MakeButton(popup, "ButtonRecord", "MY RECORD", {105, 42}, {186, 54}, TableColors::Blue,
+             [&game] { game.DisplayGameOverScreen(); });
+  MakeButton(popup, "ButtonClose", "CLOSE", {0, 106}, {150, 46}, TableColors::Slate,
+             [ref = Ref<engine::Animator>(&popupAnimator)] {
+               if (ref) ref->SetTrigger("HideNoCoins");
+             });
+  popup.Layout().position = {0, 1200};
+  game.MenuAnimator = &popupAnimator;
+  bets.MenuAnimator = &popupAnimator;
+}
+
+}  // namespace table

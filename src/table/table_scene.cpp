@@ -1,0 +1,240 @@
+#include "table/table_scene.h"
+
+#include <cctype>
+#include <string>
+
+#include "config/event_manager.h"
+#include "engine/animator.h"
+#include "engine/image_view.h"
+#include "engine/sound_player.h"
+#include "model/number_format.h"
+#include "model/player_preferences.h"
+#include "table/bet_controller.h"
+#include "table/coin.h"
+#include "table/coin_placement.h"
+#include "table/dealer_controller.h"
+#include "table/game_controller.h"
+#include "table/game_over_controller.h"
+#include "table/player_controller.h"
+#include "table/scene_kit.h"
+#include "table/scene_looks.h"
+#include "table/table_shortcuts.h"
+#include "table/table_panels.h"
+#include "table/table_templates.h"
+#include "table/placement.h"
+
+namespace table {
+
+using engine::Color;
+using engine::Node;
+using engine::Ref;
+using engine::Vec2;
+using VelController::VelBetController;
+using VelController::VelDealerController;
+using VelController::VelGameController;
+using VelController::VelPlayerController;
+using namespace VelScene;
+
+namespace {
+
+// Where things sit on the 540 x 960 felt (screen coordinates of centres).
+constexpr Vec2 kDealerCards{270, 168};
+constexpr Vec2 kPlayerCards{270, 458};
+constexpr Vec2 kShoe{482, 126};
+constexpr Vec2 kBetSpot{270, 760};
+constexpr Vec2 kBetBubble{368, 714};
+constexpr Vec2 kTray{270, 898};
+constexpr float kButtonRowY = 668;
+constexpr Vec2 kCardOffset{34, 46};  // x: each later card, y: the second card
+constexpr float kSeatX = -23;        // centres the opening pair
+
+// "MonteCarlo" becomes "MONTE CARLO".
+std::string CityTitle(VelModel::VelCity city) {
+  std::string title;
+  for (const char* c = VelModel::VelCityName(city); *c; ++c) {
+    if (std::isupper(static_cast<unsigned char>(*c)) && !title.empty()) title += ' ';
+    title += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+  }
+  return title;
+}
+
+// Builds the table's parts under a full-screen root, placing them by design-screen points.
+struct TableBuilder {
+  Node& root;
+  VelGameController& game;
+
+  Vec2 At(Vec2 screenPoint) const { return screenPoint - root.Layout().size * 0.5f; }
+
+  void Felt() {
+    Node& felt = Picture(root, "Table", "Tables/Green", {0, 0}, root.Layout().size);
+    game.Tables.emplace_back(felt.GetComponent<engine::ImageView>());
+    Label(root, "Payout", "BLACKJACK PAYS 3 TO 2", At({270, 296}), {440, 28}, 22, TableColors::Gold, true);
+    Label(root, "DealerRule", "DEALER DRAWS TO 16 AND ON SOFT HANDS", At({270, 322}), {440, 20}, 13,
+          Color{TableColors::Gold.r, TableColors::Gold.g, TableColors::Gold.b, 0.75f});
+  }
+
+  // The shoe; answers where new cards appear.
+  Node& Shoe() {
+    Node& shoe = Picture(root, "Shoe", "UI/Shoe", At(kShoe), {96, 117});
+    return Place(shoe, "CardOrigin", {-24, 6}, kCardSize * 0.6f);
+  }
+
+  void Dealer(Node& origin) {
+    Node& seatNode = Place(root, "DealerSeat", At({270 + kSeatX, kDealerCards.y}), {0, 0});
+    seatNode.AddComponent<engine::SoundPlayer>(std::string("Sounds/Deal"), 0.8f);
+    auto& dealer = seatNode.AddComponent<VelDealerController>();
+    Node& cards = Place(root, "DealerCards", At(kDealerCards), {540, 150});
+    dealer.HandObject = &cards;
+    dealer.CardOrigin = &origin;
+    dealer.CardPrefab = CardTemplate();
+    dealer.CardOffset = kCardOffset;
+    dealer.BubbleText = &MakeBubble(cards, "DealerTotal", {0.5f, 0.5f}, {54, 34}, 20);
+    game.DealerController = &dealer;
+  }
+
+  // The player seat and the split seat share one place; the split seat's cards are drawn last.
+  VelPlayerController& PlayerSeat(const std::string& name, Node& origin) {
+    Node& seatNode = Place(root, name + "Seat", At({270 + kSeatX, kPlayerCards.y}), {0, 0});
+    seatNode.AddComponent<engine::SoundPlayer>(std::string("Sounds/Deal"), 0.8f);
+    auto& seat = seatNode.AddComponent<VelPlayerController>();
+    Node& cards = Place(root, name + "Cards", At(kPlayerCards), {540, 150});
+    seat.HandObject = &cards;
+    seat.CardOrigin = &origin;
+    seat.CardPrefab = CardTemplate();
+    seat.CardOffset = kCardOffset;
+    seat.BubbleText = &MakeBubble(cards, name + "Total", {0, 0}, {54, 34}, 20);
+    seat.ResultText = &MakeBubble(cards, name + "Result", {0.5f, 0.5f}, {80, 32}, 19, GoldPlate());
+    return seat;
+  }
+
+  VelBetController& Bets(VelPlayerController& seat) {
+    Node& area = Place(root, "BetArea", At(kBetSpot), {116, 100});
+    area.AddComponent<engine::SoundPlayer>(std::string("Sounds/Chip"), 0.8f);
+    auto& bets = area.AddComponent<VelBetController>();
+    bets.PlayerController = &seat;
+    bets.CoinPrefab = ChipTemplate(kBetChipSize);
+    Node& holder = Place(root, "BetBubbleHolder", At(kBetBubble), {0, 0});
+    bets.BubbleText = &MakeBubble(holder, "BetBubble", {0.5f, 0.5f}, {84, 34}, 20);
+    game.BetController = &bets;
+    return bets;
+  }
+
+  VelCoinPlacement& Tray(VelBetController& bets) {
+    Node& node = Place(root, "CoinTray", At(kTray), {540, 110});
+    node.AddComponent<engine::ImageView>(std::string(), Color{0, 0, 0, 0.22f});
+    auto& tray = node.AddComponent<VelCoinPlacement>();
+    tray.CoinPrefab = ChipTemplate(kTrayChipSize);
+    tray.BetController = &bets;
+    tray.CoinDefaultPosition = {0, 0};
+    for (int i = 0; i < 4; ++i)
+      tray.CoinPlaceholders.emplace_back(
+          &Place(node, "Slot" + std::to_string(i), {-198.0f + 132.0f * static_cast<float>(i), 0}, kTrayChipSize));
+    game.CoinPlacement = &tray;
+    return tray;
+  }
+
+  // The bet buttons and the play buttons share one row; they are never shown together.
+  void Buttons(VelBetController& bets) {
+    VelGameController& g = game;
+    auto row = [&](float x) { return At({x, kButtonRowY}); };
+    game.ButtonClearBet = &MakeButton(root, "ButtonClearBet", "CLEAR", row(86), {128, 52}, TableColors::Red,
+                                      [&bets] { bets.RemoveBet(); });
+    game.ButtonDeal = &MakeButton(root, "ButtonDeal", "DEAL", row(270), {176, 60}, TableColors::Gold,
+                                  [&g] { g.DealCards(); });
+    game.ButtonDoubleBet = &MakeButton(root, "ButtonDoubleBet", "x2 BET", row(454), {128, 52},
+                                       TableColors::Blue, [&bets] { bets.PlaceDoubleBet(); });
+    game.ButtonHit = &MakeButton(root, "ButtonHit", "HIT", row(75), {116, 54}, TableColors::Green,
+                                 [&g] { g.PlayerDidHit(); });
+    game.ButtonStand = &MakeButton(root, "ButtonStand", "STAND", row(205), {116, 54}, TableColors::Red,
+                                   [&g] { g.PlayerDidStand(); });
+    game.ButtonDoubleDown = &MakeButton(root, "ButtonDoubleDown", "DOUBLE", row(335), {116, 54},
+                                        TableColors::Amber, [&g] { g.PlayerDidDoubleDown(); });
+    game.ButtonSplit = &MakeButton(root, "ButtonSplit", "SPLIT", row(465), {116, 54}, TableColors::Blue,
+                                   [&g] { g.PlayerDidSplit(); });
+    bets.ButtonDoubleBet = game.ButtonDoubleBet;
+    bets.ButtonClearBet = game.ButtonClearBet;
+  }
+
+  // Leave, the player, the table, the cash. Positions are screen x within the bar's height.
+  void TopBar(VelBetController& bets) {
+    Node& bar = Place(root, "TopBar", At({270, 32}), {540, 64});
+    bar.AddComponent<engine::ImageView>(std::string(), Color{0.03f, 0.05f, 0.08f, 0.72f});
+    auto x = [](float screenX, float y) { return Vec2{screenX - 270, y}; };
+    VelGameController& g = game;
+    game.ButtonMenu = &MakeButton(bar, "ButtonMenu", "LOBBY", x(50, 0), {84, 38}, TableColors::Slate,
+                                  [&g] { g.QuitGame(); });
+    Picture(bar, "Avatar", "UI/Avatar", x(124, 0), {44, 44});
+    const std::string name = VelModel::VelPlayerPreferences::Name();
+    Label(bar, "PlayerName", name.empty() ? "Guest" : name, x(196, -9), {96, 22}, 18, TableColors::Cream, true)
+        .SetAlign(engine::TextAlign::Left);
+    Label(bar, "LevelCaption", "LEVEL", x(170, 13), {44, 16}, 12, TableColors::Gold)
+        .SetAlign(engine::TextAlign::Left);
+    auto& level = Label(bar, "PlayerLevel", "1", x(212, 13), {40, 16}, 13, TableColors::Gold, true);
+    level.SetAlign(engine::TextAlign::Left);
+    game.PlayerLevel = &level;
+    Label(bar, "City", CityTitle(VelGameController::CurrentCity), x(300, -9), {130, 20}, 15,
+          TableColors::Gold, true);
+    Label(bar, "Limits",
+          VelModel::FormatN0(VelGameController::MinimumBet) + " - " +
+              VelModel::FormatN0(VelGameController::MaximumBet),
+          x(300, 12), {130, 18}, 13, TableColors::Cream);
+    Picture(bar, "CashChip", "Chips/Chips_1K", x(380, 0), {30, 30});
+    auto& cash = Label(bar, "Cash", "0", x(470, 0), {132, 30}, 24, TableColors::Gold, true);
+    cash.SetAlign(engine::TextAlign::Left);
+    bets.CashField = &cash;
+  }
+};
+
+}  // namespace
+
+void RegisterGamePlayScene(engine::Engine& engine) {
+  engine.RegisterScene(kGamePlayScene, [](engine::Engine& e) { BuildGamePlayScene(e); });
+}
+
+void BuildGamePlayScene(engine::Engine& engine) {
+  VelModel::VelCoin::LoadSprites();
+
+  // Built off the tree and put live at the end, so that every reference is set by the time
+  // the components wake.
+  auto owned = std::make_unique<Node>("GamePlay");
+  Node& root = *owned;
+  root.Layout().size = engine.GetScreen().design;
+  root.AddComponent<EventManager>();
+  auto& game = root.AddComponent<VelGameController>();
+  root.AddComponent<engine::SoundPlayer>();
+  game.BlackjackClip = "Sounds/Blackjack";
+  game.WinClip = "Sounds/Win";
+  game.LoseClip = "Sounds/Lose";
+  auto& shortcuts = root.AddComponent<TableShortcuts>();
+
+  TableBuilder table{root, game};
+  table.Felt();
+  Node& origin = table.Shoe();
+  table.Dealer(origin);
+  VelPlayerController& player = table.PlayerSeat("Player", origin);
+  game.PlayerController = &player;
+  game.SplitPlayerController = &table.PlayerSeat("Split", origin);
+  VelBetController& bets = table.Bets(player);
+  VelCoinPlacement& tray = table.Tray(bets);
+  table.Buttons(bets);
+  table.TopBar(bets);
+  BuildTablePanels(root, game, player, bets);
+
+  auto clicker = [&](const char* name) { return FindNamed(root, name)->GetComponent<engine::Button>(); };
+  shortcuts.Bindings = {
+      {'d', clicker("ButtonDeal")},         {'b', clicker("ButtonDoubleBet")},
+      {'c', clicker("ButtonClearBet")},     {'h', clicker("ButtonHit")},
+      {'s', clicker("ButtonStand")},        {'x', clicker("ButtonDoubleDown")},
+      {'p', clicker("ButtonSplit")},        {'y', clicker("ButtonBuyInsurance")},
+      {'n', clicker("ButtonIgnoreInsurance")}, {0, clicker("ButtonMenu")},
+  };
+
+  engine.AddRoot(std::move(owned));
+
+  // The tray's chips exist once the scene is live; their keys follow the tray's order.
+  for (std::size_t i = 0; i < tray.Coins().size() && i < 9; ++i)
+    if (Node* chip = tray.Coins()[i].Get())
+      shortcuts.Bindings.push_back({static_cast<char>('1' + i), chip->GetComponent<engine::Button>()});
+}
+
+}  // namespace table

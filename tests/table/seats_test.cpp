@@ -1,0 +1,115 @@
+// The two kinds of seat: the dealer's drawing rule, the totals in the bubbles, the third card
+// closing up the opening pair, a bubble kept on screen, and the stake against the wallet.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/image_view.h"
+#include "table_fixture.h"
+
+namespace table_test {
+namespace {
+
+using VelController::VelDealerController;
+using VelController::VelPlayerController;
+using VelModel::VelHand;
+
+VelHand HandOf(const std::vector<VelCard>& cards) {
+  VelHand hand;
+  for (const VelCard& c : cards) hand.AddCard(c);
+  return hand;
+}
+
+TEST(DealerRule, DrawsOnSixteenAndEverySoftHandBelowTwentyOne) {
+  struct Row {
+    std::vector<VelCard> cards;
+    bool draws;
+  };
+  const std::vector<Row> rows = {
+      {{}, true},
+      {{H(10), S(6)}, true},              // hard 16
+      {{H(10), S(7)}, false},             // hard 17
+      {{H(1), S(13)}, false},             // 21
+      {{H(1), S(6)}, true},               // soft 17
+      {{H(1), S(7)}, true},               // soft 18
+      {{H(1), S(9)}, true},               // soft 20
+      {{H(1), S(1), D(9)}, false},        // soft 21
+      {{H(7), S(7), D(7)}, false},        // hard 21
+      {{H(10), S(6), D(9)}, false},       // bust
+      {{H(1), S(6), D(10)}, false},       // 17 with the ace counted as 1
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    VelDealerController dealer;
+    dealer.SetHand(HandOf(rows[i].cards));
+    EXPECT_EQ(dealer.CanHit(), rows[i].draws) << "row " << i;
+  }
+}
+
+class SeatTest : public TableTest {};
+
+TEST_F(SeatTest, TheDealerRevealsASoftSeventeenAndTheThirdCardClosesUpThePair) {
+  Open({H(10), S(6), D(9), C(1), H(2), S(13)});
+  DealAndWait();
+  Tap(game->ButtonStand.Get());
+  runner.RunUntil([&] { return Dealer().BubbleText->Text() != ""; }, 5.0);
+  EXPECT_EQ(Dealer().BubbleText->Text(), "17\n----\n7");
+  runner.RunUntil([&] { return Dealer().Hand().CardCount() == 3; }, 5.0);
+  runner.Advance(0.5);
+  const auto& cards = Dealer().Cards();
+  ASSERT_GE(cards.size(), 3u);
+  EXPECT_FLOAT_EQ(cards[1]->Layout().position.x, cards[0]->Layout().position.x + Dealer().CardOffset.x);
+  EXPECT_EQ(cards[1]->GetComponent<engine::ImageView>()->Picture(), "Cards/Cards_clubs_1");
+  ASSERT_TRUE(FinishHand());
+  Dealer().RevealClosedCard();  // no card face down any more: nothing to turn
+  EXPECT_TRUE(Dealer().Cards().empty());
+}
+
+TEST_F(SeatTest, ThePlayersBubbleShowsBothTotalsOfASoftHand) {
+  Open({H(1), S(10), D(7), C(7), H(13)});
+  DealAndWait();
+  runner.Advance(0.5);
+  EXPECT_EQ(Player().BubbleText->Text(), "18\n----\n8");
+  Tap(game->ButtonHit.Get());
+  AwaitTurn();
+  EXPECT_EQ(Player().BubbleText->Text(), "18");
+}
+
+TEST_F(SeatTest, ABubbleAtTheRightEdgeIsPulledBackOnScreen) {
+  Open({H(1), S(10), D(1), C(7), C(1), S(1), H(2), S(2), D(2), C(2)});
+  DealAndWait();
+  for (int i = 0; i < 6; ++i) {
+    Tap(game->ButtonHit.Get());
+    AwaitTurn();
+  }
+  ASSERT_EQ(Player().Hand().CardCount(), 8);
+  runner.Advance(0.5);
+  engine::Node& bubble = *Player().BubbleText->GetNode().Parent();
+  EXPECT_LE(VelScene::ScreenRightEdge(bubble), 540.5f);
+  EXPECT_LT(bubble.Layout().position.x, Player().Cards().back()->Layout().size.x);
+}
+
+TEST_F(SeatTest, TheStakeMovesThroughTheWalletOrNotAtAll) {
+  VelModel::VelPlayerPreferences::SetAvailableCash(1000);
+  VelPlayerController seat;
+  EXPECT_TRUE(seat.PlaceBet(100));
+  EXPECT_EQ(seat.Bet(), 100);
+  EXPECT_EQ(Cash(), 900);
+  EXPECT_EQ(StoredCash(), 900);
+  EXPECT_TRUE(seat.RemoveBet(40));
+  EXPECT_EQ(seat.Bet(), 60);
+  EXPECT_EQ(Cash(), 940);
+  EXPECT_FALSE(seat.RemoveBet(150));
+  EXPECT_FALSE(seat.RemoveBet(0));
+  EXPECT_FALSE(seat.PlaceBet(0));
+  EXPECT_FALSE(seat.PlaceBet(-5));
+  EXPECT_FALSE(seat.PlaceBet(941));
+  EXPECT_EQ(seat.Bet(), 60);
+  EXPECT_EQ(Cash(), 940);
+  seat.AddCash(-20);
+  EXPECT_EQ(Cash(), 940);
+  EXPECT_EQ(seat.ChipsStaked(), 100);
+  EXPECT_EQ(seat.ChipsReturned(), 40);
+}
+
+}  // namespace
+}  // namespace table_test

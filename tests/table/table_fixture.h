@@ -1,0 +1,145 @@
+// A live table for tests: the real "GamePlay" scene on a virtual clock, a fresh player record
+// with a chosen balance, stacked shoes, and taps on the scene's controls.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/key_value_store.h"
+#include "engine/log.h"
+#include "engine/memory_store.h"
+#include "engine/random.h"
+#include "model/card.h"
+#include "model/player_preferences.h"
+#include "model/player_wallet.h"
+#include "model/shoe_order.h"
+#include "platform/headless/headless_runner.h"
+#include "table/bet_controller.h"
+#include "table/coin_placement.h"
+#include "table/dealer_controller.h"
+#include "table/game_controller.h"
+#include "table/placement.h"
+#include "table/player_controller.h"
+#include "table/table_scene.h"
+#include "table/table_timing.h"
+
+namespace table_test {
+
+using VelModel::VelCard;
+using VelModel::VelCardSuit;
+using VelModel::VelGameState;
+
+// Cards by suit letter and rank: S(1) is the ace of spades, H(13) the king of hearts.
+inline VelCard S(int rank) { return {VelCardSuit::Spades, rank}; }
+inline VelCard H(int rank) { return {VelCardSuit::Hearts, rank}; }
+inline VelCard D(int rank) { return {VelCardSuit::Diamonds, rank}; }
+inline VelCard C(int rank) { return {VelCardSuit::Clubs, rank}; }
+
+inline std::string StateName(VelGameState s) { return VelModel::VelGameStateName(s); }
+
+struct TableSettings {
+  int minimumBet = 100;
+  int maximumBet = 10000;
+  int decks = 1;
+  VelModel::VelCity city = VelModel::VelCity::LasVegas;
+  int cash = 1000;
+};
+
+class TableTest : public ::testing::Test {
+ protected:
+  using Game = VelController::VelGameController;
+
+  void SetUp() override {
+    engine::Log::SetEchoToStandardError(false);
+    engine::Random::ClearScript();
+    engine::Random::Seed(7);
+    engine::InstallStore(std::make_unique<engine::MemoryStore>());
+    VelModel::VelPlayerWallet::ResetForTests();
+    VelScene::TableTiming::SetScale(1.0);
+  }
+  void TearDown() override {
+    engine::Random::ClearScript();
+    VelScene::TableTiming::SetScale(1.0);
+  }
+
+  // Opens the table with the first hand's cards on top of the shoe (player, dealer, player,
+  // dealer, then the cards drawn later), and lets it prepare the first bet.
+  void Open(const std::vector<VelCard>& firstHand, TableSettings settings = {}) {
+    Game::MinimumBet = settings.minimumBet;
+    Game::MaximumBet = settings.maximumBet;
+    Game::DeckCount = settings.decks;
+    Game::CurrentCity = settings.city;
+    VelModel::VelPlayerPreferences::SetAvailableCash(settings.cash);
+    if (!firstHand.empty()) {
+      // A stack the shoe cannot deal fails the test; the table still opens, so that the test
+      // runs on to its end instead of stopping half-way.
+      if (auto draws = VelModel::ShuffleDrawsForNewShoe(settings.decks, firstHand))
+        engine::Random::ScriptIntegers(*draws);
+      else
+        ADD_FAILURE() << "the shoe cannot deal that hand";
+    }
+    table::BuildGamePlayScene(engine);
+    runner.Frame();
+    game = engine.FindFirst<Game>();
+  }
+
+  // The next hand's cards, for the shuffle at the end of the current hand.
+  void StackNextHand(const std::vector<VelCard>& cards) {
+    if (auto draws = VelModel::ShuffleDrawsFor(game->Deck().Cards(), cards))
+      engine::Random::ScriptIntegers(*draws);
+    else
+      ADD_FAILURE() << "the shoe cannot deal that hand";
+  }
+
+  // A finger on the control's centre and off again, as a player taps.
+  void Tap(VelScene::VelButton* button) {
+    ASSERT_NE(button, nullptr);
+    runner.Tap(VelScene::ScreenPoint(button->GetNode()));
+  }
+  void TapNode(engine::Node& node) { runner.Tap(VelScene::ScreenPoint(node)); }
+
+  bool RunUntilState(VelGameState state, double seconds = 20.0) {
+    return runner.RunUntil([&] { return Game::GameState() == state; }, seconds);
+  }
+  // Plays on until the next hand's bet is prepared.
+  bool FinishHand(double seconds = 30.0) { return RunUntilState(VelGameState::WaitForPlayerBets, seconds); }
+  // Deals and waits for the player's turn (or whatever the blackjack check decided).
+  void DealAndWait() {
+    Tap(game->ButtonDeal.Get());
+    runner.RunUntil([&] {
+      const VelGameState s = Game::GameState();
+      return s != VelGameState::DealCards && s != VelGameState::CheckBlackjack;
+    }, 10.0);
+  }
+
+  // Runs until the hand has a result and answers it.
+  VelGameState AwaitResult(double seconds = 30.0) {
+    runner.RunUntil([&] {
+      const int s = static_cast<int>(Game::GameState());
+      return s >= static_cast<int>(VelGameState::PlayerHasBlackjack) &&
+             s <= static_cast<int>(VelGameState::SplitResult);
+    }, seconds);
+    return Game::GameState();
+  }
+  // Runs until the current player hand may act again (no card of a command in flight).
+  void AwaitTurn(double seconds = 10.0) {
+    runner.RunUntil([&] { return !game->PlayerActionRunning(); }, seconds);
+  }
+
+  VelController::VelPlayerController& Player() { return *game->PlayerController; }
+  VelController::VelPlayerController& Split() { return *game->SplitPlayerController; }
+  VelController::VelDealerController& Dealer() { return *game->DealerController; }
+  VelController::VelBetController& Bets() { return *game->BetController; }
+  int Cash() { return VelModel::VelPlayerWallet::Standard().Cash(); }
+  int StoredCash() { return VelModel::VelPlayerPreferences::AvailableCash(); }
+
+  engine::Engine engine;
+  engine::HeadlessRunner runner{engine};
+  Game* game = nullptr;
+};
+
+}  // namespace table_test

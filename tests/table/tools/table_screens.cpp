@@ -1,0 +1,167 @@
+// Plays two stacked hands at the table in a window (or headless) and saves pictures of the
+// moments people look at: the bet, the player's turn, a result banner, a split and its result.
+//
+//   table_screens OUT_DIR [--headless]
+//
+// Under Xvfb: xvfb-run -a -s "-screen 0 1080x1920x24" table_screens /tmp/shots
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "art/table_art.h"
+#include "engine/app_info.h"
+#include "engine/engine.h"
+#include "engine/image.h"
+#include "engine/log.h"
+#include "engine/memory_store.h"
+#include "engine/random.h"
+#include "engine/screen.h"
+#include "model/player_preferences.h"
+#include "model/shoe_order.h"
+#include "platform/backend.h"
+#include "table/bet_controller.h"
+#include "table/coin_placement.h"
+#include "table/game_controller.h"
+#include "table/placement.h"
+#include "table/placement.h"
+#include "table/table_scene.h"
+
+namespace {
+
+using engine::NextFrame;
+using engine::Sequence;
+using engine::WaitSeconds;
+using engine::WaitUntil;
+using VelController::VelGameController;
+using VelModel::VelCard;
+using VelModel::VelCardSuit;
+using VelModel::VelGameState;
+
+VelCard S(int r) { return {VelCardSuit::Spades, r}; }
+VelCard H(int r) { return {VelCardSuit::Hearts, r}; }
+VelCard D(int r) { return {VelCardSuit::Diamonds, r}; }
+VelCard C(int r) { return {VelCardSuit::Clubs, r}; }
+
+// Taps like a finger and takes the pictures, from inside the running scene.
+class Director : public engine::Component {
+ public:
+  std::string folder;
+
+ protected:
+  void OnStart() override { StartSequence(Script(this)); }
+
+ private:
+  static Sequence Tap(engine::Node* node) {
+    const engine::Vec2 p = VelScene::ScreenPoint(*node);
+    engine::Engine::Current().GetInput().QueueTouch(99, engine::TouchPhase::Began, p);
+    co_await NextFrame{};
+    engine::Engine::Current().GetInput().QueueTouch(99, engine::TouchPhase::Ended, p);
+    co_await NextFrame{};
+  }
+  void Shot(const std::string& name) {
+    const auto image = engine::Screen::Capture();
+    const std::string path = folder + "/" + name;
+    if (!image || !engine::WriteFile(path, engine::EncodePng(*image)))
+      std::fprintf(stderr, "could not write %s\n", path.c_str());
+    else
+      std::printf("%s\n", path.c_str());
+  }
+  static bool Is(VelGameState s) { return VelGameController::GameState() == s; }
+
+  static Sequence Script(Director* self) {
+    VelGameController* game = engine::Engine::Current().FindFirst<VelGameController>();
+    co_await WaitSeconds{1.0};
+    co_await Tap(game->CoinPlacement->Coins()[1].Get());  // one more chip of 50
+    co_await Tap(game->CoinPlacement->Coins()[1].Get());
+    co_await WaitSeconds{0.8};
+    self->Shot("1_bet.png");
+
+    co_await Tap(&game->ButtonDeal->GetNode());
+    co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerInput); }};
+    co_await WaitSeconds{0.9};
+    self->Shot("2_player_turn.png");
+
+    co_await Tap(&game->ButtonHit->GetNode());
+    co_await WaitUntil{[] { return Is(VelGameState::PlayerWon); }};
+    co_await WaitSeconds{0.5};
+    self->Shot("3_result_banner.png");
+
+    // The second hand: a pair of eights, split.
+    if (auto draws = VelModel::ShuffleDrawsFor(game->Deck().Cards(),
+                                               {H(8), S(6), D(8), C(10), H(3), S(10), D(10), C(2)}))
+      engine::Random::ScriptIntegers(*draws);
+    co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerBets); }};
+    co_await WaitSeconds{0.6};
+    co_await Tap(&game->ButtonDeal->GetNode());
+    co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerInput); }};
+    co_await WaitSeconds{0.6};
+    co_await Tap(&game->ButtonSplit->GetNode());
+    co_await WaitUntil{[game] { return !game->PlayerActionRunning(); }};
+    co_await WaitSeconds{0.4};
+    self->Shot("4_after_split.png");
+
+    co_await Tap(&game->ButtonDoubleDown->GetNode());  // 8 + 3 doubled: one card
+    co_await WaitUntil{[game] { return !game->PlayerActionRunning(); }};
+    co_await Tap(&game->ButtonStand->GetNode());
+    co_await WaitUntil{[] { return Is(VelGameState::SplitResult); }};
+    co_await WaitSeconds{0.6};
+    self->Shot("5_split_result.png");
+
+    // The third hand: an ace up, and the insurance offer.
+    if (auto draws = VelModel::ShuffleDrawsFor(game->Deck().Cards(), {H(10), S(1), D(9), C(7), H(2)}))
+      engine::Random::ScriptIntegers(*draws);
+    co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerBets); }};
+    co_await WaitSeconds{0.6};
+    co_await Tap(&game->ButtonDeal->GetNode());
+    co_await WaitUntil{[] { return Is(VelGameState::OfferInsurance); }};
+    co_await WaitSeconds{0.6};
+    self->Shot("6_insurance.png");
+    co_await Tap(VelScene::FindNamed(*game->InsurancePanel, "ButtonIgnoreInsurance"));
+    co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerInput); }};
+    co_await Tap(&game->ButtonStand->GetNode());
+
+    // No bet at all: the minimum-bet panel.
+    co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerBets); }};
+    co_await WaitSeconds{0.6};
+    co_await Tap(&game->ButtonClearBet->GetNode());
+    co_await Tap(&game->ButtonDeal->GetNode());
+    co_await WaitSeconds{0.4};
+    self->Shot("7_minimum_bet.png");
+    engine::AppInfo::Quit();
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: table_screens OUT_DIR [--headless]\n");
+    return 2;
+  }
+  const bool headless = argc > 2 && std::string(argv[2]) == "--headless";
+  engine::Log::SetEchoToStandardError(false);
+  engine::Random::Seed(5);
+  engine::InstallStore(std::make_unique<engine::MemoryStore>());
+  VelModel::VelPlayerPreferences::SetAvailableCash(5000);
+  VelModel::VelPlayerPreferences::SetName("Alex");
+  art::RegisterTableArt();
+
+  VelGameController::MinimumBet = 100;
+  VelGameController::MaximumBet = 10000;
+  engine::Engine engine;
+  table::RegisterGamePlayScene(engine);
+  // The first hand: ten and six against a nine, then a five.
+  if (auto draws = VelModel::ShuffleDrawsForNewShoe(1, {H(10), S(9), D(6), C(8), H(5)}))
+    engine::Random::ScriptIntegers(*draws);
+  engine.LoadScene(table::kGamePlayScene);
+  engine.CreateRoot("Director").AddComponent<Director>().folder = argv[1];
+
+  std::unique_ptr<engine::Backend> backend = headless ? nullptr : engine::MakeSdlBackend();
+  if (!backend) backend = engine::MakeHeadlessBackend();
+  engine::RunOptions run;
+  run.frames = 60 * 40;
+  run.windowWidth = 1080;
+  run.windowHeight = 1920;
+  return backend->Run(engine, run);
+}
