@@ -256,8 +256,8 @@ std::string FormatAutoplaySummary(const AutoplaySummary& s, const AutoplayOption
       "  doubles          %d\n"
       "  insurance taken  %d\n"
       "  chips at start   %s\n"
-      "  chips at end     %s\n"
-      "  staked, paid     %s, %s\n"
+      "  chips at end     %s (%s of them bet on the next hand)\n"
+      "  staked, paid     %s, %s (start - staked + paid = wallet at the end)\n"
       "  return per hand  %+.4f of the bet (95%% interval %+.4f to %+.4f), %+.2f chips\n"
       "  speed            %.0f hands per second (%.2f s, %lld frames)\n",
       VelModel::VelCityName(o.city), VelModel::FormatN0(o.minimumBet).c_str(),
@@ -266,7 +266,8 @@ std::string FormatAutoplaySummary(const AutoplaySummary& s, const AutoplayOption
       s.stopReason.empty() ? "" : ", stopped: ", s.stopReason.c_str(), s.wins, percent(s.wins),
       s.losses, percent(s.losses), s.pushes, percent(s.pushes), s.naturals, s.busts, s.splits,
       s.doubles, s.insuranceTaken, VelModel::FormatN0(s.chipsStart).c_str(),
-      VelModel::FormatN0(s.chipsEnd).c_str(), VelModel::FormatN0(s.totalStaked).c_str(),
+      VelModel::FormatN0(s.chipsEnd).c_str(), VelModel::FormatN0(s.chipsEnd - s.walletEnd).c_str(),
+      VelModel::FormatN0(s.totalStaked).c_str(),
       VelModel::FormatN0(s.totalReturned).c_str(), s.returnPerHand,
       s.returnPerHand - s.returnInterval, s.returnPerHand + s.returnInterval, s.chipsPerHand,
       s.handsPerSecond, s.seconds, s.frames);
