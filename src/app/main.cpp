@@ -14,6 +14,8 @@
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "menu/theme.h"
+#include "model/player_preferences.h"
 #include "platform/backend.h"
 #include "online/leaderboard_settings.h"
 #include "platform/curl/curl_http.h"
@@ -76,6 +78,10 @@ int main(int argc, char** argv) {
   VelController::VelGameController::MinimumBet = options.minimumBet;
   VelController::VelGameController::MaximumBet = options.maximumBet;
   VelController::VelGameController::DeckCount = options.decks;
+  // What the menu does at its first frame and when a table is chosen: the felt of the command
+  // line, else the player's last choice, becomes the current theme (and is remembered).
+  if (VelModel::VelTheme* themes = VelModel::VelTheme::Instance())
+    themes->SelectThemeAt(options.theme.value_or(VelModel::VelPlayerPreferences::ThemeIndex()));
 
   std::unique_ptr<engine::Backend> backend;
   if (!options.headless) backend = engine::MakeSdlBackend();

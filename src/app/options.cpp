@@ -3,11 +3,21 @@
 #include <cctype>
 #include <charconv>
 
+#include "menu/theme_data.h"
 #include "model/city.h"
 
 namespace app {
 
 namespace {
+// Lower case letters and digits only, so that names match however they are spelled out.
+std::string Squeeze(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -15,14 +25,15 @@ bool ParseNumber(const std::string& text, T& out) {
 }
 // "LasVegas", "lasvegas", "Las Vegas" and "las-vegas" all name Las Vegas.
 std::optional<int> CityByName(const std::string& text) {
-  auto squeeze = [](const std::string& s) {
-    std::string out;
-    for (char c : s)
-      if (std::isalnum(static_cast<unsigned char>(c))) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-  };
   for (VelModel::VelCity city : VelModel::kAllCities)
-    if (squeeze(VelModel::VelCityName(city)) == squeeze(text)) return static_cast<int>(city);
+    if (Squeeze(VelModel::VelCityName(city)) == Squeeze(text)) return static_cast<int>(city);
+  return std::nullopt;
+}
+// "Red" and "red" both name the red felt.
+std::optional<int> ThemeByName(const std::string& text) {
+  for (VelModel::VelThemeIndex theme : VelModel::kAllThemes)
+    if (Squeeze(VelModel::VelThemeIndexName(theme)) == Squeeze(text))
+      return static_cast<int>(theme);
   return std::nullopt;
 }
 
@@ -30,7 +41,8 @@ std::optional<int> CityByName(const std::string& text) {
 
 const char* Usage() {
   return "usage: orvanta [--demo] [--headless] [--seed S] [--frames N] [--screenshot FILE.png]\n"
-         "               [--city C] [--min M] [--max X] [--decks D] [--autoplay N [--chips C]]\n"
+         "               [--city C] [--min M] [--max X] [--decks D] [--theme T]\n"
+         "               [--autoplay N [--chips C]]\n"
          "  --demo             the engine's demo scene instead of the game\n"
          "  --headless         no window: run on the virtual clock\n"
          "  --seed S           seed the shared random generator (default: system entropy)\n"
@@ -40,6 +52,8 @@ const char* Usage() {
          "                     HongKong, MonteCarlo\n"
          "  --min M, --max X   the table's stakes (default 5 to 10000)\n"
          "  --decks D          decks in the shoe, 1 to 8 (default 1)\n"
+         "  --theme T          the felt: Green, Red, Blue, Pink, Orange or Purple; it is\n"
+         "                     remembered (default: the felt chosen last)\n"
          "  --autoplay N       play N hands headless by a fixed strategy and print a summary\n"
          "  --chips C          the autoplay's starting chips (default: hands x minimum bet, at\n"
          "                     least 5000)\n";
@@ -88,6 +102,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
         break;
       }
       o.city = *city;
+    } else if (a == "--theme") {
+      if (!value(v)) break;
+      const auto theme = ThemeByName(v);
+      if (!theme) {
+        o.error = "--theme takes a felt colour, not '" + v + "'";
+        break;
+      }
+      o.theme = *theme;
     } else if (a == "--min" || a == "--max" || a == "--decks" || a == "--autoplay" || a == "--chips") {
       if (!value(v)) break;
       int n = 0;

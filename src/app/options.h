@@ -20,6 +20,8 @@ struct Options {
   int minimumBet = 5;
   int maximumBet = 10000;
   int decks = 1;
+  // The felt to play on, a VelModel::VelThemeIndex value; none: the one the player chose last.
+  std::optional<int> theme;
   // Hands to play headless through the table by the fixed strategy; none: play normally.
   std::optional<int> autoplay;
   // The autoplay's starting balance; by default enough to play every hand at the minimum.

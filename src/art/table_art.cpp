@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "art/avatars.h"
 #include "art/cards.h"
 #include "art/chips.h"
 #include "art/felts.h"
@@ -91,6 +92,12 @@ void RegisterInterfacePictures() {
   engine::Pictures::Register(kAvatarPicture, PaintAvatar);
 }
 
+void RegisterAvatars() {
+  for (std::size_t i = 0; i < AvatarStyles().size(); ++i)
+    engine::Pictures::Register(AvatarPictureName(static_cast<int>(i)),
+                               [style = AvatarStyles()[i]] { return PaintAvatarBadge(style); });
+}
+
 void RegisterSounds() {
   engine::Sounds::Register(kDealSound, SynthDeal);
   engine::Sounds::Register(kChipSound, SynthChip);
@@ -105,6 +112,7 @@ void RegisterTableArt() {
   RegisterChips();
   RegisterFelts();
   RegisterInterfacePictures();
+  RegisterAvatars();
   RegisterSounds();
 }
 
@@ -119,6 +127,8 @@ std::vector<std::string> TablePictureNames() {
   for (const char* n :
        {kPanelPicture, kButtonPicture, kBubblePicture, kShoePicture, kAvatarPicture})
     names.emplace_back(n);
+  for (std::size_t i = 0; i < AvatarStyles().size(); ++i)
+    names.push_back(AvatarPictureName(static_cast<int>(i)));
   return names;
 }
 
@@ -164,6 +174,12 @@ engine::Image PaintPreviewSheet() {
   sheet.Draw(PaintBubble(), uiX, feltsTop + kButtonHeight + kGap);
   sheet.Draw(PaintAvatar(), uiX + kBubbleWidth + kGap, feltsTop + kButtonHeight + kGap);
   sheet.Draw(PaintShoe(), uiX + kButtonWidth + kGap, feltsTop);
+  // Avatars at half size in a row beside the shoe.
+  int avatarX = uiX + kButtonWidth + kGap + kShoeWidth + kGap;
+  for (const AvatarStyle& style : AvatarStyles()) {
+    sheet.Draw(PaintAvatarBadge(style), avatarX, feltsTop, 2);
+    avatarX += kAvatarBadgeSize / 2 + kGap;
+  }
   return sheet.ToImage();
 }
 

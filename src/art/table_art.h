@@ -12,12 +12,14 @@
 
 namespace art {
 
-// Everything below: cards, chips, felts, interface pictures and sounds.
+// Everything below: cards, chips, felts, interface pictures, avatars and sounds.
 void RegisterTableArt();
 void RegisterCards();
 void RegisterChips();
 void RegisterFelts();
 void RegisterInterfacePictures();
+// The built-in avatars, "Avatars/<name>" in avatar index order (art/avatars.h).
+void RegisterAvatars();
 void RegisterSounds();
 
 // suit 0 clubs, 1 hearts, 2 spades, 3 diamonds; rank 1..13: "Cards/Cards_hearts_1".
@@ -59,8 +61,8 @@ inline constexpr const char* kButtonSound = "Sounds/Button";
 std::vector<std::string> TablePictureNames();
 std::vector<std::string> TableSoundNames();
 
-// All cards, chips, felts and interface pictures on one sheet (painted directly, so it works
-// with or without registration).
+// All cards, chips, felts, interface pictures and avatars on one sheet (painted directly, so it
+// works with or without registration).
 engine::Image PaintPreviewSheet();
 // Writes the sheet as PNG; false when encoding or writing fails.
 bool WritePreviewSheet(const std::string& path);

@@ -8,9 +8,11 @@
 #include "engine/button.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "menu/theme.h"
 #include "model/number_format.h"
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"
+#include "platform/sandbox/social_network_service.h"
 #include "services/ad_controller.h"
 #include "services/analytics.h"
 #include "services/purchase_controller.h"
@@ -36,8 +38,7 @@ void VelGameController::OnWake() {
   rewardCoins = false;
   audioSource = GetNode().GetComponent<engine::SoundPlayer>();
   VelPurchaseController::Instance().RegisterListener(this);
-  // The felt follows the theme registry of the menu; until it exists the scene's own felt
-  // picture stays.
+  ShowThemeFelt();
 }
 
 void VelGameController::OnStart() {
@@ -50,6 +51,7 @@ void VelGameController::OnStart() {
   ShowCash();
   PrepareBet();
   SetPlayButtonsVisible(false);
+  ShowPlayerProfile();
   if (PlayerLevel) PlayerLevel->SetText(std::to_string(VelPlayerPreferences::PlayerLevel()));
 }
 
@@ -73,6 +75,27 @@ void VelGameController::OnPaused(bool paused) {
 }
 
 // --- helpers ----------------------------------------------------------------------------------
+
+// A theme without a felt picture leaves the scene's own felt in place.
+void VelGameController::ShowThemeFelt() {
+  const VelModel::VelTheme* themes = VelModel::VelTheme::Instance();
+  if (!themes) return;
+  const std::string felt = themes->Current().TableSprite;
+  if (felt.empty()) return;
+  for (const Ref<engine::ImageView>& table : Tables)
+    if (table) table->SetPicture(felt);
+}
+
+// A signed-in social-network player gets that identity, and every player the avatar of the
+// preferences: a chosen avatar shows before the photo, and without one the photo is asked for.
+// (Setting only the identity would leave the view's start-up avatar 0 in front of the photo.)
+void VelGameController::ShowPlayerProfile() {
+  if (!PlayerProfile) return;
+  const engine::SocialNetworkService& network = engine::SocialNetwork();
+  if (network.IsLoggedIn()) PlayerProfile->SetFacebookIdentifier(network.CurrentUserId());
+  PlayerProfile->SetAvatarIndex(VelPlayerPreferences::AvatarIndex());
+  PlayerProfile->SetName(VelPlayerPreferences::Name());
+}
 
 void VelGameController::ShowCash() {
   if (BetController && BetController->CashField)

@@ -18,6 +18,7 @@
 #include "engine/text_view.h"
 #include "model/city.h"
 #include "model/deck.h"
+#include "online/player_view.h"
 #include "services/purchase_listener.h"
 #include "table/game_state.h"
 #include "widgets/button.h"
@@ -62,8 +63,9 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   // The five result banners: blackjack, bust, won, lost, push.
   std::vector<engine::Ref<engine::Node>> GameOverPanels;
   engine::Ref<engine::Node> InsurancePanel;
+  engine::Ref<VelModel::VelPlayer> PlayerProfile;  // the player's name and picture
   engine::Ref<engine::TextView> PlayerLevel;
-  std::vector<engine::Ref<engine::ImageView>> Tables;
+  std::vector<engine::Ref<engine::ImageView>> Tables;  // images that show the felt
   engine::Ref<engine::Animator> MenuAnimator;
   engine::Ref<engine::Node> AdUnavailablePanel;
   engine::Ref<engine::Node> MinimumBetPanel;
@@ -150,6 +152,8 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   void PlayClip(const std::string& clip) const;
   void ShowCash();
   void PrepareBet();
+  void ShowThemeFelt();
+  void ShowPlayerProfile();
   void SetPlayButtonsVisible(bool show);
   void SetBetButtonsActive(bool active);
   void SetSplitInteractable(bool on);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "model/player_wallet.h"
 #include "table/card_flight.h"
 #include "table/placement.h"
@@ -42,7 +43,8 @@ bool VelPlayerController::PlaceBet(int amount) {
   wallet.PayBet(1);
   bet += amount;
   chipsStaked += amount;
-  // The player's profile view is not part of the table yet, so there is no name to log with.
+  if (Player)
+    engine::Log::Info("Player '" + Player->Name() + "' placed bet " + std::to_string(amount));
   return true;
 }
 

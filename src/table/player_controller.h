@@ -13,6 +13,7 @@
 #include "engine/text_view.h"
 #include "model/card.h"
 #include "model/hand.h"
+#include "online/player_view.h"
 #include "table/node_template.h"
 
 namespace VelController {
@@ -25,6 +26,7 @@ class VelPlayerController : public engine::Component {
   engine::Ref<engine::Node> CardOrigin;  // the shoe
   engine::Ref<engine::TextView> BubbleText;
   engine::Ref<engine::TextView> ResultText;
+  engine::Ref<VelModel::VelPlayer> Player;  // the player's profile; its name goes in the log
   // Horizontal spacings: y between the first two cards, x between each later card and the last.
   engine::Vec2 CardOffset{40.0f, 28.0f};
 

@@ -6,9 +6,10 @@
 #include "config/event_manager.h"
 #include "engine/animator.h"
 #include "engine/image_view.h"
+#include "engine/mask.h"
 #include "engine/sound_player.h"
 #include "model/number_format.h"
-#include "model/player_preferences.h"
+#include "online/player_view.h"
 #include "table/bet_controller.h"
 #include "table/coin.h"
 #include "table/coin_placement.h"
@@ -66,6 +67,7 @@ struct TableBuilder {
   Vec2 At(Vec2 screenPoint) const { return screenPoint - root.Layout().size * 0.5f; }
 
   void Felt() {
+    // The controller repaints it with the current theme's felt when it wakes.
     Node& felt = Picture(root, "Table", "Tables/Green", {0, 0}, root.Layout().size);
     game.Tables.emplace_back(felt.GetComponent<engine::ImageView>());
     Label(root, "Payout", "BLACKJACK PAYS 3 TO 2", At({270, 296}), {440, 28}, 22, TableColors::Gold, true);
@@ -155,6 +157,30 @@ struct TableBuilder {
     bets.ButtonClearBet = game.ButtonClearBet;
   }
 
+  // The player's name and picture; the seats log their bets under this name. The placeholder
+  // shows whenever neither an avatar nor a photo is put over it.
+  void Profile(Node& bar, Vec2 pictureAt, Vec2 nameAt) {
+    Node& node = Place(bar, "PlayerProfile", {0, 0}, bar.Layout().size);
+    auto& profile = node.AddComponent<VelModel::VelPlayer>();
+    Node& frame = Picture(node, "Avatar", "UI/Avatar", pictureAt, {44, 44});
+    auto& mask = frame.AddComponent<engine::Mask>();
+    mask.SetEnabled(false);
+    profile.PictureMask = &mask;
+    auto hiddenPicture = [&frame](const char* name) {
+      Node& picture = Picture(frame, name, "", {0, 0}, frame.Layout().size);
+      picture.SetActive(false);
+      return picture.GetComponent<engine::ImageView>();
+    };
+    profile.Picture = hiddenPicture("Picture");
+    profile.AvatarPicture = hiddenPicture("AvatarPicture");
+    auto& name = Label(node, "PlayerName", "", nameAt, {96, 22}, 18, TableColors::Cream, true);
+    name.SetAlign(engine::TextAlign::Left);
+    profile.NameField = &name;
+    game.PlayerProfile = &profile;
+    if (game.PlayerController) game.PlayerController->Player = &profile;
+    if (game.SplitPlayerController) game.SplitPlayerController->Player = &profile;
+  }
+
   // Leave, the player, the table, the cash. Positions are screen x within the bar's height.
   void TopBar(VelBetController& bets) {
     Node& bar = Place(root, "TopBar", At({270, 32}), {540, 64});
@@ -163,10 +189,7 @@ struct TableBuilder {
     VelGameController& g = game;
     game.ButtonMenu = &MakeButton(bar, "ButtonMenu", "LOBBY", x(50, 0), {84, 38}, TableColors::Slate,
                                   [&g] { g.QuitGame(); });
-    Picture(bar, "Avatar", "UI/Avatar", x(124, 0), {44, 44});
-    const std::string name = VelModel::VelPlayerPreferences::Name();
-    Label(bar, "PlayerName", name.empty() ? "Guest" : name, x(196, -9), {96, 22}, 18, TableColors::Cream, true)
-        .SetAlign(engine::TextAlign::Left);
+    Profile(bar, x(124, 0), x(196, -9));
     Label(bar, "LevelCaption", "LEVEL", x(170, 13), {44, 16}, 12, TableColors::Gold)
         .SetAlign(engine::TextAlign::Left);
     auto& level = Label(bar, "PlayerLevel", "1", x(212, 13), {40, 16}, 13, TableColors::Gold, true);

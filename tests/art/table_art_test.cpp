@@ -73,6 +73,8 @@ std::vector<Expected> GameNames() {
   names.push_back({"UI/Bubble", 120, 64, 0.7f});
   names.push_back({"UI/Shoe", 180, 220, 0.6f});
   names.push_back({"UI/Avatar", 128, 128, 0.6f});
+  for (const char* avatar : {"Spade", "Heart", "Club", "Diamond", "Crown", "Star", "Seven", "Ace"})
+    names.push_back({std::string("Avatars/") + avatar, 128, 128, 0.6f});
   return names;
 }
 
