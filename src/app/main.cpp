@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/demo_scene.h"
+#include "app/menu_stand_in.h"
 #include "app/options.h"
 #include "art/table_art.h"
 #include "engine/app_info.h"
@@ -14,15 +15,12 @@
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "menu/theme.h"
-#include "model/player_preferences.h"
-#include "platform/backend.h"
 #include "online/leaderboard_settings.h"
+#include "platform/backend.h"
 #include "platform/curl/curl_http.h"
 #include "platform/sandbox/remote_config_http.h"
 #include "platform/sqlite/sqlite_store.h"
 #include "table/autoplay.h"
-#include "table/game_controller.h"
 #include "table/table_scene.h"
 
 int main(int argc, char** argv) {
@@ -74,14 +72,7 @@ int main(int argc, char** argv) {
   // Until the menu exists the game opens straight onto the table of the command line.
   art::RegisterTableArt();
   table::RegisterGamePlayScene(engine);
-  VelController::VelGameController::CurrentCity = city;
-  VelController::VelGameController::MinimumBet = options.minimumBet;
-  VelController::VelGameController::MaximumBet = options.maximumBet;
-  VelController::VelGameController::DeckCount = options.decks;
-  // What the menu does at its first frame and when a table is chosen: the felt of the command
-  // line, else the player's last choice, becomes the current theme (and is remembered).
-  if (VelModel::VelTheme* themes = VelModel::VelTheme::Instance())
-    themes->SelectThemeAt(options.theme.value_or(VelModel::VelPlayerPreferences::ThemeIndex()));
+  if (!options.demo) app::PrepareTableAsTheMenuWould(options);
 
   std::unique_ptr<engine::Backend> backend;
   if (!options.headless) backend = engine::MakeSdlBackend();
