@@ -1,9 +1,14 @@
 // Load generator for orvanta-leaderboard on loopback: keep-alive connections sending signed
-// save or list requests as fast as the service answers, for a fixed time, then the rate and
-// the latency percentiles. Requests are signed before the clock starts.
+// save or list requests for a fixed time, then the rate and the latency percentiles.
+// Requests are signed before the clock starts.
+//
+// Without --rate each connection sends its next request as soon as the answer is in, which
+// finds the most the service can do. With --rate the connections together send that many
+// requests per second on a fixed schedule, and a latency counts from when the request was
+// due, so that a stall is not hidden by the requests it held back.
 //
 //   leaderboard_load --port P --public K --private K --mode seed|save|list
-//                    [--connections 32] [--seconds 10] [--records 100000]
+//                    [--connections 32] [--seconds 10] [--records 100000] [--rate N]
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -33,6 +38,7 @@ struct Options {
   int connections = 32;
   double seconds = 10;
   int records = 100000;
+  double rate = 0;  // requests per second over all connections; 0: as fast as answered
 };
 
 std::string FormEscape(const std::string& text) {
@@ -64,7 +70,8 @@ std::string SaveRequest(const Options& o, int player, std::mt19937& random) {
   std::string statistics = "{";
   for (int city = 0; city < 6; ++city) {
     if (city) statistics += ",";
-    statistics += "\"" + std::to_string(city) + "\":{\"hands\":" + std::to_string(random() % 5000) +
+    statistics += '"';
+    statistics += std::to_string(city) + "\":{\"hands\":" + std::to_string(random() % 5000) +
                   ",\"won\":" + std::to_string(random() % 2500) + ",\"biggest\":" +
                   std::to_string(random() % 100000) + ",\"streak\":" + std::to_string(random() % 20) + "}";
   }
@@ -148,6 +155,7 @@ int main(int argc, char** argv) {
     else if (a == "--connections") o.connections = std::clamp(std::stoi(v), 1, 512);
     else if (a == "--seconds") o.seconds = std::clamp(std::stod(v), 0.5, 120.0);
     else if (a == "--records") o.records = std::clamp(std::stoi(v), 1, 1000000);
+    else if (a == "--rate") o.rate = std::clamp(std::stod(v), 0.0, 1000000.0);
   }
   if (o.port <= 0 || o.publicKey.empty() || o.privateKey.empty()) {
     std::fprintf(stderr, "usage: leaderboard_load --port P --public K --private K --mode seed|save|list\n");
@@ -180,6 +188,11 @@ int main(int argc, char** argv) {
       auto& times = latencies[static_cast<std::size_t>(c)];
       int fd = Connect(o.port);
       std::string buffer;
+      // Each connection's share of the rate, its first request offset so that they interleave.
+      const bool paced = o.rate > 0 && o.mode != "seed";
+      const auto interval = std::chrono::duration_cast<Clock::duration>(
+          std::chrono::duration<double>(paced ? o.connections / o.rate : 0));
+      auto due = start + interval * c / o.connections;
       for (std::size_t k = 0;; ++k) {
         const auto now = Clock::now();
         if (o.mode == "seed" ? (k >= mine.size() || now > seedLimit) : now >= stop) break;
@@ -187,7 +200,12 @@ int main(int argc, char** argv) {
           failures++;
           break;
         }
-        const auto sent = Clock::now();
+        if (paced) {
+          std::this_thread::sleep_until(due);
+          if (due >= stop) break;
+        }
+        const auto sent = paced ? due : Clock::now();
+        due += interval;
         if (!RoundTrip(fd, mine[k % mine.size()], buffer)) {
           failures++;
           ::close(fd);
@@ -207,8 +225,11 @@ int main(int argc, char** argv) {
   auto percentile = [&](double p) {
     return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<std::size_t>(p * all.size()))] / 1000.0;
   };
-  std::printf("%s: %zu requests in %.2f s = %.0f/s, %ld failed, latency ms p50 %.2f p90 %.2f p99 %.2f max %.2f (%d connections)\n",
+  char paced[48] = "";
+  if (o.rate > 0 && o.mode != "seed") std::snprintf(paced, sizeof paced, ", offered %.0f/s", o.rate);
+  std::printf("%s: %zu requests in %.2f s = %.0f/s, %ld failed, latency ms p50 %.2f p90 %.2f p99 %.2f max %.2f (%d connections%s)\n",
               o.mode.c_str(), all.size(), elapsed, all.size() / elapsed, failures.load(), percentile(0.50),
-              percentile(0.90), percentile(0.99), all.empty() ? 0.0 : all.back() / 1000.0, o.connections);
+              percentile(0.90), percentile(0.99), all.empty() ? 0.0 : all.back() / 1000.0, o.connections,
+              paced);
   return failures.load() == 0 ? 0 : 1;
 }

@@ -2,23 +2,35 @@
 # Load benchmark of orvanta-leaderboard on loopback: seeds 100,000 records, then measures
 # saves per second and lobby lists per second (100 records of the 100,000) with latency
 # percentiles, on SQLite and, when ORVANTA_TEST_PG_URL is set (tests/server/with_postgres.sh
-# sets it), on PostgreSQL.
+# sets it), on PostgreSQL. Each storage is measured three ways: as fast as the connections
+# are answered (the most it does), at RATE requests per second (latency at that load), and
+# saves and lists together at RATE each.
 #
-#   bench/leaderboard/run_bench.sh BUILD_DIR [SECONDS] [CONNECTIONS]
+#   bench/leaderboard/run_bench.sh BUILD_DIR [SECONDS] [CONNECTIONS] [RATE]
 #   tests/server/with_postgres.sh bench/leaderboard/run_bench.sh BUILD_DIR
+#
+# The folder it works in (a temporary one under TMPDIR, default /tmp) holds the SQLite file:
+# put it on the disk to be measured. The disk's flush time decides much of the save figures;
+# the first line shows it. SERVICE_ARGS is added to the service's options (for instance
+# SERVICE_ARGS="--sqlite-sync normal"); ONLY=sqlite leaves PostgreSQL out.
 set -euo pipefail
-BUILD="${1:?usage: run_bench.sh BUILD_DIR [SECONDS] [CONNECTIONS]}"
+BUILD="${1:?usage: run_bench.sh BUILD_DIR [SECONDS] [CONNECTIONS] [RATE]}"
 SECONDS_EACH="${2:-10}"
 CONNECTIONS="${3:-32}"
+RATE="${4:-5000}"
 SERVICE="$BUILD/src/server/orvanta-leaderboard"
 LOAD="$BUILD/bench/leaderboard/leaderboard_load"
-WORK="$(mktemp -d /tmp/orvanta-bench.XXXXXX)"
+WORK="$(mktemp -d "${TMPDIR:-/tmp}/orvanta-bench.XXXXXX")"
 PID=""
 cleanup() {
   [ -n "$PID" ] && kill "$PID" 2>/dev/null && wait "$PID" 2>/dev/null || true
   rm -rf "$WORK"
 }
 trap cleanup EXIT
+
+# 500 writes of 4 KiB, each flushed: the time per write is about one flush.
+echo "disk: $(dd if=/dev/zero of="$WORK/probe" bs=4k count=500 oflag=dsync 2>&1 | tail -1)"
+rm -f "$WORK/probe"
 
 "$SERVICE" --games "$WORK/games.json" --new-game bench > "$WORK/keys.json"
 PUBLIC="$(sed -E 's/.*"public_key":"([0-9a-f]+)".*/\1/' "$WORK/keys.json")"
@@ -28,18 +40,28 @@ run() {
   local name="$1" db="$2"
   rm -f "$WORK/ready"
   "$SERVICE" --games "$WORK/games.json" --db "$db" --listen 127.0.0.1:0 --ready-file "$WORK/ready" \
-    --quiet --rate-limit 0 --log-file "$WORK/service-$name.log" 2>/dev/null &
+    --quiet --rate-limit 0 --log-file "$WORK/service-$name.log" ${SERVICE_ARGS:-} 2>/dev/null &
   PID=$!
   for _ in $(seq 100); do [ -s "$WORK/ready" ] && break; sleep 0.1; done
   local port; port="$(cat "$WORK/ready")"
+  local load=("$LOAD" --port "$port" --public "$PUBLIC" --private "$PRIVATE" --records 100000
+              --connections "$CONNECTIONS")
   echo "== $name (port $port)"
-  "$LOAD" --port "$port" --public "$PUBLIC" --private "$PRIVATE" --mode seed --records 100000 --connections "$CONNECTIONS"
-  "$LOAD" --port "$port" --public "$PUBLIC" --private "$PRIVATE" --mode save --records 100000 --connections "$CONNECTIONS" --seconds "$SECONDS_EACH"
-  "$LOAD" --port "$port" --public "$PUBLIC" --private "$PRIVATE" --mode list --connections "$CONNECTIONS" --seconds "$SECONDS_EACH"
+  "${load[@]}" --mode seed
+  "${load[@]}" --mode list --seconds 2 > /dev/null  # the first count of the lobby
+  "${load[@]}" --mode save --seconds "$SECONDS_EACH"
+  "${load[@]}" --mode list --seconds "$SECONDS_EACH"
+  "${load[@]}" --mode save --seconds "$SECONDS_EACH" --rate "$RATE"
+  "${load[@]}" --mode list --seconds "$SECONDS_EACH" --rate "$RATE"
+  echo "-- saves and lists together"
+  "${load[@]}" --mode list --seconds "$SECONDS_EACH" --rate "$RATE" > "$WORK/together" &
+  "${load[@]}" --mode save --seconds "$SECONDS_EACH" --rate "$RATE"
+  wait $!
+  cat "$WORK/together"
   kill "$PID"; wait "$PID" 2>/dev/null || true; PID=""
 }
 
 run sqlite "$WORK/bench.sqlite"
-if [ -n "${ORVANTA_TEST_PG_URL:-}" ]; then
+if [ -n "${ORVANTA_TEST_PG_URL:-}" ] && [ "${ONLY:-}" != sqlite ]; then
   run postgresql "$ORVANTA_TEST_PG_URL"
 fi

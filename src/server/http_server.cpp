@@ -14,6 +14,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/log.h"
@@ -44,6 +49,8 @@ struct Connection {
   bool requestStarted = false;
   bool continueSent = false;
   bool closeAfterWrite = false;
+  std::uint64_t id = 0;   // tells this connection from a later one on the same socket number
+  bool awaiting = false;  // a request is with the handler; the next ones wait their turn
   Want want = Want::Read;
   std::uint32_t interest = 0;
   Clock::time_point deadline;
@@ -110,23 +117,100 @@ Io WritePending(Connection& c) {
   return Io::Progress;
 }
 
-}  // namespace
+// An answer given after the handler returned, on its way to the worker of its connection.
+struct Answer {
+  int fd;
+  std::uint64_t id;
+  bool keepAlive;
+  HttpResponse response;
+};
 
-struct HttpServer::Worker {
-  int epollFd = -1;
+// Shared by a worker and the responders of its requests, which may outlive it.
+struct Mailbox {
+  std::mutex mutex;
+  std::vector<Answer> answers;
   int wakeFd = -1;
-  std::thread thread;
-  std::unordered_map<int, std::unique_ptr<Connection>> connections;
 
-  ~Worker() {
-    connections.clear();
-    if (epollFd >= 0) ::close(epollFd);
+  ~Mailbox() {
     if (wakeFd >= 0) ::close(wakeFd);
+  }
+  void Wake() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
   }
 };
 
+}  // namespace
+
+// Requests with the handler, so that Stop() can wait for their answers: a handler's
+// objects must outlive its last responder.
+struct HttpServer::InFlight {
+  std::mutex mutex;
+  std::condition_variable idle;
+  std::size_t count = 0;
+
+  void Begin() {
+    std::lock_guard lock(mutex);
+    ++count;
+  }
+  void End() {
+    std::lock_guard lock(mutex);
+    if (--count == 0) idle.notify_all();
+  }
+  void WaitIdle() {
+    std::unique_lock lock(mutex);
+    idle.wait(lock, [&] { return count == 0; });
+  }
+};
+
+// One request with the handler, shared by the worker and the responder. It ends when the
+// last responder is gone, answered or not (a handler that threw drops it unanswered).
+struct HttpServer::Dispatch {
+  explicit Dispatch(std::shared_ptr<InFlight> inFlight) : inFlight(std::move(inFlight)) {
+    this->inFlight->Begin();
+  }
+  ~Dispatch() { inFlight->End(); }
+  Dispatch(const Dispatch&) = delete;
+  Dispatch& operator=(const Dispatch&) = delete;
+
+  std::shared_ptr<InFlight> inFlight;
+  bool inHandler = true;   // an answer given now is taken by the worker at once
+  bool abandoned = false;  // the handler threw; an answer it gives later is dropped
+  std::optional<HttpResponse> immediate;
+};
+
+struct HttpServer::Worker {
+  int epollFd = -1;
+  std::shared_ptr<Mailbox> mailbox = std::make_shared<Mailbox>();
+  std::thread thread;
+  std::unordered_map<int, std::unique_ptr<Connection>> connections;
+  // Its connections, counted when handed to it, so that the next one goes to the least busy.
+  std::atomic<std::size_t> load{0};
+  // Connections another worker accepted for this one: socket and client address.
+  std::mutex inboxMutex;
+  std::vector<std::pair<int, std::string>> inbox;
+
+  std::uint64_t nextId = 0;
+
+  ~Worker() {
+    connections.clear();
+    for (const auto& [fd, peer] : inbox) ::close(fd);
+    if (epollFd >= 0) ::close(epollFd);
+  }
+
+  void Wake() { mailbox->Wake(); }
+};
+
 HttpServer::HttpServer(HttpServerOptions options, HttpHandler handler)
-    : options_(std::move(options)), handler_(std::move(handler)) {}
+    : HttpServer(std::move(options),
+                 [handler = std::move(handler)](HttpRequest request, HttpResponder respond) {
+                   respond(handler(request));
+                 }) {}
+
+HttpServer::HttpServer(HttpServerOptions options, HttpAsyncHandler handler)
+    : options_(std::move(options)),
+      handler_(std::move(handler)),
+      inFlight_(std::make_shared<InFlight>()) {}
 
 HttpServer::~HttpServer() { Stop(); }
 
@@ -171,15 +255,15 @@ bool HttpServer::Start(std::string& error) {
   for (int i = 0; i < threads; ++i) {
     auto worker = std::make_unique<Worker>();
     worker->epollFd = ::epoll_create1(EPOLL_CLOEXEC);
-    worker->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    worker->mailbox->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     epoll_event ev{};
     ev.events = EPOLLIN | EPOLLEXCLUSIVE;
     ev.data.fd = listenFd_;
     ::epoll_ctl(worker->epollFd, EPOLL_CTL_ADD, listenFd_, &ev);
     epoll_event wake{};
     wake.events = EPOLLIN;
-    wake.data.fd = worker->wakeFd;
-    ::epoll_ctl(worker->epollFd, EPOLL_CTL_ADD, worker->wakeFd, &wake);
+    wake.data.fd = worker->mailbox->wakeFd;
+    ::epoll_ctl(worker->epollFd, EPOLL_CTL_ADD, worker->mailbox->wakeFd, &wake);
     workers_.push_back(std::move(worker));
   }
   for (auto& worker : workers_) {
@@ -191,15 +275,14 @@ bool HttpServer::Start(std::string& error) {
 
 void HttpServer::Stop() {
   if (stopping_.exchange(true)) return;
-  for (auto& worker : workers_) {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = ::write(worker->wakeFd, &one, sizeof one);
-  }
+  for (auto& worker : workers_) worker->Wake();
   for (auto& worker : workers_)
     if (worker->thread.joinable()) worker->thread.join();
   workers_.clear();
   if (listenFd_ >= 0) ::close(listenFd_);
   listenFd_ = -1;
+  // Their answers go nowhere now, but the handler may still be writing them.
+  inFlight_->WaitIdle();
 }
 
 void HttpServer::Run(Worker& w) {
@@ -211,12 +294,15 @@ void HttpServer::Run(Worker& w) {
     const int fd = c.fd;
     ::epoll_ctl(w.epollFd, EPOLL_CTL_DEL, fd, nullptr);
     connections_.fetch_sub(1);
+    w.load.fetch_sub(1);
     w.connections.erase(fd);  // destroys c
   };
 
   auto updateInterest = [&](Connection& c) {
     std::uint32_t wanted;
-    if (c.ssl && !c.handshakeDone) {
+    if (c.awaiting && c.out.empty()) {
+      wanted = 0;  // nothing is read until the answer is out (errors still arrive)
+    } else if (c.ssl && !c.handshakeDone) {
       wanted = c.want == Want::Write ? EPOLLOUT : EPOLLIN;
     } else if (!c.out.empty()) {
       wanted = (c.ssl && c.want == Want::Read) ? EPOLLIN : EPOLLOUT;
@@ -231,9 +317,17 @@ void HttpServer::Run(Worker& w) {
     c.interest = wanted;
   };
 
-  // Answers every complete request in the buffer, in order.
+  auto take = [&](Connection& c, bool requestKeepAlive, HttpResponse response) {
+    c.awaiting = false;
+    const bool keepAlive = requestKeepAlive && !response.close && !stopping_.load();
+    c.out += SerializeResponse(response, keepAlive);
+    if (!keepAlive) c.closeAfterWrite = true;
+  };
+
+  // Hands every complete request in the buffer to the handler, in order, one at a time: the
+  // next waits until the answer to this one is in.
   auto processBuffered = [&](Connection& c) {
-    while (!c.closeAfterWrite && !c.in.empty()) {
+    while (!c.closeAfterWrite && !c.awaiting && !c.in.empty()) {
       HttpRequest request;
       std::size_t consumed = 0;
       const auto result = c.parser.Parse(c.in, request, consumed);
@@ -262,21 +356,49 @@ void HttpServer::Run(Worker& w) {
       c.requestStarted = false;
       c.continueSent = false;
       request.peer = c.peer;
-      HttpResponse response;
+      const bool keepAlive = request.keepAlive;
+      c.awaiting = true;
+      auto dispatch = std::make_shared<Dispatch>(inFlight_);
+      HttpResponder respond = [mailbox = w.mailbox, dispatch, fd = c.fd, id = c.id,
+                               keepAlive](HttpResponse response) {
+        bool wake = false;
+        {
+          std::lock_guard lock(mailbox->mutex);
+          if (dispatch->inHandler) {
+            dispatch->immediate = std::move(response);
+          } else if (!dispatch->abandoned) {
+            mailbox->answers.push_back(Answer{fd, id, keepAlive, std::move(response)});
+            wake = true;
+          }
+        }
+        if (wake) mailbox->Wake();
+      };
+      bool threw = false;
       try {
-        response = handler_(request);
+        handler_(std::move(request), std::move(respond));
       } catch (const std::exception& e) {
         engine::Log::Error(std::string("HTTP handler failed: ") + e.what());
-        response = HttpResponse{};
-        response.status = 500;
-        response.body = ErrorBody(1);
+        threw = true;
       }
-      const bool keepAlive = request.keepAlive && !response.close && !stopping_.load();
-      c.out += SerializeResponse(response, keepAlive);
-      if (!keepAlive) c.closeAfterWrite = true;
+      std::optional<HttpResponse> immediate;
+      {
+        std::lock_guard lock(w.mailbox->mutex);
+        dispatch->inHandler = false;
+        immediate = std::move(dispatch->immediate);
+        if (threw && !immediate) dispatch->abandoned = true;
+      }
+      if (threw && !immediate) {
+        // Assume it will not answer; if it does all the same, the answer is dropped.
+        HttpResponse failed;
+        failed.status = 500;
+        failed.body = ErrorBody(1);
+        immediate = std::move(failed);
+      }
+      if (immediate) take(c, keepAlive, std::move(*immediate));
     }
   };
 
+  std::function<void(Connection&)> flush;
   auto service = [&](Connection& c) {
     if (c.ssl && !c.handshakeDone) {
       const int r = SSL_accept(c.ssl);
@@ -293,7 +415,8 @@ void HttpServer::Run(Worker& w) {
       if (r == Io::Closed) return close(c);
       if (r == Io::WouldBlock) return updateInterest(c);
     }
-    if (c.closeAfterWrite) return close(c);
+    if (c.closeAfterWrite && !c.awaiting) return close(c);
+    if (c.awaiting) return updateInterest(c);
 
     bool peerClosed = false;
     for (int round = 0; round < 16; ++round) {
@@ -304,20 +427,77 @@ void HttpServer::Run(Worker& w) {
         peerClosed = true;
         break;
       }
-      if (r == Io::WouldBlock || c.closeAfterWrite || !c.out.empty() || c.in.size() >= before) break;
+      if (r == Io::WouldBlock || c.closeAfterWrite || c.awaiting || !c.out.empty() ||
+          c.in.size() >= before)
+        break;
     }
-    if (peerClosed) c.closeAfterWrite = true;
+    // A peer that stopped sending still gets the answer it waits for.
+    if (peerClosed && !c.awaiting) c.closeAfterWrite = true;
+    flush(c);
+  };
+
+  // After processing: send what is ready, close or wait for the next request.
+  flush = [&](Connection& c) {
     if (!c.out.empty()) {
       c.deadline = Clock::now() + options_.writeTimeout;
       const Io r = WritePending(c);
       if (r == Io::Closed) return close(c);
       if (r == Io::WouldBlock) return updateInterest(c);
     }
-    if (c.closeAfterWrite) return close(c);
+    if (c.closeAfterWrite && !c.awaiting) return close(c);
     if (!c.requestStarted) c.deadline = Clock::now() + options_.idleTimeout;
     updateInterest(c);
   };
 
+  // Answers given later, from the mailbox; each lets its connection go on with the next.
+  auto deliverAnswers = [&] {
+    std::vector<Answer> answers;
+    {
+      std::lock_guard lock(w.mailbox->mutex);
+      answers.swap(w.mailbox->answers);
+    }
+    for (Answer& a : answers) {
+      const auto it = w.connections.find(a.fd);
+      if (it == w.connections.end() || it->second->id != a.id || !it->second->awaiting) continue;
+      Connection& c = *it->second;
+      take(c, a.keepAlive, std::move(a.response));
+      processBuffered(c);
+      flush(c);
+    }
+  };
+
+  auto adopt = [&](int fd, std::string peer) {
+    auto c = std::make_unique<Connection>(limits);
+    c->fd = fd;
+    c->id = ++w.nextId;
+    c->peer = std::move(peer);
+    bool ok = true;
+    if (options_.tls) {
+      c->ssl = SSL_new(options_.tls);
+      ok = c->ssl != nullptr;
+      if (ok) {
+        SSL_set_fd(c->ssl, fd);
+        SSL_set_accept_state(c->ssl);
+      }
+      c->deadline = Clock::now() + options_.requestTimeout;
+    } else {
+      c->deadline = Clock::now() + options_.idleTimeout;
+    }
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = fd;
+    c->interest = EPOLLIN;
+    if (!ok || ::epoll_ctl(w.epollFd, EPOLL_CTL_ADD, fd, &ev) != 0) {
+      w.load.fetch_sub(1);
+      return;  // c closes the socket
+    }
+    connections_.fetch_add(1);
+    w.connections.emplace(fd, std::move(c));
+  };
+
+  // A worker's requests are answered one after the other, so a connection waits for the
+  // others of its worker. One worker taking every connection of a burst would leave the
+  // others idle; each new one goes to the worker with the fewest instead.
   auto acceptAll = [&] {
     for (;;) {
       sockaddr_storage address{};
@@ -336,31 +516,36 @@ void HttpServer::Run(Worker& w) {
       }
       const int on = 1;
       ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-      auto c = std::make_unique<Connection>(limits);
-      c->fd = fd;
       char text[INET6_ADDRSTRLEN] = "";
       if (address.ss_family == AF_INET)
         ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&address)->sin_addr, text, sizeof text);
       else if (address.ss_family == AF_INET6)
         ::inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&address)->sin6_addr, text, sizeof text);
-      c->peer = text;
-      if (options_.tls) {
-        c->ssl = SSL_new(options_.tls);
-        if (!c->ssl) continue;  // c closes the socket
-        SSL_set_fd(c->ssl, fd);
-        SSL_set_accept_state(c->ssl);
-        c->deadline = Clock::now() + options_.requestTimeout;
+      Worker* target = &w;
+      for (const auto& other : workers_)
+        if (other->load.load() < target->load.load()) target = other.get();
+      target->load.fetch_add(1);
+      if (target == &w) {
+        adopt(fd, text);
       } else {
-        c->deadline = Clock::now() + options_.idleTimeout;
+        {
+          std::lock_guard lock(target->inboxMutex);
+          target->inbox.emplace_back(fd, text);
+        }
+        target->Wake();
       }
-      epoll_event ev{};
-      ev.events = EPOLLIN;
-      ev.data.fd = fd;
-      c->interest = EPOLLIN;
-      if (::epoll_ctl(w.epollFd, EPOLL_CTL_ADD, fd, &ev) != 0) continue;
-      connections_.fetch_add(1);
-      w.connections.emplace(fd, std::move(c));
     }
+  };
+
+  auto adoptHandedOver = [&] {
+    std::uint64_t count = 0;
+    [[maybe_unused]] ssize_t n = ::read(w.mailbox->wakeFd, &count, sizeof count);
+    std::vector<std::pair<int, std::string>> handed;
+    {
+      std::lock_guard lock(w.inboxMutex);
+      handed.swap(w.inbox);
+    }
+    for (auto& [fd, peer] : handed) adopt(fd, std::move(peer));
   };
 
   std::vector<epoll_event> events(256);
@@ -371,8 +556,9 @@ void HttpServer::Run(Worker& w) {
       const int fd = events[i].data.fd;
       if (fd == listenFd_) {
         acceptAll();
-      } else if (fd == w.wakeFd) {
-        // Stop() asked; the loop condition sees it.
+      } else if (fd == w.mailbox->wakeFd) {
+        adoptHandedOver();  // or Stop() asked, which the loop condition sees
+        deliverAnswers();
       } else if (auto it = w.connections.find(fd); it != w.connections.end()) {
         Connection& c = *it->second;
         if ((events[i].events & (EPOLLERR | EPOLLHUP)) && !(events[i].events & EPOLLIN)) {
@@ -387,13 +573,14 @@ void HttpServer::Run(Worker& w) {
       nextSweep = now + std::chrono::milliseconds(250);
       std::vector<int> expired;
       for (const auto& [fd, c] : w.connections)
-        if (c->deadline <= now) expired.push_back(fd);
+        if (!c->awaiting && c->deadline <= now) expired.push_back(fd);
       for (int fd : expired) close(*w.connections.at(fd));
     }
   }
   for (auto& [fd, c] : w.connections) {
     ::epoll_ctl(w.epollFd, EPOLL_CTL_DEL, fd, nullptr);
     connections_.fetch_sub(1);
+    w.load.fetch_sub(1);
   }
   w.connections.clear();
 }

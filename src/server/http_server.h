@@ -31,25 +31,35 @@ struct HttpServerOptions {
 };
 
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
+// Called once per request; answers by calling the responder exactly once, from any thread,
+// before or after it returns. The connection's next request waits for that answer, the
+// worker's other connections do not.
+using HttpResponder = std::function<void(HttpResponse)>;
+using HttpAsyncHandler = std::function<void(HttpRequest, HttpResponder)>;
 
 class HttpServer {
  public:
   HttpServer(HttpServerOptions options, HttpHandler handler);
+  HttpServer(HttpServerOptions options, HttpAsyncHandler handler);
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
 
   // Binds and starts the workers; false with `error` filled when the address cannot be used.
   bool Start(std::string& error);
+  // Also waits until every request given to the handler has been answered.
   void Stop();
   std::uint16_t BoundPort() const { return boundPort_; }
 
  private:
   struct Worker;
+  struct InFlight;
+  struct Dispatch;
   void Run(Worker& worker);
 
   HttpServerOptions options_;
-  HttpHandler handler_;
+  HttpAsyncHandler handler_;
+  std::shared_ptr<InFlight> inFlight_;
   int listenFd_ = -1;
   std::uint16_t boundPort_ = 0;
   std::atomic<bool> stopping_{false};

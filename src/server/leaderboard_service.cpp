@@ -1,6 +1,8 @@
 #include "server/leaderboard_service.h"
 
 #include <cstdio>
+#include <future>
+#include <memory>
 
 #include "engine/log.h"
 #include "server/form.h"
@@ -69,52 +71,69 @@ LeaderboardService::LeaderboardService(GameRegistry games, Storage& storage, Ser
     : games_(std::move(games)),
       storage_(storage),
       options_(std::move(options)),
-      counts_(options_.countLifetime),
+      counts_(options_.countLifetime,
+              [this](const ListQuery& query) { return storage_.Count(query); }),
       limiter_(options_.ratePerSecond, options_.rateBurst),
       now_(SystemSeconds) {}
 
 HttpResponse LeaderboardService::Handle(const HttpRequest& request) {
+  // Owned by the callback: the promise must outlive set_value, which may still be running
+  // when get() returns.
+  auto answered = std::make_shared<std::promise<HttpResponse>>();
+  auto response = answered->get_future();
+  HandleAsync(request, [answered](HttpResponse r) { answered->set_value(std::move(r)); });
+  return response.get();
+}
+
+void LeaderboardService::HandleAsync(const HttpRequest& request, Responder respond) {
   const auto started = std::chrono::steady_clock::now();
+  // Answers and writes the request log; a save's answer comes from the storage's thread.
+  auto finish = [this, started, respond = std::move(respond), peer = request.peer,
+                 method = request.method.substr(0, 16),
+                 path = request.path](const Outcome& outcome, HttpResponse response) {
+    if (options_.requestLog) LogRequest(peer, method, path, outcome, response.status, started);
+    respond(std::move(response));
+  };
   Outcome outcome;
-  HttpResponse response;
-  if (request.path == "/health") {
-    response = Health();
-  } else if (limiter_.Enabled() && [&] {
-               const auto verdict = limiter_.Admit(request.peer, started);
-               if (verdict == RateLimiter::Verdict::RefusedFirst) {
-                 char rate[32];
-                 std::snprintf(rate, sizeof rate, "%g", limiter_.PerSecond());
-                 engine::Log::Warning("Rate limit: client " + request.peer + " is over " + rate +
-                                      " requests per second; answering 429 Too Many Requests");
-               }
-               return verdict != RateLimiter::Verdict::Allowed;
-             }()) {
-    response = Error(wire::kGeneralError, 429);
+  if (request.path == "/health") return finish(outcome, Health());
+  if (limiter_.Enabled() && [&] {
+        const auto verdict = limiter_.Admit(request.peer, started);
+        if (verdict == RateLimiter::Verdict::RefusedFirst) {
+          char rate[32];
+          std::snprintf(rate, sizeof rate, "%g", limiter_.PerSecond());
+          engine::Log::Warning("Rate limit: client " + request.peer + " is over " + rate +
+                               " requests per second; answering 429 Too Many Requests");
+        }
+        return verdict != RateLimiter::Verdict::Allowed;
+      }()) {
+    HttpResponse response = Error(wire::kGeneralError, 429);
     response.headers.emplace_back("Retry-After", "1");
     outcome.errorcode = wire::kGeneralError;
-  } else if (request.path == "/v1") {
-    response = Leaderboard(request, outcome);
-  } else if (request.path == "/v1/config") {
-    response = RemoteConfig(request, outcome);
-  } else {
-    response = Error(wire::kInvalidRequest, 404);
-    outcome.errorcode = wire::kInvalidRequest;
+    return finish(outcome, std::move(response));
   }
-  if (options_.requestLog) {
-    // Never the query, the form or the payload: they carry the hash and the player's data.
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    char timing[32];
-    std::snprintf(timing, sizeof timing, "%.2fms", ms);
-    std::string path = request.path.size() > 64 ? request.path.substr(0, 64) + "..." : request.path;
-    for (char& c : path)
-      if (static_cast<unsigned char>(c) < 32 || c == 127 || c == '"') c = '?';
-    engine::Log::Info(request.peer + " \"" + request.method.substr(0, 16) + " " + path + "\" " +
-                      std::to_string(response.status) + " game=" + outcome.game +
-                      " op=" + outcome.operation + " errorcode=" +
-                      std::to_string(outcome.errorcode) + " " + timing);
+  if (request.path == "/v1") return Leaderboard(request, std::move(outcome), std::move(finish));
+  if (request.path == "/v1/config") {
+    HttpResponse response = RemoteConfig(request, outcome);
+    return finish(outcome, std::move(response));
   }
-  return response;
+  outcome.errorcode = wire::kInvalidRequest;
+  finish(outcome, Error(wire::kInvalidRequest, 404));
+}
+
+void LeaderboardService::LogRequest(const std::string& peer, const std::string& method,
+                                    std::string path, const Outcome& outcome, int status,
+                                    std::chrono::steady_clock::time_point started) {
+  // Never the query, the form or the payload: they carry the hash and the player's data.
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  char timing[32];
+  std::snprintf(timing, sizeof timing, "%.2fms", ms);
+  if (path.size() > 64) path = path.substr(0, 64) + "...";
+  for (char& c : path)
+    if (static_cast<unsigned char>(c) < 32 || c == 127 || c == '"') c = '?';
+  engine::Log::Info(peer + " \"" + method + " " + path + "\" " + std::to_string(status) +
+                    " game=" + outcome.game + " op=" + outcome.operation +
+                    " errorcode=" + std::to_string(outcome.errorcode) + " " + timing);
 }
 
 HttpResponse LeaderboardService::Health() {
@@ -144,52 +163,62 @@ HttpResponse LeaderboardService::RemoteConfig(const HttpRequest& request, Outcom
   return response;
 }
 
-HttpResponse LeaderboardService::Leaderboard(const HttpRequest& request, Outcome& outcome) {
+void LeaderboardService::Leaderboard(const HttpRequest& request, Outcome outcome, Finish finish) {
   if (request.method != "POST") {
     HttpResponse response = Error(wire::kInvalidRequest, 405);
     response.headers.emplace_back("Allow", "POST");
     outcome.errorcode = wire::kInvalidRequest;
-    return response;
+    return finish(outcome, std::move(response));
   }
   DecodedRequest decoded = DecodeRequest(request.query, request.body, games_, options_.decode);
   if (decoded.game) outcome.game = decoded.game->name;
   if (decoded.errorcode != 0) {
     outcome.errorcode = decoded.errorcode;
-    return Error(decoded.errorcode);
+    return finish(outcome, Error(decoded.errorcode));
   }
   const bool known = decoded.section == "leaderboards";
   outcome.operation = known && (decoded.action == "save" || decoded.action == "list")
                           ? "leaderboards." + decoded.action
                           : "unknown";
-  if (known && decoded.action == "save") return Save(decoded.payload, *decoded.game, outcome);
-  if (known && decoded.action == "list") return List(decoded.payload, *decoded.game, outcome);
+  if (known && decoded.action == "save")
+    return Save(decoded.payload, *decoded.game, std::move(outcome), std::move(finish));
+  if (known && decoded.action == "list") {
+    HttpResponse response = List(decoded.payload, *decoded.game, outcome);
+    return finish(outcome, std::move(response));
+  }
   outcome.errorcode = wire::kInvalidRequest;
-  return Error(wire::kInvalidRequest);
+  finish(outcome, Error(wire::kInvalidRequest));
 }
 
-HttpResponse LeaderboardService::Save(const wire::Map& payload, const Game& game, Outcome& outcome) {
+void LeaderboardService::Save(const wire::Map& payload, const Game& game, Outcome outcome,
+                              Finish finish) {
   auto parsed = ParseSave(payload, game.name, now_(), options_.commands);
   if (const auto* code = std::get_if<std::int32_t>(&parsed)) {
     outcome.errorcode = *code;
-    return Error(*code);
+    return finish(outcome, Error(*code));
   }
-  const SaveCommand& command = std::get<SaveCommand>(parsed);
-  const auto points = storage_.Save(command);
-  if (!points) {
-    outcome.errorcode = wire::kGeneralError;
-    return Error(wire::kGeneralError, 500);
-  }
+  SaveCommand& command = std::get<SaveCommand>(parsed);
+  // The answer is the record as stored: what was sent, with the points the store kept.
   StoredRecord stored;
   stored.playerid = command.playerid;
   stored.playername = command.playername;
   stored.source = command.source;
-  stored.points = *points;
   stored.fieldsJson = command.fieldsJson;
   stored.savedAt = command.savedAt;
-  std::string body = "{\"success\":true,\"errorcode\":0,\"score\":";
-  AppendRecord(body, stored, command.table, false);
-  body += '}';
-  return Json(200, std::move(body));
+  std::string table = command.table;
+  storage_.SaveAsync(std::move(command), [outcome = std::move(outcome), finish = std::move(finish),
+                                          stored = std::move(stored), table = std::move(table)](
+                                             std::optional<std::int64_t> points) mutable {
+    if (!points) {
+      outcome.errorcode = wire::kGeneralError;
+      return finish(outcome, Error(wire::kGeneralError, 500));
+    }
+    stored.points = *points;
+    std::string body = "{\"success\":true,\"errorcode\":0,\"score\":";
+    AppendRecord(body, stored, table, false);
+    body += '}';
+    finish(outcome, Json(200, std::move(body)));
+  });
 }
 
 HttpResponse LeaderboardService::List(const wire::Map& payload, const Game& game, Outcome& outcome) {

@@ -33,6 +33,11 @@ class LeaderboardService {
  public:
   LeaderboardService(GameRegistry games, Storage& storage, ServiceOptions options);
 
+  using Responder = std::function<void(HttpResponse)>;
+  // Answers through `respond`, exactly once: at once for most requests, from the storage's
+  // thread for a save that the storage writes in the background.
+  void HandleAsync(const HttpRequest& request, Responder respond);
+  // The same, waiting for the answer.
   HttpResponse Handle(const HttpRequest& request);
 
   // Tests move the clock the service stamps records with and takes periods from.
@@ -46,10 +51,13 @@ class LeaderboardService {
     std::string operation = "-";
     std::int32_t errorcode = 0;
   };
-  HttpResponse Leaderboard(const HttpRequest& request, Outcome& outcome);
+  using Finish = std::function<void(const Outcome&, HttpResponse)>;
+  void Leaderboard(const HttpRequest& request, Outcome outcome, Finish finish);
   HttpResponse RemoteConfig(const HttpRequest& request, Outcome& outcome);
   HttpResponse Health();
-  HttpResponse Save(const wire::Map& payload, const Game& game, Outcome& outcome);
+  void Save(const wire::Map& payload, const Game& game, Outcome outcome, Finish finish);
+  void LogRequest(const std::string& peer, const std::string& method, std::string path,
+                  const Outcome& outcome, int status, std::chrono::steady_clock::time_point started);
   HttpResponse List(const wire::Map& payload, const Game& game, Outcome& outcome);
 
   GameRegistry games_;

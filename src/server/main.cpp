@@ -144,8 +144,11 @@ int main(int argc, char** argv) {
   httpOptions.threads = threads;
   httpOptions.limits.maxBodyBytes = o.maxBodyBytes;
   httpOptions.tls = tls.get();
+  // A save is answered when the storage has it, without holding up the worker meanwhile.
   server::HttpServer http(httpOptions,
-                          [&service](const server::HttpRequest& r) { return service.Handle(r); });
+                          [&service](server::HttpRequest r, server::HttpResponder respond) {
+                            service.HandleAsync(r, std::move(respond));
+                          });
   if (!http.Start(error)) {
     engine::Log::Error(error);
     return 1;

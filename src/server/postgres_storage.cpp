@@ -50,31 +50,60 @@ struct PostgresStorage::Connection {
     return false;
   }
 
-  // Runs a parameterised statement, preparing it on first use; null on failure (logged).
-  Result Run(const SqlStatement& sql) {
+  // How a statement is planned. A save's plan is the same whatever its values, so it is
+  // prepared once and its plan kept. A list's best plan depends on the values: after a few
+  // runs PostgreSQL would settle on a generic plan for a prepared statement, and for the lobby
+  // list that plan reads every online record and sorts them (a hundred times slower). Those
+  // are planned for their values at every run.
+  enum class Plan { Keep, PerRun };
+
+  // The statement's name, preparing it on first use; null on failure (logged).
+  const std::string* Prepared(const SqlStatement& sql) {
     auto it = prepared.find(sql.text);
     if (it == prepared.end()) {
-      std::string name = "s" + std::to_string(prepared.size());
-      Result r(PQprepare(conn, name.c_str(), sql.text.c_str(), 0, nullptr));
-      if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
-        LogResultError("prepare", r.get(), conn);
+      std::string name = "s";
+      name += std::to_string(prepared.size());
+      Result prepare(PQprepare(conn, name.c_str(), sql.text.c_str(), 0, nullptr));
+      if (PQresultStatus(prepare.get()) != PGRES_COMMAND_OK) {
+        LogResultError("prepare", prepare.get(), conn);
         return nullptr;
       }
       it = prepared.emplace(sql.text, std::move(name)).first;
     }
-    std::vector<std::string> texts;
-    texts.reserve(sql.params.size());
+    return &it->second;
+  }
+
+  // The parameters as text; `values` points into `texts`.
+  static void Parameters(const SqlStatement& sql, std::vector<std::string>& texts,
+                         std::vector<const char*>& values, std::vector<int>& lengths) {
+    texts.clear();
     for (const SqlParam& p : sql.params)
       texts.push_back(std::holds_alternative<std::int64_t>(p) ? std::to_string(std::get<std::int64_t>(p))
                                                                : std::get<std::string>(p));
-    std::vector<const char*> values;
-    std::vector<int> lengths;
+    values.clear();
+    lengths.clear();
     for (const std::string& t : texts) {
       values.push_back(t.c_str());
       lengths.push_back(static_cast<int>(t.size()));
     }
-    Result r(PQexecPrepared(conn, it->second.c_str(), static_cast<int>(values.size()),
-                            values.data(), lengths.data(), nullptr, 0));
+  }
+
+  // Runs a parameterised statement; null on failure (logged).
+  Result Run(const SqlStatement& sql, Plan plan = Plan::Keep) {
+    std::vector<std::string> texts;
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    Parameters(sql, texts, values, lengths);
+    Result r;
+    if (plan == Plan::PerRun) {
+      r.reset(PQexecParams(conn, sql.text.c_str(), static_cast<int>(values.size()), nullptr,
+                           values.data(), lengths.data(), nullptr, 0));
+    } else {
+      const std::string* name = Prepared(sql);
+      if (!name) return nullptr;
+      r.reset(PQexecPrepared(conn, name->c_str(), static_cast<int>(values.size()), values.data(),
+                             lengths.data(), nullptr, 0));
+    }
     const auto status = PQresultStatus(r.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
       LogResultError("statement", r.get(), conn);
@@ -83,8 +112,55 @@ struct PostgresStorage::Connection {
     return r;
   }
 
-  std::optional<std::int64_t> Single(const SqlStatement& sql) {
-    Result r = Run(sql);
+  // Sends the statements together and waits once: they run as one transaction, which
+  // commits when all have succeeded. Returns the first statement's result, or null (logged).
+  Result RunTogether(const std::vector<SqlStatement>& statements) {
+    std::vector<const std::string*> names;
+    for (const SqlStatement& sql : statements) {
+      names.push_back(Prepared(sql));
+      if (!names.back()) return nullptr;
+    }
+    if (!PQenterPipelineMode(conn)) {
+      LogResultError("pipeline", nullptr, conn);
+      return nullptr;
+    }
+    bool sent = true;
+    std::vector<std::string> texts;
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    for (std::size_t i = 0; sent && i < statements.size(); ++i) {
+      Parameters(statements[i], texts, values, lengths);
+      sent = PQsendQueryPrepared(conn, names[i]->c_str(), static_cast<int>(values.size()),
+                                 values.data(), lengths.data(), nullptr, 0) == 1;
+    }
+    sent = sent && PQpipelineSync(conn) == 1;
+    // Each statement's result is followed by a null; the sync's own result ends the lot.
+    Result first;
+    bool ok = sent;
+    for (std::size_t results = 0; sent;) {
+      Result r(PQgetResult(conn));
+      if (!r) {
+        if (PQstatus(conn) != CONNECTION_OK) break;
+        continue;
+      }
+      const auto status = PQresultStatus(r.get());
+      if (status == PGRES_PIPELINE_SYNC) break;
+      if (status == PGRES_FATAL_ERROR) LogResultError("statement", r.get(), conn);
+      if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) ok = false;
+      if (results++ == 0) first = std::move(r);
+    }
+    if (!sent) LogResultError("pipeline", nullptr, conn);
+    if (!PQexitPipelineMode(conn)) {  // results left over: start the session afresh
+      PQreset(conn);
+      prepared.clear();
+      ok = false;
+    }
+    if (!ok) return nullptr;
+    return first;
+  }
+
+  std::optional<std::int64_t> Single(const SqlStatement& sql, Plan plan = Plan::Keep) {
+    Result r = Run(sql, plan);
     if (!r || PQntuples(r.get()) < 1) return std::nullopt;
     return std::stoll(PQgetvalue(r.get(), 0, 0));
   }
@@ -145,25 +221,17 @@ void PostgresStorage::Give(std::unique_ptr<Connection> connection) {
 }
 
 std::optional<std::int64_t> PostgresStorage::Save(const SaveCommand& command) {
+  // One round trip instead of one per statement: the field keys find the record by its key.
+  std::vector<SqlStatement> statements = {UpsertScore(SqlDialect::Postgres, command),
+                                          DeleteOtherFieldKeysOf(SqlDialect::Postgres, command)};
+  if (!command.fieldKeys.empty())
+    statements.push_back(UpsertFieldKeysOf(SqlDialect::Postgres, command));
   auto c = Take();
   std::optional<std::int64_t> points;
-  if (c->Command("BEGIN")) {
-    bool ok = false;
-    if (Result r = c->Run(UpsertScore(SqlDialect::Postgres, command)); r && PQntuples(r.get()) == 1) {
-      const std::int64_t id = std::stoll(PQgetvalue(r.get(), 0, 0));
-      points = std::stoll(PQgetvalue(r.get(), 0, 1));
-      ok = c->Run(DeleteFieldKeys(SqlDialect::Postgres, id)) != nullptr &&
-           (command.fieldKeys.empty() ||
-            c->Run(InsertFieldKeys(SqlDialect::Postgres, id, command.fieldKeys)) != nullptr);
-    }
-    if (ok && c->Command("COMMIT")) {
-      Give(std::move(c));
-      return points;
-    }
-    c->Command("ROLLBACK");
-  }
+  if (Result r = c->RunTogether(statements); r && PQntuples(r.get()) == 1)
+    points = std::stoll(PQgetvalue(r.get(), 0, 1));
   Give(std::move(c));
-  return std::nullopt;
+  return points;
 }
 
 std::optional<ListResult> PostgresStorage::List(const ListQuery& query, bool countTotal) {
@@ -173,7 +241,7 @@ std::optional<ListResult> PostgresStorage::List(const ListQuery& query, bool cou
   const bool severalStatements = countTotal || query.playerid.has_value();
   bool ok = !severalStatements || c->Command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
   if (ok) {
-    Result page = c->Run(ListPage(SqlDialect::Postgres, query));
+    Result page = c->Run(ListPage(SqlDialect::Postgres, query), Connection::Plan::PerRun);
     ok = page != nullptr;
     for (int row = 0; ok && row < PQntuples(page.get()); ++row) {
       StoredRecord r;
@@ -189,7 +257,8 @@ std::optional<ListResult> PostgresStorage::List(const ListQuery& query, bool cou
     }
     if (ok && query.playerid) {
       for (StoredRecord& r : result.records) {
-        const auto ahead = c->Single(CountAhead(SqlDialect::Postgres, query, r.points, r.id));
+        const auto ahead = c->Single(CountAhead(SqlDialect::Postgres, query, r.points, r.id),
+                                     Connection::Plan::PerRun);
         if (!ahead) {
           ok = false;
           break;
@@ -198,7 +267,7 @@ std::optional<ListResult> PostgresStorage::List(const ListQuery& query, bool cou
       }
     }
     if (ok && countTotal) {
-      const auto total = c->Single(CountMatches(SqlDialect::Postgres, query));
+      const auto total = c->Single(CountMatches(SqlDialect::Postgres, query), Connection::Plan::PerRun);
       ok = total.has_value();
       if (ok) result.total = *total;
     }
@@ -211,7 +280,7 @@ std::optional<ListResult> PostgresStorage::List(const ListQuery& query, bool cou
 
 std::optional<std::int64_t> PostgresStorage::Count(const ListQuery& query) {
   auto c = Take();
-  auto total = c->Single(CountMatches(SqlDialect::Postgres, query));
+  auto total = c->Single(CountMatches(SqlDialect::Postgres, query), Connection::Plan::PerRun);
   Give(std::move(c));
   return total;
 }

@@ -45,7 +45,8 @@ const char* ServerUsage() {
          "  --rate-burst N          requests a client may send at once (default 100)\n"
          "  --count-cache-ms N      reuse a list's total for this long (default 1000; 0 = off)\n"
          "  --max-body BYTES        largest request body (default 65536)\n"
-         "  --sqlite-sync full      make every SQLite commit reach the disk (default normal)\n"
+         "  --sqlite-sync MODE      full (default): every SQLite commit reaches the disk before\n"
+         "                          the answer; normal: survives the process, not power loss\n"
          "  --ready-file FILE       write the bound port here once listening\n"
          "  --log-file FILE         also append the log to this file\n"
          "  --quiet                 no request log\n";

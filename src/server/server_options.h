@@ -24,7 +24,7 @@ struct ServerOptions {
   double rateBurst = 100;
   long countCacheMs = 1000;
   std::size_t maxBodyBytes = 64 * 1024;
-  bool sqliteFullSync = false;
+  bool sqliteFullSync = true;  // --sqlite-sync normal: commits may be lost on power loss
   bool requestLog = true;
   bool help = false;
 };

@@ -24,8 +24,12 @@ class Builder {
   SqlStatement statement_;
 };
 
-void AppendFilters(Builder& sql, const ListQuery& query, bool withPlayer) {
-  sql << " WHERE s.game = " << sql.Param(query.game) << " AND s.tbl = " << sql.Param(query.table);
+// `byId`: in SQLite, "+" keeps the planner off the (game, tbl, ...) indexes, so that it
+// walks the records in id order.
+void AppendFilters(Builder& sql, const ListQuery& query, bool withPlayer, bool byId = false) {
+  const char* column = byId ? " WHERE +s.game = " : " WHERE s.game = ";
+  sql << column << sql.Param(query.game) << (byId ? " AND +s.tbl = " : " AND s.tbl = ")
+      << sql.Param(query.table);
   if (query.source) sql << " AND s.source = " << sql.Param(*query.source);
   if (withPlayer && query.playerid) sql << " AND s.playerid = " << sql.Param(*query.playerid);
   if (query.since) sql << " AND s.saved_at >= " << sql.Param(*query.since);
@@ -49,7 +53,12 @@ std::vector<std::string> SchemaStatements(SqlDialect dialect) {
       "CREATE INDEX IF NOT EXISTS scores_lowest ON scores (game, tbl, points, id)",
       "CREATE TABLE IF NOT EXISTS score_fields (score_id BIGINT NOT NULL REFERENCES scores (id)"
       " ON DELETE CASCADE, name TEXT NOT NULL, value TEXT NOT NULL, PRIMARY KEY (score_id, name))",
-      "CREATE INDEX IF NOT EXISTS score_fields_by_value ON score_fields (name, value, score_id)",
+      // PostgreSQL starts from it when a field filter is selective. SQLite's planner checks a
+      // filter per record through the primary key and never reads it, while keeping it up to
+      // date was most of the pages a save wrote.
+      dialect == SqlDialect::Postgres
+          ? "CREATE INDEX IF NOT EXISTS score_fields_by_value ON score_fields (name, value, score_id)"
+          : "DROP INDEX IF EXISTS score_fields_by_value",
   };
 }
 
@@ -63,18 +72,44 @@ SqlStatement UpsertScore(SqlDialect dialect, const SaveCommand& c) {
       << " ON CONFLICT (game, tbl, playerid) DO UPDATE SET playername = excluded.playername,"
          " source = excluded.source, fields = excluded.fields, saved_at = excluded.saved_at,"
          " points = "
-      << (dialect == SqlDialect::Sqlite ? "max" : "GREATEST")
-      << "(scores.points, excluded.points) RETURNING id, points";
+      << (dialect == SqlDialect::Sqlite ? "max" : "GREATEST") << "(scores.points, excluded.points)";
+  // SQLite gathers RETURNING rows in a temporary table, set up and torn down at every run
+  // under a lock that all connections share; it reads the row back (FindScore) instead.
+  if (dialect == SqlDialect::Postgres) sql << " RETURNING id, points";
   return sql.Take();
 }
 
-SqlStatement DeleteFieldKeys(SqlDialect dialect, std::int64_t scoreId) {
+SqlStatement FindScore(SqlDialect dialect, const SaveCommand& c) {
+  Builder sql(dialect);
+  sql << "SELECT id, points FROM scores WHERE game = " << sql.Param(c.game)
+      << " AND tbl = " << sql.Param(c.table) << " AND playerid = " << sql.Param(c.playerid);
+  return sql.Take();
+}
+
+namespace {
+
+// "name <> ..." for each of the record's field names. Not "NOT IN (...)": for a list SQLite
+// builds a temporary index at every run, on the writer's hot path.
+void AppendOtherNames(Builder& sql, const std::vector<FieldKey>& keys) {
+  for (const auto& key : keys) sql << " AND name <> " << sql.Param(key.first);
+}
+
+// A value that did not change is not written again (nor its index entries).
+const char* const kFieldKeyConflict =
+    " ON CONFLICT (score_id, name) DO UPDATE SET value = excluded.value"
+    " WHERE score_fields.value <> excluded.value";
+
+}  // namespace
+
+SqlStatement DeleteOtherFieldKeys(SqlDialect dialect, std::int64_t scoreId,
+                                  const std::vector<FieldKey>& keys) {
   Builder sql(dialect);
   sql << "DELETE FROM score_fields WHERE score_id = " << sql.Param(scoreId);
+  AppendOtherNames(sql, keys);
   return sql.Take();
 }
 
-SqlStatement InsertFieldKeys(SqlDialect dialect, std::int64_t scoreId,
+SqlStatement UpsertFieldKeys(SqlDialect dialect, std::int64_t scoreId,
                              const std::vector<FieldKey>& keys) {
   Builder sql(dialect);
   if (keys.empty()) return sql.Take();
@@ -84,8 +119,40 @@ SqlStatement InsertFieldKeys(SqlDialect dialect, std::int64_t scoreId,
     if (i) sql << ", ";
     sql << "(" << id << ", " << sql.Param(keys[i].first) << ", " << sql.Param(keys[i].second) << ")";
   }
-  // A repeated name cannot come from a parsed map, but keep the last value if it ever does.
-  sql << " ON CONFLICT (score_id, name) DO UPDATE SET value = excluded.value";
+  sql << kFieldKeyConflict;
+  return sql.Take();
+}
+
+namespace {
+
+// "FROM scores s WHERE" the record of the command, by its key.
+void AppendRecordOf(Builder& sql, const SaveCommand& c) {
+  sql << " FROM scores s WHERE s.game = " << sql.Param(c.game) << " AND s.tbl = " << sql.Param(c.table)
+      << " AND s.playerid = " << sql.Param(c.playerid);
+}
+
+}  // namespace
+
+SqlStatement DeleteOtherFieldKeysOf(SqlDialect dialect, const SaveCommand& c) {
+  Builder sql(dialect);
+  sql << "DELETE FROM score_fields WHERE score_id = (SELECT s.id";
+  AppendRecordOf(sql, c);
+  sql << ")";
+  AppendOtherNames(sql, c.fieldKeys);
+  return sql.Take();
+}
+
+SqlStatement UpsertFieldKeysOf(SqlDialect dialect, const SaveCommand& c) {
+  Builder sql(dialect);
+  if (c.fieldKeys.empty()) return sql.Take();
+  sql << "INSERT INTO score_fields (score_id, name, value) SELECT s.id, v.name, v.value FROM (VALUES ";
+  for (std::size_t i = 0; i < c.fieldKeys.size(); ++i) {
+    sql << (i ? ", " : "") << "(CAST(" << sql.Param(c.fieldKeys[i].first) << " AS TEXT), CAST("
+        << sql.Param(c.fieldKeys[i].second) << " AS TEXT))";
+  }
+  sql << ") AS v (name, value) CROSS JOIN scores s WHERE s.game = " << sql.Param(c.game)
+      << " AND s.tbl = " << sql.Param(c.table) << " AND s.playerid = " << sql.Param(c.playerid)
+      << kFieldKeyConflict;
   return sql.Take();
 }
 
@@ -104,6 +171,21 @@ SqlStatement CountMatches(SqlDialect dialect, const ListQuery& query) {
   Builder sql(dialect);
   sql << "SELECT COUNT(*) FROM scores s";
   AppendFilters(sql, query, true);
+  return sql.Take();
+}
+
+SqlStatement CountMatchesInIds(SqlDialect dialect, const ListQuery& query, std::int64_t fromId,
+                               std::int64_t toId) {
+  Builder sql(dialect);
+  sql << "SELECT COUNT(*) FROM scores s";
+  AppendFilters(sql, query, true, dialect == SqlDialect::Sqlite);
+  sql << " AND s.id >= " << sql.Param(fromId) << " AND s.id < " << sql.Param(toId);
+  return sql.Take();
+}
+
+SqlStatement LargestScoreId(SqlDialect dialect) {
+  Builder sql(dialect);
+  sql << "SELECT COALESCE(MAX(id), 0) FROM scores";
   return sql.Take();
 }
 

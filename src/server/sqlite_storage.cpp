@@ -1,7 +1,16 @@
 #include "server/sqlite_storage.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <future>
 #include <unordered_map>
 
 #include "engine/log.h"
@@ -12,10 +21,31 @@ namespace server {
 struct SqliteStorage::Connection {
   sqlite3* db = nullptr;
   std::unordered_map<std::string, sqlite3_stmt*> statements;
+  std::atomic<int> walFrames{0};  // the writer's journal length after its last commit
+  bool restarting = false;        // the writer is in RestartJournal
 
   ~Connection() {
     for (auto& [text, statement] : statements) sqlite3_finalize(statement);
     if (db) sqlite3_close(db);
+  }
+
+  static int CountFrames(void* self, sqlite3*, const char*, int frames) {
+    static_cast<Connection*>(self)->walFrames = frames;
+    return SQLITE_OK;
+  }
+
+  // Within this process nothing competes with the writer for the file but the readers a
+  // journal restart waits for, which are gone within a list's time. Another process on the
+  // same file is not supported, but waits its turn rather than failing every save at once.
+  static int WriterBusy(void* self, int count) {
+    if (static_cast<Connection*>(self)->restarting) {
+      if (count >= 20) return 0;  // 2 ms; the next restart tries again
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+      return 1;
+    }
+    if (count >= 5000) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
   }
 
   void LogError(const char* what) const {
@@ -81,6 +111,29 @@ struct SqliteStorage::Connection {
 
 namespace {
 
+// Journal pages (4 KiB each). The checkpointer copies whenever kPassFrames are new. Once the
+// journal holds kRestartFrames and a pass leaves at most kFinishFrames behind (or no fewer
+// than the pass before), the writer copies the rest and the journal starts over; from
+// kLongestJournal on, whatever the rest.
+constexpr int kPassFrames = 128;
+constexpr int kRestartFrames = 4096;
+constexpr int kFinishFrames = 256;
+constexpr int kLongestJournal = 16384;
+// How long the writer leaves the journal alone after a reader kept it from starting over,
+// and how long the checkpointer waits after a reader kept it from copying anything.
+constexpr auto kRestartBackoff = std::chrono::milliseconds(20);
+constexpr auto kPassBackoff = std::chrono::milliseconds(2);
+constexpr std::size_t kMaxBatch = 512;
+// A reader's page cache: a lobby list reads a few hundred pages.
+constexpr int kReaderCacheKiB = 4096;
+// Ids per read of a count (a few milliseconds each).
+constexpr std::int64_t kCountSlice = 8192;
+
+const SqlStatement kBeginImmediate{"BEGIN IMMEDIATE", {}};
+const SqlStatement kBegin{"BEGIN", {}};
+const SqlStatement kCommit{"COMMIT", {}};
+const SqlStatement kRollback{"ROLLBACK", {}};
+
 std::string ColumnText(sqlite3_stmt* statement, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
   return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
@@ -89,53 +142,80 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-SqliteStorage::SqliteStorage(std::filesystem::path file, bool fullSync)
-    : file_(std::move(file)), fullSync_(fullSync) {}
+SqliteStorage::SqliteStorage(std::filesystem::path file) : file_(std::move(file)) {}
 
 SqliteStorage::~SqliteStorage() {
   {
-    std::lock_guard lock(stopMutex_);
+    std::lock_guard lock(queueMutex_);
     stopping_ = true;
   }
-  stopSignal_.notify_all();
-  if (checkpointThread_.joinable()) checkpointThread_.join();
-}
-
-void SqliteStorage::CheckpointLoop() {
-  std::unique_lock lock(stopMutex_);
-  while (!stopSignal_.wait_for(lock, std::chrono::milliseconds(500), [&] { return stopping_; })) {
-    lock.unlock();
-    // PASSIVE never blocks the writer or the readers; what it cannot copy yet waits a turn.
-    const int rc = sqlite3_wal_checkpoint_v2(checkpointer_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE,
-                                             nullptr, nullptr);
-    if (rc != SQLITE_OK && rc != SQLITE_BUSY) checkpointer_->LogError("checkpoint");
-    lock.lock();
+  queued_.notify_all();
+  if (writerThread_.joinable()) writerThread_.join();
+  {
+    std::lock_guard lock(syncMutex_);
+    syncStopping_ = true;
   }
+  syncWanted_.notify_all();
+  if (syncThread_.joinable()) syncThread_.join();
+  {
+    std::lock_guard lock(checkpointMutex_);
+    checkpointStopping_ = true;
+  }
+  checkpointWanted_.notify_all();
+  if (checkpointThread_.joinable()) checkpointThread_.join();
+  if (journalFd_ >= 0) ::close(journalFd_);
 }
 
-std::unique_ptr<SqliteStorage::Connection> SqliteStorage::OpenConnection(std::string& error) {
+std::unique_ptr<SqliteStorage::Connection> SqliteStorage::OpenConnection(Role role,
+                                                                         std::string& error) {
   auto c = std::make_unique<Connection>();
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(file_.c_str(), &c->db, flags, nullptr) != SQLITE_OK) {
     error = "cannot open " + file_.string() + ": " + (c->db ? sqlite3_errmsg(c->db) : "out of memory");
     return nullptr;
   }
-  sqlite3_busy_timeout(c->db, 5000);
-  const std::string sync = fullSync_ ? "FULL" : "NORMAL";
-  if (!c->Exec("PRAGMA journal_mode = WAL") || !c->Exec("PRAGMA synchronous = " + sync) ||
-      !c->Exec("PRAGMA foreign_keys = ON") || !c->Exec("PRAGMA cache_size = -32768") ||
+  // synchronous = NORMAL: a commit is in the journal, which the operating system keeps when
+  // the process dies, and checkpoints flush the journal before they copy it. With fullSync
+  // SyncLoop flushes each commit before it is answered, beside the writer, not inside it.
+  // No connection checkpoints inside a commit: the checkpointer and the writer take turns
+  // (CheckpointLoop, RestartJournal).
+  if (!c->Exec("PRAGMA journal_mode = WAL") || !c->Exec("PRAGMA synchronous = NORMAL") ||
+      !c->Exec("PRAGMA foreign_keys = ON") ||
+      !c->Exec(role == Role::Writer ? "PRAGMA cache_size = -32768"
+                                    : "PRAGMA cache_size = -" + std::to_string(kReaderCacheKiB)) ||
       !c->Exec("PRAGMA wal_autocheckpoint = 0") ||
-      !c->Exec("PRAGMA journal_size_limit = 67108864")) {
+      !c->Exec("PRAGMA journal_size_limit = 67108864") ||
+      !c->Exec("PRAGMA temp_store = MEMORY") ||  // statement journals, not temporary files
+      (role == Role::Reader && !c->Exec("PRAGMA query_only = 1"))) {
     error = "cannot configure " + file_.string();
     return nullptr;
+  }
+  if (role == Role::Writer) {
+    sqlite3_busy_handler(c->db, &Connection::WriterBusy, c.get());
+    sqlite3_wal_hook(c->db, &Connection::CountFrames, c.get());
+  } else {
+    // Passive checkpoints never wait; readers meet a lock only while another process
+    // recovers the journal.
+    sqlite3_busy_timeout(c->db, 5000);
   }
   return c;
 }
 
 std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& file,
                                                    bool fullSync, std::string& error) {
-  std::unique_ptr<SqliteStorage> storage(new SqliteStorage(file, fullSync));
-  storage->writer_ = storage->OpenConnection(error);
+  // Every commit empties the page cache of every reader (SQLite cannot tell which pages
+  // changed), so a reader under steady saves fetches each page afresh for each list. Taking
+  // those pages from a block each connection allocates once keeps that off the allocator,
+  // whose locks and heap resizing otherwise hold up every thread, the writer among them.
+  // Memory statistics would add one lock around every allocation; nothing here reads them.
+  // Both only work before SQLite's first use in the process, and are harmless after.
+  static std::once_flag configured;
+  std::call_once(configured, [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, -kReaderCacheKiB);
+  });
+  std::unique_ptr<SqliteStorage> storage(new SqliteStorage(file));
+  storage->writer_ = storage->OpenConnection(Role::Writer, error);
   if (!storage->writer_) return nullptr;
   for (const std::string& statement : SchemaStatements(SqlDialect::Sqlite)) {
     if (!storage->writer_->Exec(statement)) {
@@ -143,37 +223,226 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& 
       return nullptr;
     }
   }
-  storage->checkpointer_ = storage->OpenConnection(error);
+  storage->checkpointer_ = storage->OpenConnection(Role::Checkpointer, error);
   if (!storage->checkpointer_) return nullptr;
+  if (fullSync) {
+    // The journal exists from the first statement on, and stays while a connection is open.
+    // No lock is ever taken through this descriptor, so closing it releases none of SQLite's.
+    const std::string journal = file.string() + "-wal";
+    storage->journalFd_ = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+    if (storage->journalFd_ < 0) {
+      error = "cannot open " + journal + ": " + std::strerror(errno);
+      return nullptr;
+    }
+    storage->syncThread_ = std::thread([s = storage.get()] { s->SyncLoop(); });
+  }
+  storage->writerThread_ = std::thread([s = storage.get()] { s->WriterLoop(); });
   storage->checkpointThread_ = std::thread([s = storage.get()] { s->CheckpointLoop(); });
   return storage;
 }
 
 std::optional<std::int64_t> SqliteStorage::Save(const SaveCommand& command) {
-  std::lock_guard lock(writeMutex_);
-  Connection& c = *writer_;
-  if (!c.Exec("BEGIN IMMEDIATE")) return std::nullopt;
-  auto rollback = [&] {
-    c.Exec("ROLLBACK");
-    return std::nullopt;
-  };
-  sqlite3_stmt* upsert = c.Prepare(UpsertScore(SqlDialect::Sqlite, command));
-  if (!upsert) return rollback();
-  if (sqlite3_step(upsert) != SQLITE_ROW) {
-    c.LogError("save");
-    sqlite3_reset(upsert);
-    return rollback();
+  // Owned by the callback, so that it outlives set_value (which may still run after get()).
+  auto stored = std::make_shared<std::promise<std::optional<std::int64_t>>>();
+  auto points = stored->get_future();
+  SaveAsync(command, [stored](std::optional<std::int64_t> p) { stored->set_value(p); });
+  return points.get();
+}
+
+void SqliteStorage::SaveAsync(SaveCommand command, SaveDone done) {
+  auto pending = std::make_unique<PendingSave>();
+  pending->command = std::move(command);
+  pending->done = std::move(done);
+  {
+    std::lock_guard lock(queueMutex_);
+    if (!stopping_) {
+      queue_.push_back(std::move(pending));
+      pending = nullptr;
+    }
   }
-  const std::int64_t id = sqlite3_column_int64(upsert, 0);
-  const std::int64_t points = sqlite3_column_int64(upsert, 1);
-  sqlite3_step(upsert);  // let the statement finish before the next one runs
-  sqlite3_reset(upsert);
-  if (!c.Run(DeleteFieldKeys(SqlDialect::Sqlite, id))) return rollback();
-  if (!command.fieldKeys.empty() &&
-      !c.Run(InsertFieldKeys(SqlDialect::Sqlite, id, command.fieldKeys)))
-    return rollback();
-  if (!c.Exec("COMMIT")) return rollback();
-  return points;
+  if (pending) return pending->done(std::nullopt);
+  queued_.notify_one();
+}
+
+void SqliteStorage::WriterLoop() {
+  for (;;) {
+    Batch batch;
+    {
+      std::unique_lock lock(queueMutex_);
+      queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;  // stopping, and every save queued has been written
+      const std::size_t n = std::min(queue_.size(), kMaxBatch);
+      for (std::size_t i = 0; i < n; ++i) {
+        batch.push_back(std::move(queue_.front()));
+        queue_.pop_front();
+      }
+    }
+    WriteBatch(batch);
+    if (syncThread_.joinable()) {
+      // The next batch is written while this one is flushed.
+      {
+        std::lock_guard lock(syncMutex_);
+        syncQueue_.push_back(std::move(batch));
+      }
+      syncWanted_.notify_one();
+    } else {
+      Answer(batch, true);
+    }
+    // The saves arriving meanwhile queue up and go into the next, larger batch.
+    AfterBatch();
+  }
+}
+
+void SqliteStorage::Answer(const Batch& batch, bool durable) {
+  for (const auto& p : batch) p->done(durable ? p->points : std::nullopt);
+}
+
+// One flush answers every batch committed since the last one: the saves of one batch wait
+// for one flush, and the writer does not wait at all.
+void SqliteStorage::SyncLoop() {
+  for (;;) {
+    std::vector<Batch> committed;
+    {
+      std::unique_lock lock(syncMutex_);
+      syncWanted_.wait(lock, [&] { return syncStopping_ || !syncQueue_.empty(); });
+      if (syncQueue_.empty()) return;  // stopping, and everything has been answered
+      committed.swap(syncQueue_);
+    }
+    const bool durable = ::fdatasync(journalFd_) == 0;
+    // The saves are stored, but may not survive a power loss; the client will send them again.
+    if (!durable) engine::Log::Error(std::string("SQLite: cannot flush the journal: ") + std::strerror(errno));
+    for (const auto& batch : committed) Answer(batch, durable);
+  }
+}
+
+void SqliteStorage::WriteBatch(const Batch& batch) {
+  Connection& c = *writer_;
+  auto rollback = [&] {
+    if (!sqlite3_get_autocommit(c.db)) c.Run(kRollback);
+  };
+  bool ok = c.Run(kBeginImmediate);
+  for (std::size_t i = 0; ok && i < batch.size(); ++i) {
+    std::int64_t points = 0;
+    ok = WriteOne(batch[i]->command, points);
+    batch[i]->points = points;
+  }
+  if (ok && c.Run(kCommit)) return;
+  rollback();
+  for (const auto& p : batch) p->points.reset();
+  if (batch.size() == 1) return;
+  // Rare: take the saves one by one, so that one which cannot be written fails alone
+  // (savepoints would spare this, but cost every batch a copy of each page it touches).
+  for (const auto& p : batch) {
+    std::int64_t points = 0;
+    if (c.Run(kBeginImmediate) && WriteOne(p->command, points) && c.Run(kCommit)) {
+      p->points = points;
+    } else {
+      rollback();
+    }
+  }
+}
+
+bool SqliteStorage::WriteOne(const SaveCommand& command, std::int64_t& points) {
+  Connection& c = *writer_;
+  if (!c.Run(UpsertScore(SqlDialect::Sqlite, command))) return false;
+  sqlite3_stmt* find = c.Prepare(FindScore(SqlDialect::Sqlite, command));
+  if (!find) return false;
+  const bool found = sqlite3_step(find) == SQLITE_ROW;
+  if (!found) c.LogError("save");
+  const std::int64_t id = found ? sqlite3_column_int64(find, 0) : 0;
+  points = found ? sqlite3_column_int64(find, 1) : 0;
+  sqlite3_reset(find);
+  return found && c.Run(DeleteOtherFieldKeys(SqlDialect::Sqlite, id, command.fieldKeys)) &&
+         (command.fieldKeys.empty() ||
+          c.Run(UpsertFieldKeys(SqlDialect::Sqlite, id, command.fieldKeys)));
+}
+
+// The journal is written from its start again only when a commit finds every page of it
+// copied into the file and no reader still on it. A checkpoint running beside the writer
+// never gets there, as the writer adds pages while it copies; left at that, the journal
+// grows by every save's pages, without end. So the checkpointer copies the journal beside
+// the writer, a few hundred pages at a time, and once the journal is long enough hands the
+// few pages left to the writer, which copies them between two batches (RestartJournal)
+// while nothing is added.
+void SqliteStorage::AfterBatch() {
+  const int frames = writer_->walFrames.load();
+  std::unique_lock lock(checkpointMutex_);
+  if (checkpointState_ == CheckpointState::FinishWanted) {
+    checkpointState_ = CheckpointState::Idle;
+    lock.unlock();
+    RestartJournal();
+  } else if (checkpointState_ == CheckpointState::Idle &&
+             frames - copiedFrames_.load() >= kPassFrames &&
+             std::chrono::steady_clock::now().time_since_epoch().count() >= nextPassAt_.load()) {
+    checkpointState_ = CheckpointState::PassWanted;
+    lock.unlock();
+    checkpointWanted_.notify_one();
+  }
+}
+
+void SqliteStorage::RestartJournal() {
+  Connection& c = *writer_;
+  c.restarting = true;
+  // RESTART copies what is left, then waits (briefly, see WriterBusy) for the readers still
+  // on the journal; a reader that stays makes it busy, and a later round tries again.
+  int copied = 0;
+  const int rc =
+      sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, &copied);
+  c.restarting = false;
+  if (rc == SQLITE_OK) {
+    // The next commit writes the journal from its start.
+    c.walFrames = 0;
+    copiedFrames_ = 0;
+  } else {
+    if (rc != SQLITE_BUSY) c.LogError("checkpoint");
+    copiedFrames_ = copied;
+    // A long reader (a count over a whole table) holds the journal; waiting for it after
+    // every batch would stall the writer over and over. The journal grows meanwhile.
+    retryRestartAt_ = (std::chrono::steady_clock::now() + kRestartBackoff).time_since_epoch().count();
+  }
+}
+
+void SqliteStorage::CheckpointLoop() {
+  int lastRest = INT_MAX;  // journal pages left by the last pass while the journal is long
+  std::unique_lock lock(checkpointMutex_);
+  for (;;) {
+    checkpointWanted_.wait(lock, [&] {
+      return checkpointStopping_ || checkpointState_ == CheckpointState::PassWanted;
+    });
+    if (checkpointStopping_) return;
+    checkpointState_ = CheckpointState::Passing;
+    lock.unlock();
+    int copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(checkpointer_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                             nullptr, &copied);
+    if (rc == SQLITE_OK && copied == copiedFrames_.load()) {
+      // A reader still needs the pages it would copy next: let it finish before trying again.
+      nextPassAt_ = (std::chrono::steady_clock::now() + kPassBackoff).time_since_epoch().count();
+    } else if (rc == SQLITE_OK) {
+      // SQLite flushes the file only at the end of a checkpoint that reached the end of the
+      // journal, which would leave the flush of every page copied beside the writer to the
+      // writer's final step. Flushing here keeps that step as short as its own few pages.
+      sqlite3_file* file = nullptr;
+      if (sqlite3_file_control(checkpointer_->db, "main", SQLITE_FCNTL_FILE_POINTER, &file) ==
+              SQLITE_OK &&
+          file && file->pMethods && file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK)
+        checkpointer_->LogError("flush");
+      copiedFrames_ = copied;
+    } else if (rc != SQLITE_BUSY) {
+      checkpointer_->LogError("checkpoint");
+    }
+    // The pass copied the journal as it found it; the writer has added to it since. When
+    // that rest stops shrinking, the writer adds pages as fast as they are copied, and
+    // waiting longer only makes the journal longer: the writer copies the rest itself.
+    const int frames = writer_->walFrames.load();
+    const int rest = frames - copied;
+    const bool handOver = rest <= kFinishFrames || rest >= lastRest;
+    lastRest = frames >= kRestartFrames && !handOver ? rest : INT_MAX;
+    const bool finish = ((frames >= kRestartFrames && handOver) || frames >= kLongestJournal) &&
+                        std::chrono::steady_clock::now().time_since_epoch().count() >= retryRestartAt_.load();
+    lock.lock();
+    checkpointState_ = finish ? CheckpointState::FinishWanted : CheckpointState::Idle;
+  }
 }
 
 std::unique_ptr<SqliteStorage::Connection> SqliteStorage::TakeReader() {
@@ -186,7 +455,7 @@ std::unique_ptr<SqliteStorage::Connection> SqliteStorage::TakeReader() {
     }
   }
   std::string error;
-  auto c = OpenConnection(error);
+  auto c = OpenConnection(Role::Reader, error);
   if (!c) engine::Log::Error("SQLite: " + error);
   return c;
 }
@@ -201,7 +470,7 @@ std::optional<ListResult> SqliteStorage::List(const ListQuery& query, bool count
   if (!c) return std::nullopt;
   ListResult result;
   result.total = -1;
-  bool ok = c->Exec("BEGIN");  // one snapshot for the page, the ranks and the count
+  bool ok = c->Run(kBegin);  // one snapshot for the page, the ranks and the count
   if (ok) {
     sqlite3_stmt* page = c->Prepare(ListPage(SqlDialect::Sqlite, query));
     ok = page != nullptr;
@@ -239,17 +508,30 @@ std::optional<ListResult> SqliteStorage::List(const ListQuery& query, bool count
       ok = total.has_value();
       if (ok) result.total = *total;
     }
-    c->Exec("COMMIT");
+    c->Run(kCommit);
   }
   ReturnReader(std::move(c));
   if (!ok) return std::nullopt;
   return result;
 }
 
+// A count reads every record, and a reader holds on to the journal for as long as it reads:
+// the checkpointer cannot copy past it, nor the journal start over, and the saves meanwhile
+// pile up in the journal (a second-long count under a few thousand saves a second held up
+// the saves behind it by tens of milliseconds). So the count goes in slices of ids, each a
+// short read of its own. The total is not of one instant, which a total that is reused for
+// a second anyway need not be.
 std::optional<std::int64_t> SqliteStorage::Count(const ListQuery& query) {
   auto c = TakeReader();
   if (!c) return std::nullopt;
-  auto total = c->Single(CountMatches(SqlDialect::Sqlite, query));
+  std::optional<std::int64_t> total = 0;
+  const auto largest = c->Single(LargestScoreId(SqlDialect::Sqlite));
+  if (!largest) total.reset();
+  for (std::int64_t from = 0; total && largest && from <= *largest; from += kCountSlice) {
+    const auto slice = c->Single(CountMatchesInIds(SqlDialect::Sqlite, query, from, from + kCountSlice));
+    if (slice) *total += *slice;
+    else total.reset();
+  }
   ReturnReader(std::move(c));
   return total;
 }

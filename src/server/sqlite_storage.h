@@ -1,7 +1,13 @@
-// The score store in one SQLite file: WAL journal, one writer at a time, readers in parallel.
+// The score store in one SQLite file: WAL journal, one writer thread that commits the saves
+// arriving together as one transaction, a thread that flushes those commits to the disk, a
+// checkpointer thread that copies the journal into the file beside the writer, and readers
+// in parallel on connections of their own.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -15,15 +21,17 @@ namespace server {
 
 class SqliteStorage final : public Storage {
  public:
-  // `fullSync` makes every commit reach the disk before the answer (survives power loss);
-  // without it a commit survives the process being killed, which is what WAL with
-  // synchronous=NORMAL guarantees, at a fraction of the cost.
+  // A save is answered only once its transaction has committed, so an answered save survives
+  // the process being killed. With `fullSync` it is answered only once the journal holding
+  // it has also been flushed to the disk, so that it survives power loss as well.
   static std::unique_ptr<SqliteStorage> Open(const std::filesystem::path& file, bool fullSync,
                                              std::string& error);
   ~SqliteStorage() override;
 
   const char* Name() const override { return "sqlite"; }
   std::optional<std::int64_t> Save(const SaveCommand& command) override;
+  // `done` runs on the writer's thread (or, with fullSync, the flushing thread).
+  void SaveAsync(SaveCommand command, SaveDone done) override;
   std::optional<ListResult> List(const ListQuery& query, bool countTotal) override;
   std::optional<std::int64_t> Count(const ListQuery& query) override;
   bool Healthy() override;
@@ -31,23 +39,59 @@ class SqliteStorage final : public Storage {
   struct Connection;
 
  private:
-  SqliteStorage(std::filesystem::path file, bool fullSync);
-  std::unique_ptr<Connection> OpenConnection(std::string& error);
+  struct PendingSave {
+    SaveCommand command;
+    SaveDone done;
+    std::optional<std::int64_t> points;
+  };
+  using Batch = std::vector<std::unique_ptr<PendingSave>>;
+
+  enum class Role { Writer, Checkpointer, Reader };
+  enum class CheckpointState { Idle, PassWanted, Passing, FinishWanted };
+
+  explicit SqliteStorage(std::filesystem::path file);
+  std::unique_ptr<Connection> OpenConnection(Role role, std::string& error);
   std::unique_ptr<Connection> TakeReader();
   void ReturnReader(std::unique_ptr<Connection> connection);
 
+  void WriterLoop();
+  void SyncLoop();
+  // Hands the saves their outcome; `durable` false fails them all.
+  void Answer(const Batch& batch, bool durable);
+  // One transaction for the whole batch; a save that fails leaves the others standing.
+  void WriteBatch(const Batch& batch);
+  bool WriteOne(const SaveCommand& command, std::int64_t& points);
+  void AfterBatch();
+  void RestartJournal();
+  void CheckpointLoop();
+
   std::filesystem::path file_;
-  bool fullSync_;
-  std::mutex writeMutex_;
-  std::unique_ptr<Connection> writer_;
+  std::unique_ptr<Connection> writer_;  // used by the writer thread alone once it runs
   std::mutex readersMutex_;
   std::vector<std::unique_ptr<Connection>> readers_;
-  // Checkpoints run here rather than inside a save, so no save waits for the disk.
-  void CheckpointLoop();
-  std::unique_ptr<Connection> checkpointer_;
-  std::mutex stopMutex_;
-  std::condition_variable stopSignal_;
+
+  std::mutex queueMutex_;
+  std::condition_variable queued_;  // the writer waits for saves
+  std::deque<std::unique_ptr<PendingSave>> queue_;
   bool stopping_ = false;
+  std::thread writerThread_;
+
+  // With fullSync: batches committed and waiting for the journal to reach the disk.
+  int journalFd_ = -1;
+  std::mutex syncMutex_;
+  std::condition_variable syncWanted_;
+  std::vector<Batch> syncQueue_;
+  bool syncStopping_ = false;
+  std::thread syncThread_;
+
+  std::unique_ptr<Connection> checkpointer_;
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointWanted_;
+  CheckpointState checkpointState_ = CheckpointState::Idle;
+  std::atomic<int> copiedFrames_{0};  // journal pages already in the file
+  std::atomic<std::int64_t> retryRestartAt_{0};  // steady clock: no restart before this
+  std::atomic<std::int64_t> nextPassAt_{0};      // steady clock: no pass before this
+  bool checkpointStopping_ = false;
   std::thread checkpointThread_;
 };
 

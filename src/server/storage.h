@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -61,6 +62,11 @@ class Storage {
   virtual const char* Name() const = 0;
   // Creates or updates the record of (game, table, playerid); returns the points it keeps.
   virtual std::optional<std::int64_t> Save(const SaveCommand& command) = 0;
+  // The same, calling `done` once the save is stored (or has failed). `done` may run on
+  // another thread, or before SaveAsync returns; it should be quick. The default saves on
+  // the caller's thread.
+  using SaveDone = std::function<void(std::optional<std::int64_t> points)>;
+  virtual void SaveAsync(SaveCommand command, SaveDone done) { done(Save(command)); }
   // One page in rank order. With `countTotal` false the total is left at -1 for the caller
   // to supply (it may hold a recent count).
   virtual std::optional<ListResult> List(const ListQuery& query, bool countTotal) = 0;

@@ -2,8 +2,10 @@
 // over HTTP and HTTPS, on SQLite and (when ORVANTA_TEST_PG_URL is set) on PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
 
@@ -12,7 +14,9 @@
 #include "online/leaderboard_client.h"
 #include "platform/curl/curl_http.h"
 #include "server/games.h"
+#include "raw_client.h"
 #include "service_process.h"
+#include "signed_request.h"
 #include "test_certificates.h"
 
 namespace {
@@ -52,7 +56,7 @@ ListAnswer ListAndWait(ScoreRecord options) {
   return got.value_or(ListAnswer{});
 }
 
-// The record the game saves for a player (Part of the game's player records).
+// The record the game saves for a player, as its player records build it.
 ScoreRecord PlayerRecord(const std::string& id, std::int64_t points, int online, int pointsDelta = -1) {
   ScoreRecord r;
   r.SetPlayername("Player " + id);
@@ -87,7 +91,6 @@ class EndToEnd : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     engine::Log::SetEchoToStandardError(false);
-    std::string db;
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     dir = std::filesystem::temp_directory_path() /
           ("orvanta_e2e_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
@@ -125,6 +128,7 @@ class EndToEnd : public ::testing::TestWithParam<std::string> {
   }
 
   static inline int counter = 0;
+  std::string db;
   std::filesystem::path dir;
   std::string publicKey, privateKey, baseUrl;
   std::unique_ptr<ServiceProcess> service;
@@ -233,6 +237,62 @@ TEST_P(EndToEnd, ErrorsArriveAsTheirCodes) {
   EXPECT_EQ(malformed->errormessage(), "Invalid request");
 
   EXPECT_EQ(service->Log().find(privateKey), std::string::npos);
+}
+
+// Players saving as fast as they are answered when the service is killed outright: every
+// save it answered as stored is there when it comes back.
+TEST_P(EndToEnd, AnsweredSavesSurviveTheServiceBeingKilled) {
+  std::vector<std::vector<std::string>> runs = {{"--db", db}};
+  if (GetParam() == "sqlite")  // the default flushes every answer; "normal" still outlives a kill
+    runs.push_back({"--db", (dir / "normal.sqlite").string(), "--sqlite-sync", "normal"});
+  for (std::vector<std::string> args : runs) {
+    SCOPED_TRACE(args.back());
+    args.insert(args.end(), {"--rate-limit", "0", "--quiet"});
+    Start(args);
+    constexpr int kPlayers = 8;
+    std::atomic<long> answered[kPlayers] = {};
+    std::vector<std::thread> players;
+    for (int p = 0; p < kPlayers; ++p) {
+      players.emplace_back([&, p] {
+        testing_support::RawClient client(service->port());
+        for (long points = 1;; ++points) {
+          const wire::Map record{{"playername", "Killed " + std::to_string(p)},
+                                 {"playerid", "killed-" + std::to_string(p)},
+                                 {"points", static_cast<long long>(points)},
+                                 {"table", "highscores"},
+                                 {"fields", wire::Map{{"online", 1}, {"hands", static_cast<long long>(points)}}}};
+          const auto reply = client.Post(
+              publicKey, testing_support::SignedForm(record, publicKey, privateKey, "save"));
+          if (reply.status != 200 || reply.body.find("\"success\":true") == std::string::npos) return;
+          answered[p] = points;
+        }
+      });
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto everyoneSaved = [&] {
+      for (const auto& a : answered)
+        if (a.load() < 30) return false;
+      return true;
+    };
+    while (!everyoneSaved() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    service->Kill();
+    for (auto& t : players) t.join();
+    ASSERT_TRUE(everyoneSaved()) << service->Log();
+
+    Start(args);
+    testing_support::RawClient client(service->port());
+    for (int p = 0; p < kPlayers; ++p) {
+      const wire::Map query{{"table", "highscores"}, {"playerid", "killed-" + std::to_string(p)}};
+      const auto reply =
+          client.Post(publicKey, testing_support::SignedForm(query, publicKey, privateKey, "list"));
+      ASSERT_EQ(reply.status, 200) << reply.body;
+      const auto list = nlohmann::json::parse(reply.body);
+      ASSERT_EQ(list["scores"].size(), 1u) << p;
+      EXPECT_GE(list["scores"][0]["points"].get<long>(), answered[p].load()) << p;
+      EXPECT_GE(list["scores"][0]["fields"]["hands"].get<long>(), answered[p].load()) << p;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, EndToEnd, ::testing::Values("sqlite", "postgresql"),

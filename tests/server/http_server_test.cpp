@@ -6,8 +6,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "server/http_server.h"
 
@@ -133,6 +136,127 @@ TEST_F(HttpServerTest, LetsGoOfSlowAndIdleClients) {
   Socket fresh(http->BoundPort());
   fresh.Send("GET /ok HTTP/1.1\r\n\r\n");
   EXPECT_NE(fresh.Receive().find("GET /ok"), std::string::npos);
+}
+
+server::HttpResponse Text(const std::string& body) {
+  server::HttpResponse response;
+  response.contentType = "text/plain";
+  response.body = body;
+  return response;
+}
+
+// A handler that answers "/later" only when the test says so, from a thread of its own.
+class HeldAnswers {
+ public:
+  server::HttpAsyncHandler Handler() {
+    return [this](server::HttpRequest r, server::HttpResponder respond) {
+      if (r.path != "/later") return respond(Text("now " + r.path));
+      std::lock_guard lock(mutex_);
+      held_.push_back(std::move(respond));
+    };
+  }
+  bool WaitFor(std::size_t count) {
+    for (int i = 0; i < 500; ++i) {
+      {
+        std::lock_guard lock(mutex_);
+        if (held_.size() >= count) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  void AnswerAll() {
+    std::vector<server::HttpResponder> held;
+    {
+      std::lock_guard lock(mutex_);
+      held.swap(held_);
+    }
+    std::thread([&] {
+      for (auto& respond : held) respond(Text("later"));
+    }).join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<server::HttpResponder> held_;
+};
+
+server::HttpServerOptions OneWorker() {
+  server::HttpServerOptions o;
+  o.port = 0;
+  o.threads = 1;
+  return o;
+}
+
+TEST(HttpServerAsync, AnAnswerGivenLaterHoldsUpOnlyItsOwnConnection) {
+  HeldAnswers answers;
+  server::HttpServer http(OneWorker(), answers.Handler());
+  std::string error;
+  ASSERT_TRUE(http.Start(error)) << error;
+
+  Socket waiting(http.BoundPort());
+  waiting.Send("GET /later HTTP/1.1\r\n\r\nGET /next HTTP/1.1\r\n\r\n");  // pipelined
+  {
+    Socket gone(http.BoundPort());
+    gone.Send("GET /later HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(answers.WaitFor(2));
+  }  // closed before its answer comes
+  Socket other(http.BoundPort());  // on the same, only worker
+  other.Send("GET /now HTTP/1.1\r\n\r\n");
+  EXPECT_NE(other.Receive().find("now /now"), std::string::npos);
+
+  answers.AnswerAll();
+  const std::string both = waiting.Receive(2);
+  const auto later = both.find("later");
+  const auto next = both.find("now /next");
+  ASSERT_NE(later, std::string::npos) << both;
+  ASSERT_NE(next, std::string::npos) << both;
+  EXPECT_LT(later, next);
+  other.Send("GET /again HTTP/1.1\r\n\r\n");
+  EXPECT_NE(other.Receive().find("now /again"), std::string::npos);
+}
+
+TEST(HttpServerAsync, StopWaitsForTheAnswersStillOwed) {
+  // The handler's objects must outlive its last answer.
+  HeldAnswers answers;
+  server::HttpServer http(OneWorker(), answers.Handler());
+  std::string error;
+  ASSERT_TRUE(http.Start(error)) << error;
+  Socket s(http.BoundPort());
+  s.Send("GET /later HTTP/1.1\r\n\r\n");
+  ASSERT_TRUE(answers.WaitFor(1));
+  std::atomic<bool> stopped{false};
+  std::thread stopper([&] {
+    http.Stop();
+    stopped = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(stopped.load());
+  answers.AnswerAll();
+  stopper.join();
+  EXPECT_TRUE(stopped.load());
+}
+
+TEST(HttpServerAsync, ConnectionsGoToTheLeastBusyWorker) {
+  // A synchronous handler holds up its worker's other connections, so a burst of connections
+  // must not all land on one worker.
+  server::HttpServerOptions o = OneWorker();
+  o.threads = 2;
+  server::HttpServer http(o, [](const server::HttpRequest& r) {
+    if (r.path == "/block") std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    return Text(r.path);
+  });
+  std::string error;
+  ASSERT_TRUE(http.Start(error)) << error;
+  Socket busy(http.BoundPort());
+  Socket quick(http.BoundPort());
+  busy.Send("GET /block HTTP/1.1\r\n\r\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto started = std::chrono::steady_clock::now();
+  quick.Send("GET /quick HTTP/1.1\r\n\r\n");
+  EXPECT_NE(quick.Receive().find("/quick"), std::string::npos);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(400));
+  EXPECT_NE(busy.Receive().find("/block"), std::string::npos);
 }
 
 }  // namespace

@@ -116,6 +116,19 @@ TEST_F(ServiceTest, SaveKeepsTheHigherPointsAndTheLatestEverythingElse) {
   EXPECT_EQ(List({{"playerid", "p1"}})["scores"][0]["points"], 900);
 }
 
+TEST_F(ServiceTest, FieldFiltersFollowTheLatestFields) {
+  Save("p1", 10, {{"avatar", 3}, {"online", 1}, {"level", 2}});
+  Save("p1", 10, {{"online", 0}, {"level", 2}, {"clan", "red"}});  // avatar gone, online changed
+  const std::pair<wire::Map, int> cases[] = {
+      {{{"online", 0}}, 1}, {{{"online", 1}}, 0}, {{{"avatar", 3}}, 0},
+      {{{"level", 2}}, 1},  {{{"clan", "red"}}, 1}, {{{"level", 2}, {"clan", "red"}}, 1},
+  };
+  for (const auto& [filter, matches] : cases)
+    EXPECT_EQ(List({{"fields", filter}})["numscores"], matches) << wire::TextForm(wire::Value(filter));
+  Save("p1", 10, {});
+  EXPECT_EQ(List({{"fields", wire::Map{{"level", 2}}}})["numscores"], 0);
+}
+
 TEST_F(ServiceTest, ListFiltersSortsPagesAndRanks) {
   Save("a", 100);
   Save("b", 300, {{"online", 0}});
@@ -173,7 +186,7 @@ TEST_F(ServiceTest, PeriodsCountFromTheStartOfTheUtcWeekAndMonth) {
 }
 
 TEST_F(ServiceTest, PerpageIsCappedAtOneHundred) {
-  for (int i = 0; i < 105; ++i) Save("p" + std::to_string(i), i);
+  for (int i = 0; i < 105; ++i) Save(std::string("p").append(std::to_string(i)), i);
   json list = List({{"perpage", 1000}});
   EXPECT_EQ(list["numscores"], 105);
   EXPECT_EQ(list["scores"].size(), 100u);

@@ -65,6 +65,14 @@ void ServiceProcess::Stop() {
   pid_ = -1;
 }
 
+void ServiceProcess::Kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
+
 bool ServiceProcess::WaitUntilReady() {
   if (pid_ <= 0) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);

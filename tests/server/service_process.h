@@ -26,6 +26,7 @@ class ServiceProcess {
   std::uint16_t port() const { return port_; }
   std::string Log() const;  // the service's log file and standard error
   void Stop();
+  void Kill();  // SIGKILL: no chance to finish anything
 
  private:
   std::filesystem::path dir_;
