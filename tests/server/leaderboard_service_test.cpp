@@ -8,6 +8,7 @@
 #include "server/leaderboard_service.h"
 #include "server/sqlite_storage.h"
 #include "signed_request.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -25,11 +26,7 @@ class ServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::SetEchoToStandardError(false);
-    dir = std::filesystem::temp_directory_path() /
-          ("orvanta_service_test_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = FreshTestFolder("orvanta_service_test_");
     std::string error;
     storage = server::SqliteStorage::Open(dir / "scores.sqlite", false, error);
     ASSERT_TRUE(storage) << error;

@@ -11,6 +11,7 @@
 
 #include "engine/log.h"
 #include "server/sqlite_storage.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -41,11 +42,7 @@ class SqliteStorageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::SetEchoToStandardError(false);
-    dir = std::filesystem::temp_directory_path() /
-          ("orvanta_sqlite_storage_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = FreshTestFolder("orvanta_sqlite_storage_");
     std::string error;
     storage = server::SqliteStorage::Open(dir / "scores.sqlite", false, error);
     ASSERT_TRUE(storage) << error;
