@@ -267,26 +267,23 @@ bool SqliteStore::HasKey(std::string_view key) const {
   return rc == SQLITE_ROW;
 }
 
-void SqliteStore::SetInt(std::string_view key, std::int32_t value) {
+void SqliteStore::Write(std::string_view key, const std::function<int(sqlite3_stmt*)>& bindValue) {
   std::lock_guard lock(mutex_);
   sqlite3_stmt* s = statements_.set;
   ResetOnExit reset(s);
-  if (BindText(s, 1, key) != SQLITE_OK || sqlite3_bind_int(s, 2, value) != SQLITE_OK) {
+  if (BindText(s, 1, key) != SQLITE_OK || bindValue(s) != SQLITE_OK) {
     LogFailure(db_, "write", key);
     return;
   }
   if (sqlite3_step(s) != SQLITE_DONE) LogFailure(db_, "write", key);
 }
 
+void SqliteStore::SetInt(std::string_view key, std::int32_t value) {
+  Write(key, [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 2, value); });
+}
+
 void SqliteStore::SetString(std::string_view key, std::string_view value) {
-  std::lock_guard lock(mutex_);
-  sqlite3_stmt* s = statements_.set;
-  ResetOnExit reset(s);
-  if (BindText(s, 1, key) != SQLITE_OK || BindText(s, 2, value) != SQLITE_OK) {
-    LogFailure(db_, "write", key);
-    return;
-  }
-  if (sqlite3_step(s) != SQLITE_DONE) LogFailure(db_, "write", key);
+  Write(key, [value](sqlite3_stmt* s) { return BindText(s, 2, value); });
 }
 
 void SqliteStore::DeleteKey(std::string_view key) {

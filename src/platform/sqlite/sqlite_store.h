@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -32,6 +33,9 @@ class SqliteStore final : public KeyValueStore {
   void DeleteAll() override;
 
  private:
+  // Stores the key with the value bound to parameter 2 by bindValue.
+  void Write(std::string_view key, const std::function<int(sqlite3_stmt*)>& bindValue);
+
   struct Statements {
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* set = nullptr;
