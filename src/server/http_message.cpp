@@ -109,12 +109,13 @@ HttpRequestParser::Result HttpRequestParser::Parse(std::string_view buffer, Http
       return Result::NeedMore;
     }
     if (end - skip > limits_.maxHeaderBytes) return Fail(431);
-    out = HttpRequest{};
-    if (ParseHead(buffer.substr(skip, end - skip), out) == Result::Error) return Result::Error;
+    current_ = HttpRequest{};
+    if (ParseHead(buffer.substr(skip, end - skip), current_) == Result::Error) return Result::Error;
     headDone_ = true;
     headLength_ = end + 4;
   }
   if (buffer.size() < headLength_ + bodyLength_) return Result::NeedMore;
+  out = std::move(current_);
   out.body.assign(buffer.substr(headLength_, bodyLength_));
   consumed = headLength_ + bodyLength_;
   Reset();

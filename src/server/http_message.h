@@ -62,6 +62,7 @@ class HttpRequestParser {
   Result ParseHead(std::string_view head, HttpRequest& out);
 
   HttpLimits limits_;
+  HttpRequest current_;  // its head, while the body is still on its way
   bool headDone_ = false;
   std::size_t headLength_ = 0;
   std::size_t bodyLength_ = 0;

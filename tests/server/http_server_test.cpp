@@ -94,12 +94,23 @@ TEST_F(HttpServerTest, KeepsConnectionsAliveAndAnswersPipelinedRequestsInOrder) 
   EXPECT_TRUE(s.ClosedByPeer());
 }
 
-TEST_F(HttpServerTest, SendsContinueBeforeTheBody) {
-  Socket s(http->BoundPort());
-  s.Send("POST /v1 HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 3\r\n\r\n");
-  EXPECT_EQ(s.Receive(1, true), "HTTP/1.1 100 Continue\r\n\r\n");
-  s.Send("abc");
-  EXPECT_NE(s.Receive().find("[abc]"), std::string::npos);
+TEST_F(HttpServerTest, ABodySentAfterItsHeadStaysWithItsRequest) {
+  // Clients that write the head first, with or without waiting for "100 Continue".
+  for (const bool expectContinue : {true, false}) {
+    SCOPED_TRACE(expectContinue);
+    Socket s(http->BoundPort());
+    s.Send(std::string("POST /v1?publickey=k HTTP/1.1\r\nHost: x\r\n") +
+           (expectContinue ? "Expect: 100-continue\r\n" : "") + "Content-Length: 3\r\n\r\n");
+    if (expectContinue) {
+      EXPECT_EQ(s.Receive(1, true), "HTTP/1.1 100 Continue\r\n\r\n");
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    s.Send("abc");
+    const std::string answer = s.Receive();
+    EXPECT_NE(answer.find("HTTP/1.1 200"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("POST /v1 publickey=k [abc]"), std::string::npos) << answer;
+  }
 }
 
 TEST_F(HttpServerTest, RefusesMalformedAndOversizedRequestsThenCloses) {
