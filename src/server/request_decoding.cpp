@@ -15,6 +15,21 @@ DecodedRequest Fail(DecodedRequest& request, std::int32_t code) {
   return std::move(request);
 }
 
+// PostgreSQL's text ends at a NUL: "victim\u0000x" would be stored, and matched, as "victim".
+// No text of a request may hold one, whichever database is behind the service.
+bool HoldsNul(const wire::Value& value) {
+  if (const std::string* text = value.AsString()) return text->find('\0') != std::string::npos;
+  if (const wire::List* list = value.AsList()) {
+    for (const wire::Value& item : *list)
+      if (HoldsNul(item)) return true;
+  }
+  if (const wire::Map* map = value.AsMap()) {
+    for (const auto& [name, member] : *map)
+      if (name.find('\0') != std::string::npos || HoldsNul(member)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 DecodedRequest DecodeRequest(std::string_view query, std::string_view body,
@@ -41,7 +56,7 @@ DecodedRequest DecodeRequest(std::string_view query, std::string_view body,
     return Fail(request, wire::kInvalidCredentials);
 
   auto value = wire::ReadJson(*json, limits.json);
-  if (!value || !value->IsMap()) return Fail(request, wire::kInvalidRequest);
+  if (!value || !value->IsMap() || HoldsNul(*value)) return Fail(request, wire::kInvalidRequest);
   request.payload = std::move(*value->AsMap());
   const wire::Value* signedKey = request.payload.Find("publickey");
   if (signedKey && !(signedKey->AsString() && *signedKey->AsString() == *publicKey))

@@ -202,6 +202,7 @@ TEST_F(ServiceTest, AnswersEachBadRequestWithItsErrorCode) {
   wire::Map deep = wire::Map{{"v", 1}};
   for (int i = 0; i < 20; ++i) deep = wire::Map{{"n", deep}};
   const std::string good = SignedForm(named, kPublic, kPrivate, "save");
+  const std::string nul("victim\0x", 8);
   const Case cases[] = {
       {"unknown key", good, "ffffffffffffffffffffffffffffffff", 2},
       {"no key", good, "", 2},
@@ -229,6 +230,12 @@ TEST_F(ServiceTest, AnswersEachBadRequestWithItsErrorCode) {
       {"too deep", SignedForm({{"playername", "A"}, {"playerid", "1"}, {"table", "t"}, {"fields", deep}}, kPublic, kPrivate, "save"), kPublic, 4},
       {"table as number", SignedForm({{"table", 5}}, kPublic, kPrivate, "list"), kPublic, 4},
       {"page as text", SignedForm({{"table", "t"}, {"page", "two"}}, kPublic, kPrivate, "list"), kPublic, 4},
+      // A NUL would cut the text short on PostgreSQL: "victim\0x" would overwrite "victim".
+      {"NUL in playerid", SignedForm({{"playername", "A"}, {"playerid", nul}, {"table", "t"}}, kPublic, kPrivate, "save"), kPublic, 4},
+      {"NUL in playername", SignedForm({{"playername", nul}, {"playerid", "1"}, {"table", "t"}}, kPublic, kPrivate, "save"), kPublic, 4},
+      {"NUL in a field name", SignedForm({{"playername", "A"}, {"playerid", "1"}, {"table", "t"}, {"fields", wire::Map{{nul, 1}}}}, kPublic, kPrivate, "save"), kPublic, 4},
+      {"NUL in a nested value", SignedForm({{"playername", "A"}, {"playerid", "1"}, {"table", "t"}, {"fields", wire::Map{{"l", wire::List{nul}}}}}, kPublic, kPrivate, "save"), kPublic, 4},
+      {"NUL in a filter", SignedForm({{"table", "t"}, {"fields", wire::Map{{"online", nul}}}}, kPublic, kPrivate, "list"), kPublic, 4},
   };
   for (const Case& c : cases) {
     const auto response = Post(c.body, c.key);
