@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything with address and undefined-behaviour sanitizers and runs
-# every test (the database tests get a throwaway PostgreSQL of their own).
+# every test (the database tests get a throwaway PostgreSQL of their own). Unformatted C++ fails
+# the run before anything is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+scripts/format.sh --check
 jobs=$(nproc)
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON -DORVANTA_BENCH=OFF
 cmake --build build/asan -j "$jobs"

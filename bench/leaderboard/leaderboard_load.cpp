@@ -60,7 +60,8 @@ std::string HttpRequest(const Options& o, wire::Map payload, const char* action)
   wire::StampPayload(payload, o.publicKey, "leaderboards", action);
   const auto signed_ = wire::SignPayload(payload, o.privateKey);
   const std::string body = "data=" + FormEscape(signed_.data) + "&hash=" + signed_.hash;
-  return "POST /v1?publickey=" + o.publicKey + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+  return "POST /v1?publickey=" + o.publicKey +
+         " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
          "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
          std::to_string(body.size()) + "\r\n\r\n" + body;
 }
@@ -72,8 +73,9 @@ std::string SaveRequest(const Options& o, int player, std::mt19937& random) {
     if (city) statistics += ",";
     statistics += '"';
     statistics += std::to_string(city) + "\":{\"hands\":" + std::to_string(random() % 5000) +
-                  ",\"won\":" + std::to_string(random() % 2500) + ",\"biggest\":" +
-                  std::to_string(random() % 100000) + ",\"streak\":" + std::to_string(random() % 20) + "}";
+                  ",\"won\":" + std::to_string(random() % 2500) +
+                  ",\"biggest\":" + std::to_string(random() % 100000) +
+                  ",\"streak\":" + std::to_string(random() % 20) + "}";
   }
   statistics += "}";
   wire::Map fields{{"avatar", static_cast<int>(random() % 12)},
@@ -92,8 +94,12 @@ std::string SaveRequest(const Options& o, int player, std::mt19937& random) {
 }
 
 std::string LobbyRequest(const Options& o) {
-  wire::Map options{{"table", "highscores"}, {"page", 1},           {"perpage", 100},
-                    {"mode", "alltime"},     {"highest", true},     {"source", "orvanta"},
+  wire::Map options{{"table", "highscores"},
+                    {"page", 1},
+                    {"perpage", 100},
+                    {"mode", "alltime"},
+                    {"highest", true},
+                    {"source", "orvanta"},
                     {"fields", wire::Map{{"online", 1}}}};
   return HttpRequest(o, std::move(options), "list");
 }
@@ -148,17 +154,26 @@ int main(int argc, char** argv) {
   Options o;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i], v = argv[i + 1];
-    if (a == "--port") o.port = std::stoi(v);
-    else if (a == "--public") o.publicKey = v;
-    else if (a == "--private") o.privateKey = v;
-    else if (a == "--mode") o.mode = v;
-    else if (a == "--connections") o.connections = std::clamp(std::stoi(v), 1, 512);
-    else if (a == "--seconds") o.seconds = std::clamp(std::stod(v), 0.5, 120.0);
-    else if (a == "--records") o.records = std::clamp(std::stoi(v), 1, 1000000);
-    else if (a == "--rate") o.rate = std::clamp(std::stod(v), 0.0, 1000000.0);
+    if (a == "--port")
+      o.port = std::stoi(v);
+    else if (a == "--public")
+      o.publicKey = v;
+    else if (a == "--private")
+      o.privateKey = v;
+    else if (a == "--mode")
+      o.mode = v;
+    else if (a == "--connections")
+      o.connections = std::clamp(std::stoi(v), 1, 512);
+    else if (a == "--seconds")
+      o.seconds = std::clamp(std::stod(v), 0.5, 120.0);
+    else if (a == "--records")
+      o.records = std::clamp(std::stoi(v), 1, 1000000);
+    else if (a == "--rate")
+      o.rate = std::clamp(std::stod(v), 0.0, 1000000.0);
   }
   if (o.port <= 0 || o.publicKey.empty() || o.privateKey.empty()) {
-    std::fprintf(stderr, "usage: leaderboard_load --port P --public K --private K --mode seed|save|list\n");
+    std::fprintf(stderr,
+                 "usage: leaderboard_load --port P --public K --private K --mode seed|save|list\n");
     return 2;
   }
 
@@ -170,7 +185,9 @@ int main(int argc, char** argv) {
     if (o.mode == "seed") {
       for (int p = c; p < o.records; p += o.connections) mine.push_back(SaveRequest(o, p, random));
     } else if (o.mode == "save") {
-      for (int k = 0; k < 2000; ++k) mine.push_back(SaveRequest(o, static_cast<int>(random() % static_cast<unsigned>(o.records)), random));
+      for (int k = 0; k < 2000; ++k)
+        mine.push_back(
+            SaveRequest(o, static_cast<int>(random() % static_cast<unsigned>(o.records)), random));
     } else {
       mine.push_back(LobbyRequest(o));
     }
@@ -179,7 +196,8 @@ int main(int argc, char** argv) {
   std::atomic<long> failures{0};
   std::vector<std::vector<float>> latencies(static_cast<std::size_t>(o.connections));
   const auto start = Clock::now();
-  const auto stop = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
+  const auto stop =
+      start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
   const auto seedLimit = start + std::chrono::seconds(300);
   std::vector<std::thread> threads;
   for (int c = 0; c < o.connections; ++c) {
@@ -223,13 +241,18 @@ int main(int argc, char** argv) {
   for (auto& t : latencies) all.insert(all.end(), t.begin(), t.end());
   std::sort(all.begin(), all.end());
   auto percentile = [&](double p) {
-    return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<std::size_t>(p * all.size()))] / 1000.0;
+    return all.empty()
+               ? 0.0
+               : all[std::min(all.size() - 1, static_cast<std::size_t>(p * all.size()))] / 1000.0;
   };
   char paced[48] = "";
-  if (o.rate > 0 && o.mode != "seed") std::snprintf(paced, sizeof paced, ", offered %.0f/s", o.rate);
-  std::printf("%s: %zu requests in %.2f s = %.0f/s, %ld failed, latency ms p50 %.2f p90 %.2f p99 %.2f max %.2f (%d connections%s)\n",
-              o.mode.c_str(), all.size(), elapsed, all.size() / elapsed, failures.load(), percentile(0.50),
-              percentile(0.90), percentile(0.99), all.empty() ? 0.0 : all.back() / 1000.0, o.connections,
-              paced);
+  if (o.rate > 0 && o.mode != "seed")
+    std::snprintf(paced, sizeof paced, ", offered %.0f/s", o.rate);
+  std::printf(
+      "%s: %zu requests in %.2f s = %.0f/s, %ld failed, latency ms p50 %.2f p90 %.2f p99 %.2f max "
+      "%.2f (%d connections%s)\n",
+      o.mode.c_str(), all.size(), elapsed, all.size() / elapsed, failures.load(), percentile(0.50),
+      percentile(0.90), percentile(0.99), all.empty() ? 0.0 : all.back() / 1000.0, o.connections,
+      paced);
   return failures.load() == 0 ? 0 : 1;
 }

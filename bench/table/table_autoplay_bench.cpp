@@ -18,8 +18,10 @@ void BM_Autoplay(benchmark::State& state) {
   state.counters["hands_per_second"] = summary.handsPerSecond;
   state.counters["frames_per_hand"] =
       summary.hands > 0 ? static_cast<double>(summary.frames) / summary.hands : 0.0;
-  if (summary.hands != options.hands) state.SkipWithError("the autoplay stopped early");
-  else if (summary.handsPerSecond < 5000) state.SkipWithError("below 5,000 hands per second");
+  if (summary.hands != options.hands)
+    state.SkipWithError("the autoplay stopped early");
+  else if (summary.handsPerSecond < 5000)
+    state.SkipWithError("below 5,000 hands per second");
 }
 BENCHMARK(BM_Autoplay)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
 

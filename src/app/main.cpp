@@ -45,8 +45,9 @@ int main(int argc, char** argv) {
     autoplay.maximumBet = options.maximumBet;
     autoplay.decks = options.decks;
     const long long enough = static_cast<long long>(autoplay.hands) * options.minimumBet;
-    autoplay.startingChips =
-        options.chips ? *options.chips : static_cast<int>(std::clamp(enough, 5000LL, 2'000'000'000LL));
+    autoplay.startingChips = options.chips
+                                 ? *options.chips
+                                 : static_cast<int>(std::clamp(enough, 5000LL, 2'000'000'000LL));
     const table::AutoplaySummary summary = table::RunAutoplay(autoplay);
     std::fputs(table::FormatAutoplaySummary(summary, autoplay).c_str(), stdout);
     return summary.hands > 0 ? 0 : 1;
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
   else
     engine::Random::SeedFromEntropy();
 
-  engine::InstallStore(engine::SqliteStore::Open(engine::AppInfo::PersistentFolder() / "preferences.db"));
+  engine::InstallStore(
+      engine::SqliteStore::Open(engine::AppInfo::PersistentFolder() / "preferences.db"));
   const LeaderboardSettings leaderboard = LoadLeaderboardSettings();
   engine::CurlHttpOptions http;
   http.caBundleFile = leaderboard.caFile;
@@ -77,7 +79,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<engine::Backend> backend;
   if (!options.headless) backend = engine::MakeSdlBackend();
   if (!backend) {
-    if (!options.headless) engine::Log::Warning("No window backend in this build; running headless");
+    if (!options.headless)
+      engine::Log::Warning("No window backend in this build; running headless");
     backend = engine::MakeHeadlessBackend();
   }
 

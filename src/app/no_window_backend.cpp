@@ -2,5 +2,7 @@
 #include "platform/backend.h"
 
 namespace engine {
-std::unique_ptr<Backend> MakeSdlBackend() { return nullptr; }
+std::unique_ptr<Backend> MakeSdlBackend() {
+  return nullptr;
+}
 }  // namespace engine

@@ -110,13 +110,15 @@ Options ParseOptions(const std::vector<std::string>& args) {
         break;
       }
       o.theme = *theme;
-    } else if (a == "--min" || a == "--max" || a == "--decks" || a == "--autoplay" || a == "--chips") {
+    } else if (a == "--min" || a == "--max" || a == "--decks" || a == "--autoplay" ||
+               a == "--chips") {
       if (!value(v)) break;
       int n = 0;
       const int lowest = a == "--min" ? 5 : (a == "--chips" ? 0 : 1);
       if (!ParseNumber(v, n) || n < lowest || (a == "--decks" && n > 8)) {
-        o.error = a + (a == "--decks" ? " takes a whole number from 1 to 8" :
-                       " takes a whole number of at least " + std::to_string(lowest)) +
+        o.error = a +
+                  (a == "--decks" ? " takes a whole number from 1 to 8"
+                                  : " takes a whole number of at least " + std::to_string(lowest)) +
                   ", not '" + v + "'";
         break;
       }

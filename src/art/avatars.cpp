@@ -56,18 +56,10 @@ Path CrownPath(Vec2 centre) {
 
 void DrawEmblem(Canvas& c, AvatarEmblem emblem, Vec2 centre, const Paint& paint) {
   switch (emblem) {
-    case AvatarEmblem::Spade:
-      DrawSuit(c, Suit::Spades, centre, 62, paint);
-      break;
-    case AvatarEmblem::Heart:
-      DrawSuit(c, Suit::Hearts, centre, 58, paint);
-      break;
-    case AvatarEmblem::Club:
-      DrawSuit(c, Suit::Clubs, centre, 62, paint);
-      break;
-    case AvatarEmblem::Diamond:
-      DrawSuit(c, Suit::Diamonds, centre, 64, paint);
-      break;
+    case AvatarEmblem::Spade: DrawSuit(c, Suit::Spades, centre, 62, paint); break;
+    case AvatarEmblem::Heart: DrawSuit(c, Suit::Hearts, centre, 58, paint); break;
+    case AvatarEmblem::Club: DrawSuit(c, Suit::Clubs, centre, 62, paint); break;
+    case AvatarEmblem::Diamond: DrawSuit(c, Suit::Diamonds, centre, 64, paint); break;
     case AvatarEmblem::Crown: {
       Fill(c, CrownPath(centre + Vec2{0, 2}), paint);
       // The band and the jewels on the points.
@@ -76,15 +68,9 @@ void DrawEmblem(Canvas& c, AvatarEmblem emblem, Vec2 centre, const Paint& paint)
         FillCircle(c, centre + Vec2{dx, dx == 0 ? -24.0f : -14.0f}, 5, paint);
       break;
     }
-    case AvatarEmblem::Star:
-      Fill(c, StarPath(centre + Vec2{0, 3}, 36, 15), paint);
-      break;
-    case AvatarEmblem::Seven:
-      DrawText(c, "7", centre, {46, 0.2f, 1.0f, 0.1f}, paint);
-      break;
-    case AvatarEmblem::Ace:
-      DrawText(c, "A", centre, {46, 0.2f, 1.0f, 0.1f}, paint);
-      break;
+    case AvatarEmblem::Star: Fill(c, StarPath(centre + Vec2{0, 3}, 36, 15), paint); break;
+    case AvatarEmblem::Seven: DrawText(c, "7", centre, {46, 0.2f, 1.0f, 0.1f}, paint); break;
+    case AvatarEmblem::Ace: DrawText(c, "A", centre, {46, 0.2f, 1.0f, 0.1f}, paint); break;
   }
 }
 

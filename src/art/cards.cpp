@@ -42,16 +42,11 @@ Canvas Blank() {
 
 std::string RankText(int rank) {
   switch (rank) {
-    case 1:
-      return "A";
-    case 11:
-      return "J";
-    case 12:
-      return "Q";
-    case 13:
-      return "K";
-    default:
-      return std::to_string(rank);
+    case 1: return "A";
+    case 11: return "J";
+    case 12: return "Q";
+    case 13: return "K";
+    default: return std::to_string(rank);
   }
 }
 
@@ -205,28 +200,20 @@ void PaintCourt(Canvas& c, Suit suit, int rank, Rgba ink) {
 std::vector<PipSpot> PipLayout(int rank) {
   constexpr float L = 0, C = 0.5f, R = 1;
   switch (rank) {
-    case 2:
-      return {{C, 0}, {C, 1}};
-    case 3:
-      return {{C, 0}, {C, 0.5f}, {C, 1}};
-    case 4:
-      return {{L, 0}, {R, 0}, {L, 1}, {R, 1}};
-    case 5:
-      return {{L, 0}, {R, 0}, {C, 0.5f}, {L, 1}, {R, 1}};
-    case 6:
-      return {{L, 0}, {R, 0}, {L, 0.5f}, {R, 0.5f}, {L, 1}, {R, 1}};
-    case 7:
-      return {{L, 0}, {R, 0}, {C, 0.25f}, {L, 0.5f}, {R, 0.5f}, {L, 1}, {R, 1}};
-    case 8:
-      return {{L, 0}, {R, 0}, {C, 0.25f}, {L, 0.5f}, {R, 0.5f}, {C, 0.75f}, {L, 1}, {R, 1}};
+    case 2: return {{C, 0}, {C, 1}};
+    case 3: return {{C, 0}, {C, 0.5f}, {C, 1}};
+    case 4: return {{L, 0}, {R, 0}, {L, 1}, {R, 1}};
+    case 5: return {{L, 0}, {R, 0}, {C, 0.5f}, {L, 1}, {R, 1}};
+    case 6: return {{L, 0}, {R, 0}, {L, 0.5f}, {R, 0.5f}, {L, 1}, {R, 1}};
+    case 7: return {{L, 0}, {R, 0}, {C, 0.25f}, {L, 0.5f}, {R, 0.5f}, {L, 1}, {R, 1}};
+    case 8: return {{L, 0}, {R, 0}, {C, 0.25f}, {L, 0.5f}, {R, 0.5f}, {C, 0.75f}, {L, 1}, {R, 1}};
     case 9:
       return {{L, 0},        {R, 0},        {L, 1 / 3.0f}, {R, 1 / 3.0f}, {C, 0.5f},
               {L, 2 / 3.0f}, {R, 2 / 3.0f}, {L, 1},        {R, 1}};
     case 10:
       return {{L, 0},        {R, 0},        {C, 1 / 6.0f}, {L, 1 / 3.0f}, {R, 1 / 3.0f},
               {L, 2 / 3.0f}, {R, 2 / 3.0f}, {C, 5 / 6.0f}, {L, 1},        {R, 1}};
-    default:
-      return {};
+    default: return {};
   }
 }
 

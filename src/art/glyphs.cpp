@@ -8,20 +8,13 @@ namespace {
 // its advance width in em.
 float GlyphAdvance(char c) {
   switch (c) {
-    case 'A':
-      return 0.74f;
-    case 'Q':
-      return 0.74f;
-    case 'K':
-      return 0.64f;
-    case 'J':
-      return 0.52f;
-    case 'M':
-      return 0.80f;
-    case '1':
-      return 0.38f;
-    default:
-      return 0.60f;
+    case 'A': return 0.74f;
+    case 'Q': return 0.74f;
+    case 'K': return 0.64f;
+    case 'J': return 0.52f;
+    case 'M': return 0.80f;
+    case '1': return 0.38f;
+    default: return 0.60f;
   }
 }
 
@@ -53,12 +46,8 @@ void GlyphStrokes(char c, Path& p) {
           .LineTo({0.80f, 0.0f})
           .LineTo({0.80f, 1.0f});
       break;
-    case '0':
-      p.Ellipse({0.30f, 0.5f}, 0.30f, 0.5f);
-      break;
-    case '1':
-      p.MoveTo({0.04f, 0.20f}).LineTo({0.30f, 0.0f}).LineTo({0.30f, 1.0f});
-      break;
+    case '0': p.Ellipse({0.30f, 0.5f}, 0.30f, 0.5f); break;
+    case '1': p.MoveTo({0.04f, 0.20f}).LineTo({0.30f, 0.0f}).LineTo({0.30f, 1.0f}); break;
     case '2':
       p.MoveTo({0.02f, 0.24f})
           .CubicTo({0.06f, -0.06f}, {0.58f, -0.08f}, {0.58f, 0.27f})
@@ -100,8 +89,7 @@ void GlyphStrokes(char c, Path& p) {
       p.Ellipse({0.30f, 0.31f}, 0.30f, 0.31f);
       p.MoveTo({0.60f, 0.38f}).CubicTo({0.60f, 0.96f}, {0.26f, 1.08f}, {0.06f, 0.92f});
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

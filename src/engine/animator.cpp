@@ -10,14 +10,10 @@ namespace engine {
 
 float ApplyEase(Ease ease, float t) {
   switch (ease) {
-    case Ease::Linear:
-      return t;
-    case Ease::InQuad:
-      return t * t;
-    case Ease::OutQuad:
-      return 1 - (1 - t) * (1 - t);
-    case Ease::InOutQuad:
-      return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    case Ease::Linear: return t;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
     case Ease::OutBack: {
       const float c = 1.70158f, u = t - 1;
       return 1 + (c + 1) * u * u * u + c * u * u;
@@ -144,18 +140,10 @@ void Animator::Apply() {
     if (!target) continue;
     const Vec2 v = Lerp(tw.from, tw.to, ApplyEase(tw.ease, t));
     switch (tw.property) {
-      case AnimProperty::Position:
-        target->Layout().position = v;
-        break;
-      case AnimProperty::Scale:
-        target->Layout().scale = v;
-        break;
-      case AnimProperty::Rotation:
-        target->Layout().rotation = v.x;
-        break;
-      case AnimProperty::Alpha:
-        target->SetAlpha(v.x);
-        break;
+      case AnimProperty::Position: target->Layout().position = v; break;
+      case AnimProperty::Scale: target->Layout().scale = v; break;
+      case AnimProperty::Rotation: target->Layout().rotation = v.x; break;
+      case AnimProperty::Alpha: target->SetAlpha(v.x); break;
     }
   }
   if (s.flashPeriod > 0) {

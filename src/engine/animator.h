@@ -41,7 +41,8 @@ inline Tween PositionTween(Vec2 from, Vec2 to, Ease ease = Ease::OutQuad, std::s
 inline Tween ScaleTween(Vec2 from, Vec2 to, Ease ease = Ease::OutQuad, std::string target = {}) {
   return {AnimProperty::Scale, from, to, ease, std::move(target)};
 }
-inline Tween RotationTween(float from, float to, Ease ease = Ease::OutQuad, std::string target = {}) {
+inline Tween RotationTween(float from, float to, Ease ease = Ease::OutQuad,
+                           std::string target = {}) {
   return {AnimProperty::Rotation, {from, 0}, {to, 0}, ease, std::move(target)};
 }
 inline Tween AlphaTween(float from, float to, Ease ease = Ease::Linear, std::string target = {}) {

@@ -12,8 +12,8 @@ enum class ScreenOrientation { Portrait, Landscape };
 
 class AppInfo {
  public:
-  static std::string Version();        // the build's version, "1.1.0"
-  static std::string PlatformName();   // "Linux" here
+  static std::string Version();       // the build's version, "1.1.0"
+  static std::string PlatformName();  // "Linux" here
   // $XDG_DATA_HOME/orvanta (default ~/.local/share/orvanta); created on first use.
   static std::filesystem::path PersistentFolder();
   // $XDG_CACHE_HOME/orvanta/tmp (default ~/.cache/orvanta/tmp); created on first use.

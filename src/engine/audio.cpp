@@ -34,8 +34,7 @@ bool Sounds::Exists(const std::string& name) {
   return b.synths.contains(name);
 }
 
-std::shared_ptr<const std::vector<float>> Sounds::Samples(const std::string& name,
-                                                          int sampleRate) {
+std::shared_ptr<const std::vector<float>> Sounds::Samples(const std::string& name, int sampleRate) {
   Bank& b = TheBank();
   std::lock_guard lock(b.mutex);
   const auto key = std::make_pair(name, sampleRate);
@@ -58,7 +57,9 @@ void Audio::Play(const std::string& clip, float volume) {
   if (e && e->GetAudio() && volume > 0.0f) e->GetAudio()->Play(clip, volume);
 }
 
-const std::vector<std::string>& Audio::Played() { return TheBank().played; }
+const std::vector<std::string>& Audio::Played() {
+  return TheBank().played;
+}
 
 void Audio::ClearPlayed() {
   Bank& b = TheBank();

@@ -17,20 +17,15 @@ void Button::Click() {
 
 void Button::OnTouch(const TouchEvent& touch) {
   switch (touch.phase) {
-    case TouchPhase::Began:
-      pressed_ = interactable_;
-      break;
-    case TouchPhase::Moved:
-      break;
+    case TouchPhase::Began: pressed_ = interactable_; break;
+    case TouchPhase::Moved: break;
     case TouchPhase::Ended: {
       const bool wasPressed = pressed_;
       pressed_ = false;
       if (wasPressed && GetNode().Contains(touch.position)) Click();
       break;
     }
-    case TouchPhase::Cancelled:
-      pressed_ = false;
-      break;
+    case TouchPhase::Cancelled: pressed_ = false; break;
   }
 }
 

@@ -21,7 +21,9 @@ class Button : public Component {
   void AddClickAction(std::function<void()> action) { actions_.push_back(std::move(action)); }
   void ClearClickActions() { actions_.clear(); }
   // Listeners told of every click on the button, even with click handling off.
-  void AddClickObserver(std::function<void()> observer) { observers_.push_back(std::move(observer)); }
+  void AddClickObserver(std::function<void()> observer) {
+    observers_.push_back(std::move(observer));
+  }
   // Clicks as a tap would: nothing happens when it is not interactable.
   void Click();
 

@@ -6,9 +6,9 @@ namespace engine {
 struct Clock {
   static constexpr double kFixedStep = 1.0 / 50.0;  // fixed steps per second: 50
 
-  double now = 0.0;       // seconds of game time since the engine started
-  float delta = 0.0f;     // length of the current frame
-  long long frame = 0;    // number of the current frame, from 1
+  double now = 0.0;     // seconds of game time since the engine started
+  float delta = 0.0f;   // length of the current frame
+  long long frame = 0;  // number of the current frame, from 1
 };
 
 // The running engine's clock (a zero clock when none runs).

@@ -54,7 +54,9 @@ ClipRect ClipRect::Intersect(const ClipRect& o) const {
   return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
 }
 
-Engine::Engine() : previous_(g_current) { g_current = this; }
+Engine::Engine() : previous_(g_current) {
+  g_current = this;
+}
 
 Engine::~Engine() {
   for (auto& root : roots_) root->Destroy();
@@ -62,12 +64,22 @@ Engine::~Engine() {
   g_current = previous_;
 }
 
-Engine& Engine::Current() { return *g_current; }
-Engine* Engine::TryCurrent() { return g_current; }
+Engine& Engine::Current() {
+  return *g_current;
+}
+Engine* Engine::TryCurrent() {
+  return g_current;
+}
 
-double Time::Now() { return g_current ? g_current->GetClock().now : 0.0; }
-float Time::DeltaTime() { return g_current ? g_current->GetClock().delta : 0.0f; }
-long long Time::FrameCount() { return g_current ? g_current->GetClock().frame : 0; }
+double Time::Now() {
+  return g_current ? g_current->GetClock().now : 0.0;
+}
+float Time::DeltaTime() {
+  return g_current ? g_current->GetClock().delta : 0.0f;
+}
+long long Time::FrameCount() {
+  return g_current ? g_current->GetClock().frame : 0;
+}
 
 // --- frame ------------------------------------------------------------------------------------
 
@@ -118,7 +130,9 @@ void Engine::SetPaused(bool paused) {
   });
 }
 
-void Engine::QueueStart(Component& component) { pendingStarts_.emplace_back(&component); }
+void Engine::QueueStart(Component& component) {
+  pendingStarts_.emplace_back(&component);
+}
 
 void Engine::RunStarts() {
   // Components enabled during these starts wait for the next frame's start pass.
@@ -156,8 +170,8 @@ void Engine::DispatchInput() {
         for (const auto& c : node.Components()) {
           if (!c->enableSent_ || c->Destroyed() || !c->WantsTouches()) continue;
           const Vec2 local = ctx.toScreen.Inverse().Apply(touch.position);
-          const bool inside = local.x >= 0 && local.y >= 0 && local.x <= ctx.size.x &&
-                              local.y <= ctx.size.y;
+          const bool inside =
+              local.x >= 0 && local.y >= 0 && local.x <= ctx.size.x && local.y <= ctx.size.y;
           if (inside && (!ctx.clip || ctx.clip->Contains(touch.position))) target = c.get();
         }
       };
@@ -202,7 +216,9 @@ void Engine::PerformSceneLoad() {
   it->second(*this);
 }
 
-Node& Engine::CreateRoot(std::string name) { return AddRoot(std::make_unique<Node>(std::move(name))); }
+Node& Engine::CreateRoot(std::string name) {
+  return AddRoot(std::make_unique<Node>(std::move(name)));
+}
 
 Node& Engine::AddRoot(std::unique_ptr<Node> node) {
   Node& added = *node;

@@ -14,8 +14,8 @@
 namespace engine {
 
 struct HttpResponse {
-  bool ok = false;      // transfer completed (any status)
-  long status = 0;      // HTTP status code, 0 when the transfer failed
+  bool ok = false;  // transfer completed (any status)
+  long status = 0;  // HTTP status code, 0 when the transfer failed
   std::string body;
   // Transport error text when !ok; for an answer with an error status (400 and up) a short
   // text naming the status, so callers that treat such answers as failures can report it.

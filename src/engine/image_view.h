@@ -11,7 +11,8 @@ namespace engine {
 class ImageView : public Component {
  public:
   ImageView() = default;
-  explicit ImageView(std::string picture, Color color = {}) : picture_(std::move(picture)), color_(color) {}
+  explicit ImageView(std::string picture, Color color = {})
+      : picture_(std::move(picture)), color_(color) {}
 
   const std::string& Picture() const { return picture_; }
   void SetPicture(std::string path) { picture_ = std::move(path); }

@@ -8,14 +8,10 @@ namespace engine {
 
 const char* TouchPhaseName(TouchPhase phase) {
   switch (phase) {
-    case TouchPhase::Began:
-      return "Began";
-    case TouchPhase::Moved:
-      return "Moved";
-    case TouchPhase::Ended:
-      return "Ended";
-    case TouchPhase::Cancelled:
-      return "Cancelled";
+    case TouchPhase::Began: return "Began";
+    case TouchPhase::Moved: return "Moved";
+    case TouchPhase::Ended: return "Ended";
+    case TouchPhase::Cancelled: return "Cancelled";
   }
   return "?";
 }
@@ -24,9 +20,13 @@ void Input::QueueTouch(int id, TouchPhase phase, Vec2 designPosition) {
   queuedTouches_.push_back({id, phase, designPosition});
 }
 
-void Input::QueueKey(KeyEvent key) { queuedKeys_.push_back(key); }
+void Input::QueueKey(KeyEvent key) {
+  queuedKeys_.push_back(key);
+}
 
-void Input::QueueText(const std::string& utf8) { queuedText_ += utf8; }
+void Input::QueueText(const std::string& utf8) {
+  queuedText_ += utf8;
+}
 
 void Input::BeginFrame() {
   touches_.clear();

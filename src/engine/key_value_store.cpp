@@ -11,7 +11,9 @@ std::unique_ptr<KeyValueStore>& Installed() {
 }
 }  // namespace
 
-KeyValueStore& Store() { return *Installed(); }
+KeyValueStore& Store() {
+  return *Installed();
+}
 
 void InstallStore(std::unique_ptr<KeyValueStore> store) {
   Installed() = store ? std::move(store) : std::make_unique<MemoryStore>();

@@ -25,12 +25,9 @@ Sink& TheSink() {
 
 const char* LogLevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info:
-      return "info";
-    case LogLevel::Warning:
-      return "warning";
-    case LogLevel::Error:
-      return "error";
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
   }
   return "?";
 }
@@ -94,9 +91,9 @@ std::vector<LogLine> LogCapture::Lines() const {
 
 std::size_t LogCapture::Count(LogLevel level, std::string_view exactText) const {
   std::lock_guard lock(state_->mutex);
-  return static_cast<std::size_t>(std::count_if(
-      state_->lines.begin(), state_->lines.end(),
-      [&](const LogLine& l) { return l.level == level && l.text == exactText; }));
+  return static_cast<std::size_t>(
+      std::count_if(state_->lines.begin(), state_->lines.end(),
+                    [&](const LogLine& l) { return l.level == level && l.text == exactText; }));
 }
 
 bool LogCapture::Contains(LogLevel level, std::string_view exactText) const {

@@ -24,12 +24,16 @@ void MemoryStore::SetString(std::string_view key, std::string_view value) {
   values_.insert_or_assign(std::string(key), std::string(value));
 }
 
-bool MemoryStore::HasKey(std::string_view key) const { return values_.contains(key); }
+bool MemoryStore::HasKey(std::string_view key) const {
+  return values_.contains(key);
+}
 
 void MemoryStore::DeleteKey(std::string_view key) {
   if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
 }
 
-void MemoryStore::DeleteAll() { values_.clear(); }
+void MemoryStore::DeleteAll() {
+  values_.clear();
+}
 
 }  // namespace engine

@@ -63,14 +63,17 @@ Node& Node::AddChild(std::unique_ptr<Node> child) {
   return added;
 }
 
-Node& Node::CreateChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
+Node& Node::CreateChild(std::string name) {
+  return AddChild(std::make_unique<Node>(std::move(name)));
+}
 
 void Node::SetParent(Node* parent) {
   if (parent == parent_) return;
   std::unique_ptr<Node> self;
   if (parent_) {
     auto& siblings = parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& n) { return n.get() == this; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [&](auto& n) { return n.get() == this; });
     if (it == siblings.end()) return;
     self = std::move(*it);
     siblings.erase(it);

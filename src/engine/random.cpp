@@ -56,7 +56,9 @@ Vec2 Random::InsideUnitCircle() {
   }
 }
 
-void Random::Seed(std::uint64_t seed) { Gen().engine.seed(seed); }
+void Random::Seed(std::uint64_t seed) {
+  Gen().engine.seed(seed);
+}
 
 std::uint64_t Random::SeedFromEntropy() {
   std::random_device device;
@@ -69,8 +71,12 @@ void Random::ScriptIntegers(std::vector<int> values) {
   Gen().script.assign(values.begin(), values.end());
 }
 
-void Random::ClearScript() { Gen().script.clear(); }
+void Random::ClearScript() {
+  Gen().script.clear();
+}
 
-std::size_t Random::ScriptedLeft() { return Gen().script.size(); }
+std::size_t Random::ScriptedLeft() {
+  return Gen().script.size();
+}
 
 }  // namespace engine

@@ -19,7 +19,8 @@ class Ref {
   Ref(T* target) : target_(target), token_(target ? target->Life() : nullptr) {}  // NOLINT
 
   template <class U>
-  Ref(const Ref<U>& other) : target_(other.Get()), token_(other.Get() ? other.Get()->Life() : nullptr) {}  // NOLINT
+  Ref(const Ref<U>& other)
+      : target_(other.Get()), token_(other.Get() ? other.Get()->Life() : nullptr) {}  // NOLINT
 
   T* Get() const { return (token_ && token_->alive) ? target_ : nullptr; }
   T* operator->() const { return Get(); }

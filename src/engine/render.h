@@ -25,7 +25,7 @@ struct DrawItem {
   Kind kind = Kind::Solid;
   Affine transform;  // local (0,0 = top-left of the element) to design coordinates
   Vec2 size;
-  Color color;       // alpha already multiplied by the group alphas
+  Color color;  // alpha already multiplied by the group alphas
   std::string picture;
   float fill = 1.0f;
   FillMethod fillMethod = FillMethod::Horizontal;

@@ -171,18 +171,12 @@ void Scheduler::StopOwnedBy(const LifeToken* owner) {
 
 bool Scheduler::Ready(const Sequence::promise_type& p) const {
   switch (p.wait) {
-    case WaitKind::None:
-      return true;
-    case WaitKind::Seconds:
-      return clock_.frame > p.frame && clock_.now + kTimeSlack >= p.until;
-    case WaitKind::NextFrame:
-      return clock_.frame > p.frame;
-    case WaitKind::Condition:
-      return !p.condition || p.condition();
-    case WaitKind::Sequence:
-      return !p.waitingOn || p.waitingOn->done;
-    case WaitKind::EndOfFrame:
-      return false;
+    case WaitKind::None: return true;
+    case WaitKind::Seconds: return clock_.frame > p.frame && clock_.now + kTimeSlack >= p.until;
+    case WaitKind::NextFrame: return clock_.frame > p.frame;
+    case WaitKind::Condition: return !p.condition || p.condition();
+    case WaitKind::Sequence: return !p.waitingOn || p.waitingOn->done;
+    case WaitKind::EndOfFrame: return false;
   }
   return false;
 }
@@ -228,7 +222,8 @@ std::size_t Scheduler::RunningCount() const {
 
 void Scheduler::CallLater(std::shared_ptr<const LifeToken> owner, const void* key,
                           const std::string& name, double seconds, std::function<void()> fn) {
-  calls_.push_back({std::move(owner), key, name, clock_.now + seconds, clock_.frame, std::move(fn)});
+  calls_.push_back(
+      {std::move(owner), key, name, clock_.now + seconds, clock_.frame, std::move(fn)});
 }
 
 void Scheduler::CancelCall(const void* key, const std::string& name) {
@@ -252,7 +247,8 @@ void Scheduler::RunDueCalls() {
       ++it;
     }
   }
-  std::stable_sort(due.begin(), due.end(), [](const Call& a, const Call& b) { return a.due < b.due; });
+  std::stable_sort(due.begin(), due.end(),
+                   [](const Call& a, const Call& b) { return a.due < b.due; });
   for (Call& call : due)
     if (call.owner && call.owner->alive) call.fn();
 }

@@ -23,7 +23,7 @@ struct ScreenMapping {
 class Screen {
  public:
   static Vec2 DesignSize();
-  static int Width();   // window pixels
+  static int Width();  // window pixels
   static int Height();
   static ScreenOrientation Orientation();
   // The last frame as an RGB picture (drawn in software when there is no window).

@@ -29,16 +29,12 @@ void ScrollView::ScrollBy(Vec2 delta) {
 
 void ScrollView::OnTouch(const TouchEvent& touch) {
   switch (touch.phase) {
-    case TouchPhase::Began:
-      dragging_ = true;
-      break;
+    case TouchPhase::Began: dragging_ = true; break;
     case TouchPhase::Moved:
       if (dragging_) ScrollBy(touch.delta);
       break;
     case TouchPhase::Ended:
-    case TouchPhase::Cancelled:
-      dragging_ = false;
-      break;
+    case TouchPhase::Cancelled: dragging_ = false; break;
   }
 }
 

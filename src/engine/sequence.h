@@ -28,8 +28,8 @@ class Sequence {
 
   struct promise_type {
     WaitKind wait = WaitKind::None;
-    double until = 0.0;          // Seconds: game time to resume at
-    long long frame = 0;         // NextFrame: frame number the wait was made in
+    double until = 0.0;   // Seconds: game time to resume at
+    long long frame = 0;  // NextFrame: frame number the wait was made in
     std::function<bool()> condition;
     std::shared_ptr<SequenceState> waitingOn;  // Sequence: the one awaited
     std::shared_ptr<SequenceState> state;      // this sequence's shared state
@@ -71,7 +71,7 @@ class Sequence {
 // Shared between a running sequence, its handles and whoever waits on it.
 struct SequenceState {
   bool done = false;
-  Sequence::Handle handle;  // empty once finished or stopped
+  Sequence::Handle handle;         // empty once finished or stopped
   std::coroutine_handle<> parent;  // a nested parent resumed directly when this one ends
 };
 

@@ -19,10 +19,8 @@ void Blend(std::uint8_t* px, Color c) {
 bool InsideFill(const DrawItem& item, Vec2 local) {
   if (item.fill >= 1.0f) return true;
   switch (item.fillMethod) {
-    case FillMethod::Horizontal:
-      return local.x <= item.fill * item.size.x;
-    case FillMethod::Vertical:
-      return local.y >= (1 - item.fill) * item.size.y;
+    case FillMethod::Horizontal: return local.x <= item.fill * item.size.x;
+    case FillMethod::Vertical: return local.y >= (1 - item.fill) * item.size.y;
     case FillMethod::Radial: {
       const Vec2 d = local - item.size * 0.5f;
       float angle = std::atan2(d.x, -d.y) / (2 * 3.14159265f);  // 0 at the top, clockwise
@@ -42,7 +40,8 @@ Image RenderInSoftware(const DrawList& items, Vec2 designSize, int width, int he
   out.channels = 3;
   out.pixels.assign(static_cast<std::size_t>(out.width) * out.height * 3, 0);
   const float scale = std::min(out.width / designSize.x, out.height / designSize.y);
-  const Vec2 offset{(out.width - designSize.x * scale) / 2, (out.height - designSize.y * scale) / 2};
+  const Vec2 offset{(out.width - designSize.x * scale) / 2,
+                    (out.height - designSize.y * scale) / 2};
   const Affine toPixels = Affine::Translate(offset) * Affine::Scale({scale, scale});
 
   for (const DrawItem& item : items) {
@@ -52,7 +51,8 @@ Image RenderInSoftware(const DrawList& items, Vec2 designSize, int width, int he
                        t.Apply(item.size)};
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (const Vec2& p : c) {
-      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y),
+      y1 = std::max(y1, p.y);
     }
     const int ix0 = std::max(0, static_cast<int>(std::floor(x0)));
     const int iy0 = std::max(0, static_cast<int>(std::floor(y0)));
@@ -73,9 +73,13 @@ Image RenderInSoftware(const DrawList& items, Vec2 designSize, int width, int he
         Color color = item.color;
         if (item.kind == DrawItem::Kind::Picture) {
           if (!picture || picture->Empty()) continue;
-          const int px = std::clamp(static_cast<int>(local.x / item.size.x * picture->width), 0, picture->width - 1);
-          const int py = std::clamp(static_cast<int>(local.y / item.size.y * picture->height), 0, picture->height - 1);
-          const std::uint8_t* s = &picture->pixels[(static_cast<std::size_t>(py) * picture->width + px) * picture->channels];
+          const int px = std::clamp(static_cast<int>(local.x / item.size.x * picture->width), 0,
+                                    picture->width - 1);
+          const int py = std::clamp(static_cast<int>(local.y / item.size.y * picture->height), 0,
+                                    picture->height - 1);
+          const std::uint8_t* s =
+              &picture->pixels[(static_cast<std::size_t>(py) * picture->width + px) *
+                               picture->channels];
           color = {color.r * s[0] / 255.f, color.g * s[1] / 255.f, color.b * s[2] / 255.f,
                    color.a * (picture->channels == 4 ? s[3] / 255.f : 1.f)};
         } else if (item.kind == DrawItem::Kind::Text) {

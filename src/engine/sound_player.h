@@ -11,7 +11,8 @@ namespace engine {
 class SoundPlayer : public Component {
  public:
   SoundPlayer() = default;
-  explicit SoundPlayer(std::string clip, float volume = 1.0f) : clip_(std::move(clip)), volume_(volume) {}
+  explicit SoundPlayer(std::string clip, float volume = 1.0f)
+      : clip_(std::move(clip)), volume_(volume) {}
 
   const std::string& Clip() const { return clip_; }
   void SetClip(std::string clip) { clip_ = std::move(clip); }

@@ -41,10 +41,16 @@ void TextInput::Type(const std::string& utf8) {
   while (i < utf8.size()) {
     std::size_t len = 1;
     const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (c >= 0xF0) len = 4;
-    else if (c >= 0xE0) len = 3;
-    else if (c >= 0xC0) len = 2;
-    if (c < 0x20) { ++i; continue; }  // control characters never enter the text
+    if (c >= 0xF0)
+      len = 4;
+    else if (c >= 0xE0)
+      len = 3;
+    else if (c >= 0xC0)
+      len = 2;
+    if (c < 0x20) {
+      ++i;
+      continue;
+    }  // control characters never enter the text
     if (CodePoints(next) >= maxLength_) break;
     next += utf8.substr(i, len);
     i += len;
@@ -74,7 +80,8 @@ void TextInput::Draw(DrawList& out, const DrawContext& ctx) const {
   item.transform = ctx.toScreen;
   item.size = ctx.size;
   const bool empty = text_.empty();
-  item.color = empty ? Color{0.5f, 0.5f, 0.5f, ctx.alpha} : Color{color_.r, color_.g, color_.b, color_.a * ctx.alpha};
+  item.color = empty ? Color{0.5f, 0.5f, 0.5f, ctx.alpha}
+                     : Color{color_.r, color_.g, color_.b, color_.a * ctx.alpha};
   const bool caret = focused_ && std::fmod(Time::Now(), 1.0) < 0.5;
   item.text = (empty && !focused_ ? placeholder_ : text_) + (caret ? "|" : "");
   item.fontSize = fontSize_;

@@ -4,18 +4,12 @@ namespace VelModel {
 
 const char* VelThemeIndexName(VelThemeIndex index) {
   switch (index) {
-    case VelThemeIndex::Green:
-      return "Green";
-    case VelThemeIndex::Red:
-      return "Red";
-    case VelThemeIndex::Blue:
-      return "Blue";
-    case VelThemeIndex::Pink:
-      return "Pink";
-    case VelThemeIndex::Orange:
-      return "Orange";
-    case VelThemeIndex::Purple:
-      return "Purple";
+    case VelThemeIndex::Green: return "Green";
+    case VelThemeIndex::Red: return "Red";
+    case VelThemeIndex::Blue: return "Blue";
+    case VelThemeIndex::Pink: return "Pink";
+    case VelThemeIndex::Orange: return "Orange";
+    case VelThemeIndex::Purple: return "Purple";
   }
   return "";
 }

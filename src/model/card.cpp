@@ -6,14 +6,10 @@ namespace {
 
 const char* SuitWord(VelCardSuit suit) {
   switch (suit) {
-    case VelCardSuit::Clubs:
-      return "clubs_";
-    case VelCardSuit::Hearts:
-      return "hearts_";
-    case VelCardSuit::Spades:
-      return "spades_";
-    case VelCardSuit::Diamonds:
-      return "diamonds_";
+    case VelCardSuit::Clubs: return "clubs_";
+    case VelCardSuit::Hearts: return "hearts_";
+    case VelCardSuit::Spades: return "spades_";
+    case VelCardSuit::Diamonds: return "diamonds_";
   }
   return "";
 }
@@ -22,14 +18,10 @@ const char* SuitWord(VelCardSuit suit) {
 
 const char* VelCardSuitName(VelCardSuit suit) {
   switch (suit) {
-    case VelCardSuit::Clubs:
-      return "Clubs";
-    case VelCardSuit::Hearts:
-      return "Hearts";
-    case VelCardSuit::Spades:
-      return "Spades";
-    case VelCardSuit::Diamonds:
-      return "Diamonds";
+    case VelCardSuit::Clubs: return "Clubs";
+    case VelCardSuit::Hearts: return "Hearts";
+    case VelCardSuit::Spades: return "Spades";
+    case VelCardSuit::Diamonds: return "Diamonds";
   }
   return "";
 }

@@ -24,18 +24,12 @@ inline constexpr std::array<VelCity, 6> kAllCities = {
 // double as the cities' display names.
 constexpr const char* VelCityName(VelCity city) {
   switch (city) {
-    case VelCity::LasVegas:
-      return "LasVegas";
-    case VelCity::Singapore:
-      return "Singapore";
-    case VelCity::France:
-      return "France";
-    case VelCity::London:
-      return "London";
-    case VelCity::HongKong:
-      return "HongKong";
-    case VelCity::MonteCarlo:
-      return "MonteCarlo";
+    case VelCity::LasVegas: return "LasVegas";
+    case VelCity::Singapore: return "Singapore";
+    case VelCity::France: return "France";
+    case VelCity::London: return "London";
+    case VelCity::HongKong: return "HongKong";
+    case VelCity::MonteCarlo: return "MonteCarlo";
   }
   return "";
 }

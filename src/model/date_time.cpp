@@ -40,12 +40,9 @@ std::int64_t SaturatingAdd(std::int64_t ticks, std::int64_t delta) {
 
 const char* VelDateTimeKindName(VelDateTimeKind kind) {
   switch (kind) {
-    case VelDateTimeKind::Unspecified:
-      return "Unspecified";
-    case VelDateTimeKind::Utc:
-      return "Utc";
-    case VelDateTimeKind::Local:
-      return "Local";
+    case VelDateTimeKind::Unspecified: return "Unspecified";
+    case VelDateTimeKind::Utc: return "Utc";
+    case VelDateTimeKind::Local: return "Local";
   }
   return "";
 }

@@ -30,11 +30,12 @@ std::unique_ptr<RequestHost> CopyHost() {
   return host ? std::make_unique<RequestHost>(*host) : nullptr;
 }
 
-bool IsSuccessStatus(long status) { return status >= 200 && status <= 299; }
+bool IsSuccessStatus(long status) {
+  return status >= 200 && status <= 299;
+}
 
 // Sends one request; `done` receives the decoded response on the main thread.
-void Send(wire::Map& payload, const char* action,
-          std::function<void(ServiceResponse)> done) {
+void Send(wire::Map& payload, const char* action, std::function<void(ServiceResponse)> done) {
   auto config = CopyHost();
   if (!config || config->baseUrl.empty()) {
     // Still asynchronous, like every other answer.
@@ -106,8 +107,8 @@ ServiceResponse LeaderboardClient::DecodeAnswer(const engine::HttpResponse& http
   if (!http.ok || !IsSuccessStatus(http.status)) {
     response.errorcode = wire::kGeneralError;
     response.overridemessage = !http.error.empty() ? http.error
-                               : http.ok ? "HTTP error " + std::to_string(http.status)
-                                         : "The request failed";
+                               : http.ok           ? "HTTP error " + std::to_string(http.status)
+                                                   : "The request failed";
     return response;
   }
   if (http.body.empty()) {

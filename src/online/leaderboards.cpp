@@ -283,24 +283,18 @@ void VelLeaderboards::FetchPlayers(Timestamp timestamp, FetchPlayersCallback cal
 
 std::string_view VelLeaderboardExtension::StringValue(VelLeaderboards::Timestamp timestamp) {
   switch (timestamp) {
-    case VelLeaderboards::Timestamp::AllTime:
-      return "alltime";
-    case VelLeaderboards::Timestamp::Monthly:
-      return "monthly";
-    case VelLeaderboards::Timestamp::Weekly:
-      return "weekly";
+    case VelLeaderboards::Timestamp::AllTime: return "alltime";
+    case VelLeaderboards::Timestamp::Monthly: return "monthly";
+    case VelLeaderboards::Timestamp::Weekly: return "weekly";
   }
   return "";
 }
 
 const char* TimestampName(VelLeaderboards::Timestamp timestamp) {
   switch (timestamp) {
-    case VelLeaderboards::Timestamp::AllTime:
-      return "AllTime";
-    case VelLeaderboards::Timestamp::Monthly:
-      return "Monthly";
-    case VelLeaderboards::Timestamp::Weekly:
-      return "Weekly";
+    case VelLeaderboards::Timestamp::AllTime: return "AllTime";
+    case VelLeaderboards::Timestamp::Monthly: return "Monthly";
+    case VelLeaderboards::Timestamp::Weekly: return "Weekly";
   }
   return "";
 }

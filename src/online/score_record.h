@@ -25,7 +25,9 @@ class ScoreRecord {
   std::string playerid() const { return Text("playerid"); }
   void SetPlayerid(std::string_view id) { Set("playerid", wire::Value(id)); }
   std::int64_t points() const { return Integer("points"); }
-  void SetPoints(std::int64_t points) { Set("points", wire::Value(static_cast<long long>(points))); }
+  void SetPoints(std::int64_t points) {
+    Set("points", wire::Value(static_cast<long long>(points)));
+  }
   std::string source() const { return Text("source"); }
   void SetSource(std::string_view source) { Set("source", wire::Value(source)); }
   std::int64_t rank() const { return Integer("rank"); }

@@ -10,9 +10,9 @@
 namespace engine {
 
 struct RunOptions {
-  int frames = -1;          // frames to run; -1: until quit
-  std::string screenshot;   // PNG written after the last frame when set
-  int windowWidth = 540;    // portrait, phone proportions
+  int frames = -1;         // frames to run; -1: until quit
+  std::string screenshot;  // PNG written after the last frame when set
+  int windowWidth = 540;   // portrait, phone proportions
   int windowHeight = 960;
   std::string title = "Orvanta";
 };

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
 #include <cmath>
+#include <optional>
 
 #include "wire/error_codes.h"
 #include "wire/json_writer.h"
@@ -137,9 +137,12 @@ std::variant<ListQuery, std::int32_t> ParseList(const wire::Map& payload, const 
     case Text::Invalid: return wire::kInvalidRequest;
     case Text::Missing: break;
     case Text::Ok:
-      if (text == "monthly") query.since = StartOfMonth(now);
-      else if (text == "weekly") query.since = StartOfWeek(now);
-      else if (text != "alltime") return wire::kInvalidRequest;
+      if (text == "monthly")
+        query.since = StartOfMonth(now);
+      else if (text == "weekly")
+        query.since = StartOfWeek(now);
+      else if (text != "alltime")
+        return wire::kInvalidRequest;
       break;
   }
   if (const wire::Value* fields = payload.Find("fields"); fields && !fields->IsNull()) {

@@ -12,9 +12,9 @@
 namespace server {
 
 struct CommandLimits {
-  std::size_t maxTextBytes = 128;       // table, source, playerid, field names
-  std::size_t maxNameBytes = 128;       // playername, in UTF-8 bytes
-  std::size_t maxFieldsBytes = 16384;   // the custom fields' JSON text
+  std::size_t maxTextBytes = 128;      // table, source, playerid, field names
+  std::size_t maxNameBytes = 128;      // playername, in UTF-8 bytes
+  std::size_t maxFieldsBytes = 16384;  // the custom fields' JSON text
   std::size_t maxFieldCount = 32;
   std::size_t maxFilterFields = 8;
   std::int64_t maxPerPage = 100;

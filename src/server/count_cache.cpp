@@ -99,9 +99,7 @@ CountCache::Lookup CountCache::Find(const ListQuery& query, Clock::time_point no
 
 void CountCache::Evict(Clock::time_point now) {
   if (entries_.size() < maxEntries_) return;
-  std::erase_if(entries_, [&](const auto& e) {
-    return e.second.total && e.second.expires <= now;
-  });
+  std::erase_if(entries_, [&](const auto& e) { return e.second.total && e.second.expires <= now; });
   if (entries_.size() >= maxEntries_) entries_.clear();
 }
 

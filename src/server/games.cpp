@@ -69,7 +69,8 @@ bool GameRegistry::Save(const std::filesystem::path& file, std::string& error) c
   nlohmann::ordered_json json;
   json["games"] = nlohmann::ordered_json::array();
   for (const Game& g : games_)
-    json["games"].push_back({{"name", g.name}, {"public_key", g.publicKey}, {"private_key", g.privateKey}});
+    json["games"].push_back(
+        {{"name", g.name}, {"public_key", g.publicKey}, {"private_key", g.privateKey}});
   const std::filesystem::path temporary = file.string() + ".new";
   {
     const mode_t old = ::umask(077);
@@ -86,7 +87,8 @@ bool GameRegistry::Save(const std::filesystem::path& file, std::string& error) c
     }
   }
   std::error_code ec;
-  std::filesystem::permissions(temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
+  std::filesystem::permissions(
+      temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
   std::filesystem::rename(temporary, file, ec);
   if (ec) {
     error = "cannot replace " + file.string() + ": " + ec.message();

@@ -84,7 +84,8 @@ std::string SerializeResponse(const HttpResponse& response, bool keepAlive) {
     out += value;
     out += "\r\n";
   }
-  out += keepAlive && !response.close ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+  out +=
+      keepAlive && !response.close ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
   out += response.body;
   return out;
 }
@@ -169,7 +170,8 @@ HttpRequestParser::Result HttpRequestParser::ParseHead(std::string_view head, Ht
     if (lowerName == "content-length") {
       std::size_t n = 0;
       auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-      if (value.empty() || ec != std::errc() || ptr != value.data() + value.size()) return Fail(400);
+      if (value.empty() || ec != std::errc() || ptr != value.data() + value.size())
+        return Fail(400);
       if (haveLength && n != length) return Fail(400);
       haveLength = true;
       length = n;

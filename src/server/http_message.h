@@ -16,7 +16,7 @@ struct HttpRequest {
   std::string query;  // after '?', without it
   std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
   std::string body;
-  std::string peer;   // the client's address, for limits and logs
+  std::string peer;  // the client's address, for limits and logs
   bool keepAlive = true;
 
   const std::string* Header(std::string_view lowerName) const;

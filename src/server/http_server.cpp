@@ -13,8 +13,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -62,14 +62,9 @@ std::string ErrorBody(int code) {
 
 Io SslResult(Connection& c, int r) {
   switch (SSL_get_error(c.ssl, r)) {
-    case SSL_ERROR_WANT_READ:
-      c.want = Want::Read;
-      return Io::WouldBlock;
-    case SSL_ERROR_WANT_WRITE:
-      c.want = Want::Write;
-      return Io::WouldBlock;
-    default:
-      return Io::Closed;
+    case SSL_ERROR_WANT_READ: c.want = Want::Read; return Io::WouldBlock;
+    case SSL_ERROR_WANT_WRITE: c.want = Want::Write; return Io::WouldBlock;
+    default: return Io::Closed;
   }
 }
 
@@ -212,7 +207,9 @@ HttpServer::HttpServer(HttpServerOptions options, HttpAsyncHandler handler)
       handler_(std::move(handler)),
       inFlight_(std::make_shared<InFlight>()) {}
 
-HttpServer::~HttpServer() { Stop(); }
+HttpServer::~HttpServer() {
+  Stop();
+}
 
 bool HttpServer::Start(std::string& error) {
   addrinfo hints{};
@@ -236,7 +233,8 @@ bool HttpServer::Start(std::string& error) {
       listenFd_ = fd;
       break;
     }
-    error = std::string("cannot listen on ") + options_.host + ":" + port + ": " + std::strerror(errno);
+    error =
+        std::string("cannot listen on ") + options_.host + ":" + port + ": " + std::strerror(errno);
     ::close(fd);
   }
   ::freeaddrinfo(found);
@@ -247,9 +245,9 @@ bool HttpServer::Start(std::string& error) {
   sockaddr_storage bound{};
   socklen_t length = sizeof bound;
   ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&bound), &length);
-  boundPort_ = ntohs(bound.ss_family == AF_INET6
-                         ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
-                         : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+  boundPort_ =
+      ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
+                                        : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
 
   const int threads = std::max(1, options_.threads);
   for (int i = 0; i < threads; ++i) {
@@ -518,9 +516,11 @@ void HttpServer::Run(Worker& w) {
       ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
       char text[INET6_ADDRSTRLEN] = "";
       if (address.ss_family == AF_INET)
-        ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&address)->sin_addr, text, sizeof text);
+        ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&address)->sin_addr, text,
+                    sizeof text);
       else if (address.ss_family == AF_INET6)
-        ::inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&address)->sin6_addr, text, sizeof text);
+        ::inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&address)->sin6_addr, text,
+                    sizeof text);
       Worker* target = &w;
       for (const auto& other : workers_)
         if (other->load.load() < target->load.load()) target = other.get();

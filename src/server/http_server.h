@@ -24,8 +24,8 @@ struct HttpServerOptions {
   HttpLimits limits;
   // A request must arrive whole within this time of its first byte.
   std::chrono::milliseconds requestTimeout{10000};
-  std::chrono::milliseconds idleTimeout{30000};    // keep-alive connection with nothing to do
-  std::chrono::milliseconds writeTimeout{10000};   // an answer must be taken within this time
+  std::chrono::milliseconds idleTimeout{30000};   // keep-alive connection with nothing to do
+  std::chrono::milliseconds writeTimeout{10000};  // an answer must be taken within this time
   std::size_t maxConnections = 10000;
   SSL_CTX* tls = nullptr;  // not owned; set for https
 };

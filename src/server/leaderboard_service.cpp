@@ -44,7 +44,8 @@ void Member(std::string& out, const char* name, std::int64_t number) {
 }
 
 // The record's members as the client reads them; the stored fields text is already JSON.
-void AppendRecord(std::string& out, const StoredRecord& r, const std::string& table, bool withRank) {
+void AppendRecord(std::string& out, const StoredRecord& r, const std::string& table,
+                  bool withRank) {
   out += '{';
   Member(out, "playerid", r.playerid);
   Member(out, "playername", r.playername);
@@ -138,7 +139,8 @@ void LeaderboardService::LogRequest(const std::string& peer, const std::string& 
 
 HttpResponse LeaderboardService::Health() {
   if (!storage_.Healthy())
-    return Json(503, std::string("{\"status\":\"unavailable\",\"storage\":\"") + storage_.Name() + "\"}");
+    return Json(
+        503, std::string("{\"status\":\"unavailable\",\"storage\":\"") + storage_.Name() + "\"}");
   return Json(200, std::string("{\"status\":\"ok\",\"storage\":\"") + storage_.Name() + "\"}");
 }
 
@@ -221,7 +223,8 @@ void LeaderboardService::Save(const wire::Map& payload, const Game& game, Outcom
   });
 }
 
-HttpResponse LeaderboardService::List(const wire::Map& payload, const Game& game, Outcome& outcome) {
+HttpResponse LeaderboardService::List(const wire::Map& payload, const Game& game,
+                                      Outcome& outcome) {
   auto parsed = ParseList(payload, game.name, now_(), options_.commands);
   if (const auto* code = std::get_if<std::int32_t>(&parsed)) {
     outcome.errorcode = *code;

@@ -57,7 +57,8 @@ class LeaderboardService {
   HttpResponse Health();
   void Save(const wire::Map& payload, const Game& game, Outcome outcome, Finish finish);
   void LogRequest(const std::string& peer, const std::string& method, std::string path,
-                  const Outcome& outcome, int status, std::chrono::steady_clock::time_point started);
+                  const Outcome& outcome, int status,
+                  std::chrono::steady_clock::time_point started);
   HttpResponse List(const wire::Map& payload, const Game& game, Outcome& outcome);
 
   GameRegistry games_;

@@ -105,9 +105,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const int threads = o.threads > 0
-                          ? o.threads
-                          : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+  const int threads =
+      o.threads > 0 ? o.threads
+                    : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
   std::unique_ptr<server::Storage> storage;
   if (server::IsPostgresUrl(o.db)) {
     storage = server::PostgresStorage::Open(o.db, threads, error);
@@ -153,9 +153,10 @@ int main(int argc, char** argv) {
     engine::Log::Error(error);
     return 1;
   }
-  engine::Log::Info(std::string("orvanta-leaderboard listening on ") + (tls ? "https://" : "http://") +
-                    o.host + ":" + std::to_string(http.BoundPort()) + " with " + storage->Name() +
-                    " storage, " + std::to_string(threads) + " threads");
+  engine::Log::Info(std::string("orvanta-leaderboard listening on ") +
+                    (tls ? "https://" : "http://") + o.host + ":" +
+                    std::to_string(http.BoundPort()) + " with " + storage->Name() + " storage, " +
+                    std::to_string(threads) + " threads");
   if (!o.readyFile.empty()) {
     const std::string temporary = o.readyFile + ".tmp";
     std::ofstream(temporary) << http.BoundPort() << '\n';

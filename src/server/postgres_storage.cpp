@@ -78,8 +78,9 @@ struct PostgresStorage::Connection {
                          std::vector<const char*>& values, std::vector<int>& lengths) {
     texts.clear();
     for (const SqlParam& p : sql.params)
-      texts.push_back(std::holds_alternative<std::int64_t>(p) ? std::to_string(std::get<std::int64_t>(p))
-                                                               : std::get<std::string>(p));
+      texts.push_back(std::holds_alternative<std::int64_t>(p)
+                          ? std::to_string(std::get<std::int64_t>(p))
+                          : std::get<std::string>(p));
     values.clear();
     lengths.clear();
     for (const std::string& t : texts) {
@@ -180,8 +181,9 @@ std::unique_ptr<PostgresStorage> PostgresStorage::Open(const std::string& url, i
     }
     if (i == 0) {
       // Quiet the notices of CREATE ... IF NOT EXISTS.
-      bool ok = c->Command("SET client_min_messages = warning") &&
-                c->Command(("SELECT pg_advisory_lock(" + std::to_string(kSchemaLock) + ")").c_str());
+      bool ok =
+          c->Command("SET client_min_messages = warning") &&
+          c->Command(("SELECT pg_advisory_lock(" + std::to_string(kSchemaLock) + ")").c_str());
       for (const std::string& statement : SchemaStatements(SqlDialect::Postgres))
         ok = ok && c->Command(statement.c_str());
       c->Command(("SELECT pg_advisory_unlock(" + std::to_string(kSchemaLock) + ")").c_str());
@@ -267,7 +269,8 @@ std::optional<ListResult> PostgresStorage::List(const ListQuery& query, bool cou
       }
     }
     if (ok && countTotal) {
-      const auto total = c->Single(CountMatches(SqlDialect::Postgres, query), Connection::Plan::PerRun);
+      const auto total =
+          c->Single(CountMatches(SqlDialect::Postgres, query), Connection::Plan::PerRun);
       ok = total.has_value();
       if (ok) result.total = *total;
     }

@@ -44,7 +44,8 @@ DecodedRequest DecodeRequest(std::string_view query, std::string_view body,
   const auto form = ParseForm(body, 16);
   const std::string* data = form ? FindField(*form, "data") : nullptr;
   const std::string* hash = form ? FindField(*form, "hash") : nullptr;
-  if (!data || !hash || data->size() > limits.maxDataBytes) return Fail(request, wire::kInvalidRequest);
+  if (!data || !hash || data->size() > limits.maxDataBytes)
+    return Fail(request, wire::kInvalidRequest);
 
   // Base64 never holds a space: one here is a '+' that reached us unescaped.
   std::string base64 = *data;

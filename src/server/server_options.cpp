@@ -16,7 +16,8 @@ bool ParseListen(const std::string& text, std::string& host, std::uint16_t& port
   std::string portText;
   if (!text.empty() && text.front() == '[') {  // [::1]:8080
     const auto close = text.find(']');
-    if (close == std::string::npos || close + 1 >= text.size() || text[close + 1] != ':') return false;
+    if (close == std::string::npos || close + 1 >= text.size() || text[close + 1] != ':')
+      return false;
     host = text.substr(1, close - 1);
     portText = text.substr(close + 2);
   } else {
@@ -36,7 +37,8 @@ const char* ServerUsage() {
          "  --db FILE|URL           SQLite file (default orvanta-leaderboard.sqlite) or a\n"
          "                          postgresql://user@host:port/database URL\n"
          "  --games FILE            the games and their keys (default games.json)\n"
-         "  --new-game NAME         add a game with a new key pair to the games file, print it, exit\n"
+         "  --new-game NAME         add a game with a new key pair to the games file, print it, "
+         "exit\n"
          "  --tls-cert FILE         PEM certificate chain; with --tls-key serves https\n"
          "  --tls-key FILE          PEM private key of that certificate\n"
          "  --remote-config FILE    JSON object served at /v1/config\n"

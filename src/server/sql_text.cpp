@@ -56,9 +56,9 @@ std::vector<std::string> SchemaStatements(SqlDialect dialect) {
       // PostgreSQL starts from it when a field filter is selective. SQLite's planner checks a
       // filter per record through the primary key and never reads it, while keeping it up to
       // date was most of the pages a save wrote.
-      dialect == SqlDialect::Postgres
-          ? "CREATE INDEX IF NOT EXISTS score_fields_by_value ON score_fields (name, value, score_id)"
-          : "DROP INDEX IF EXISTS score_fields_by_value",
+      dialect == SqlDialect::Postgres ? "CREATE INDEX IF NOT EXISTS score_fields_by_value ON "
+                                        "score_fields (name, value, score_id)"
+                                      : "DROP INDEX IF EXISTS score_fields_by_value",
   };
 }
 
@@ -117,7 +117,8 @@ SqlStatement UpsertFieldKeys(SqlDialect dialect, std::int64_t scoreId,
   sql << "INSERT INTO score_fields (score_id, name, value) VALUES ";
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (i) sql << ", ";
-    sql << "(" << id << ", " << sql.Param(keys[i].first) << ", " << sql.Param(keys[i].second) << ")";
+    sql << "(" << id << ", " << sql.Param(keys[i].first) << ", " << sql.Param(keys[i].second)
+        << ")";
   }
   sql << kFieldKeyConflict;
   return sql.Take();
@@ -127,8 +128,8 @@ namespace {
 
 // "FROM scores s WHERE" the record of the command, by its key.
 void AppendRecordOf(Builder& sql, const SaveCommand& c) {
-  sql << " FROM scores s WHERE s.game = " << sql.Param(c.game) << " AND s.tbl = " << sql.Param(c.table)
-      << " AND s.playerid = " << sql.Param(c.playerid);
+  sql << " FROM scores s WHERE s.game = " << sql.Param(c.game)
+      << " AND s.tbl = " << sql.Param(c.table) << " AND s.playerid = " << sql.Param(c.playerid);
 }
 
 }  // namespace
@@ -145,7 +146,8 @@ SqlStatement DeleteOtherFieldKeysOf(SqlDialect dialect, const SaveCommand& c) {
 SqlStatement UpsertFieldKeysOf(SqlDialect dialect, const SaveCommand& c) {
   Builder sql(dialect);
   if (c.fieldKeys.empty()) return sql.Take();
-  sql << "INSERT INTO score_fields (score_id, name, value) SELECT s.id, v.name, v.value FROM (VALUES ";
+  sql << "INSERT INTO score_fields (score_id, name, value) SELECT s.id, v.name, v.value FROM "
+         "(VALUES ";
   for (std::size_t i = 0; i < c.fieldKeys.size(); ++i) {
     sql << (i ? ", " : "") << "(CAST(" << sql.Param(c.fieldKeys[i].first) << " AS TEXT), CAST("
         << sql.Param(c.fieldKeys[i].second) << " AS TEXT))";

@@ -102,8 +102,10 @@ struct SqliteStorage::Connection {
     sqlite3_stmt* statement = Prepare(sql);
     if (!statement) return std::nullopt;
     std::optional<std::int64_t> out;
-    if (sqlite3_step(statement) == SQLITE_ROW) out = sqlite3_column_int64(statement, 0);
-    else LogError("step");
+    if (sqlite3_step(statement) == SQLITE_ROW)
+      out = sqlite3_column_int64(statement, 0);
+    else
+      LogError("step");
     sqlite3_reset(statement);
     return out;
   }
@@ -171,7 +173,8 @@ std::unique_ptr<SqliteStorage::Connection> SqliteStorage::OpenConnection(Role ro
   auto c = std::make_unique<Connection>();
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(file_.c_str(), &c->db, flags, nullptr) != SQLITE_OK) {
-    error = "cannot open " + file_.string() + ": " + (c->db ? sqlite3_errmsg(c->db) : "out of memory");
+    error =
+        "cannot open " + file_.string() + ": " + (c->db ? sqlite3_errmsg(c->db) : "out of memory");
     return nullptr;
   }
   // synchronous = NORMAL: a commit is in the journal, which the operating system keeps when
@@ -201,8 +204,8 @@ std::unique_ptr<SqliteStorage::Connection> SqliteStorage::OpenConnection(Role ro
   return c;
 }
 
-std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& file,
-                                                   bool fullSync, std::string& error) {
+std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& file, bool fullSync,
+                                                   std::string& error) {
   // Every commit empties the page cache of every reader (SQLite cannot tell which pages
   // changed), so a reader under steady saves fetches each page afresh for each list. Taking
   // those pages from a block each connection allocates once keeps that off the allocator,
@@ -310,7 +313,8 @@ void SqliteStorage::SyncLoop() {
     }
     const bool durable = ::fdatasync(journalFd_) == 0;
     // The saves are stored, but may not survive a power loss; the client will send them again.
-    if (!durable) engine::Log::Error(std::string("SQLite: cannot flush the journal: ") + std::strerror(errno));
+    if (!durable)
+      engine::Log::Error(std::string("SQLite: cannot flush the journal: ") + std::strerror(errno));
     for (const auto& batch : committed) Answer(batch, durable);
   }
 }
@@ -398,7 +402,8 @@ void SqliteStorage::RestartJournal() {
     copiedFrames_ = copied;
     // A long reader (a count over a whole table) holds the journal; waiting for it after
     // every batch would stall the writer over and over. The journal grows meanwhile.
-    retryRestartAt_ = (std::chrono::steady_clock::now() + kRestartBackoff).time_since_epoch().count();
+    retryRestartAt_ =
+        (std::chrono::steady_clock::now() + kRestartBackoff).time_since_epoch().count();
   }
 }
 
@@ -438,8 +443,9 @@ void SqliteStorage::CheckpointLoop() {
     const int rest = frames - copied;
     const bool handOver = rest <= kFinishFrames || rest >= lastRest;
     lastRest = frames >= kRestartFrames && !handOver ? rest : INT_MAX;
-    const bool finish = ((frames >= kRestartFrames && handOver) || frames >= kLongestJournal) &&
-                        std::chrono::steady_clock::now().time_since_epoch().count() >= retryRestartAt_.load();
+    const bool finish =
+        ((frames >= kRestartFrames && handOver) || frames >= kLongestJournal) &&
+        std::chrono::steady_clock::now().time_since_epoch().count() >= retryRestartAt_.load();
     lock.lock();
     checkpointState_ = finish ? CheckpointState::FinishWanted : CheckpointState::Idle;
   }
@@ -484,7 +490,8 @@ std::optional<ListResult> SqliteStorage::List(const ListQuery& query, bool count
       r.points = sqlite3_column_int64(page, 4);
       r.fieldsJson = ColumnText(page, 5);
       r.savedAt = sqlite3_column_int64(page, 6);
-      r.rank = (query.page - 1) * query.perpage + static_cast<std::int64_t>(result.records.size()) + 1;
+      r.rank =
+          (query.page - 1) * query.perpage + static_cast<std::int64_t>(result.records.size()) + 1;
       result.records.push_back(std::move(r));
     }
     if (ok && rc != SQLITE_DONE) {
@@ -528,9 +535,12 @@ std::optional<std::int64_t> SqliteStorage::Count(const ListQuery& query) {
   const auto largest = c->Single(LargestScoreId(SqlDialect::Sqlite));
   if (!largest) total.reset();
   for (std::int64_t from = 0; total && largest && from <= *largest; from += kCountSlice) {
-    const auto slice = c->Single(CountMatchesInIds(SqlDialect::Sqlite, query, from, from + kCountSlice));
-    if (slice) *total += *slice;
-    else total.reset();
+    const auto slice =
+        c->Single(CountMatchesInIds(SqlDialect::Sqlite, query, from, from + kCountSlice));
+    if (slice)
+      *total += *slice;
+    else
+      total.reset();
   }
   ReturnReader(std::move(c));
   return total;

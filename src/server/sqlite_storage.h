@@ -88,7 +88,7 @@ class SqliteStorage final : public Storage {
   std::mutex checkpointMutex_;
   std::condition_variable checkpointWanted_;
   CheckpointState checkpointState_ = CheckpointState::Idle;
-  std::atomic<int> copiedFrames_{0};  // journal pages already in the file
+  std::atomic<int> copiedFrames_{0};             // journal pages already in the file
   std::atomic<std::int64_t> retryRestartAt_{0};  // steady clock: no restart before this
   std::atomic<std::int64_t> nextPassAt_{0};      // steady clock: no pass before this
   bool checkpointStopping_ = false;

@@ -21,7 +21,7 @@ struct SaveCommand {
   std::string playername;
   std::string source;
   std::int64_t points = 0;
-  std::string fieldsJson = "{}";   // the record's custom fields as JSON text
+  std::string fieldsJson = "{}";    // the record's custom fields as JSON text
   std::vector<FieldKey> fieldKeys;  // one per top-level custom field
   std::int64_t savedAt = 0;         // seconds since 1970, UTC, from the service's clock
 };
@@ -31,10 +31,10 @@ struct ListQuery {
   std::string table;
   std::optional<std::string> source;
   std::optional<std::string> playerid;
-  std::vector<FieldKey> fields;         // all must match
-  std::optional<std::int64_t> since;    // records saved at or after this second
-  bool highest = false;                 // highest points first
-  std::int64_t page = 1;                // from 1
+  std::vector<FieldKey> fields;       // all must match
+  std::optional<std::int64_t> since;  // records saved at or after this second
+  bool highest = false;               // highest points first
+  std::int64_t page = 1;              // from 1
   std::int64_t perpage = 20;
 };
 

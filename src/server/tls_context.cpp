@@ -5,7 +5,9 @@
 
 namespace server {
 
-void TlsContextDeleter::operator()(SSL_CTX* ctx) const { SSL_CTX_free(ctx); }
+void TlsContextDeleter::operator()(SSL_CTX* ctx) const {
+  SSL_CTX_free(ctx);
+}
 
 namespace {
 

@@ -35,7 +35,9 @@ bool VelAdController::DisplayRewardVideo() {
   return false;
 }
 
-bool VelAdController::IsRewardVideoAvailable() const { return false; }
+bool VelAdController::IsRewardVideoAvailable() const {
+  return false;
+}
 
 void VelAdController::HideBanner() {}
 

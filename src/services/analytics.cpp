@@ -23,6 +23,8 @@ VelAnalyticsResult VelAnalytics::LogCustomEvent(const std::string& eventName,
   return sink(eventName, data);
 }
 
-void VelAnalytics::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
+void VelAnalytics::SetSink(Sink sink) {
+  CurrentSink() = std::move(sink);
+}
 
 }  // namespace VelUtilities

@@ -18,8 +18,8 @@ class VelAnalytics {
   VelAnalytics() = delete;
 
   // Sends one event; an empty name sends nothing. "platform" is always set by this call.
-  static VelAnalyticsResult LogCustomEvent(const std::string& eventName,
-                                           std::optional<VelAnalyticsData> eventData = std::nullopt);
+  static VelAnalyticsResult LogCustomEvent(
+      const std::string& eventName, std::optional<VelAnalyticsData> eventData = std::nullopt);
 
   // Where events go. No analytics service is connected yet, so without a sink an event is
   // dropped (answering NotConnected); tests install a sink to see what was sent.

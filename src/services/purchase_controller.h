@@ -21,7 +21,9 @@ class VelPurchaseController {
   VelPurchaseController(const VelPurchaseController&) = delete;
   VelPurchaseController& operator=(const VelPurchaseController&) = delete;
 
-  const std::array<VelModel::VelProduct, 6>& Products() const { return VelModel::VelProductTable(); }
+  const std::array<VelModel::VelProduct, 6>& Products() const {
+    return VelModel::VelProductTable();
+  }
   bool IsConfigured() const { return false; }
   bool IsListenerAlive() const;
   // The registered listener while it lives, else nullptr.

@@ -73,7 +73,8 @@ class AutoplayPlayer {
       case VelGameState::OfferInsurance:
         if (!game.PlayerActionRunning()) {
           const bool insure = TakesInsurance(seat->Hand());
-          PressNamed(game.InsurancePanel.Get(), insure ? "ButtonBuyInsurance" : "ButtonIgnoreInsurance");
+          PressNamed(game.InsurancePanel.Get(),
+                     insure ? "ButtonBuyInsurance" : "ButtonIgnoreInsurance");
           if (insure && game.BoughtInsurance()) {
             insuredThisHand = game.InsuranceAmount();
             ++summary.insuranceTaken;
@@ -83,8 +84,7 @@ class AutoplayPlayer {
       case VelGameState::WaitForPlayerInput:
         if (!game.PlayerActionRunning()) Move();
         break;
-      default:
-        break;
+      default: break;
     }
     if (++framesThisHand > kFramesPerHandLimit) return Stop("a hand stopped moving");
     return true;
@@ -143,9 +143,12 @@ class AutoplayPlayer {
     hand.net = hand.cashAfter - ownedBefore;
 
     ++summary.hands;
-    if (hand.net > 0) ++summary.wins;
-    else if (hand.net < 0) ++summary.losses;
-    else ++summary.pushes;
+    if (hand.net > 0)
+      ++summary.wins;
+    else if (hand.net < 0)
+      ++summary.losses;
+    else
+      ++summary.pushes;
     const bool isSplit = !hand.split.empty();
     if (!isSplit && seat.Hand().IsBlackjack()) ++summary.naturals;
     summary.busts += seat.Hand().IsBust() ? 1 : 0;
@@ -153,7 +156,8 @@ class AutoplayPlayer {
     if (isSplit) {
       ++summary.splits;
       const int base = std::min(hand.playerHandStake, hand.splitHandStake);
-      summary.doubles += (hand.playerHandStake > base ? 1 : 0) + (hand.splitHandStake > base ? 1 : 0);
+      summary.doubles +=
+          (hand.playerHandStake > base ? 1 : 0) + (hand.splitHandStake > base ? 1 : 0);
     } else if (hand.stakeOnTable - hand.insurance == 2 * hand.stakeAtDeal) {
       ++summary.doubles;
     }
@@ -217,7 +221,8 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options) {
         ++summary.frames;
         summary.lowestCash = std::min(summary.lowestCash, seat.Cash());
       }
-      summary.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+      summary.seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
       summary.totalStaked = seat.ChipsStaked();
       summary.totalReturned = seat.ChipsReturned();
       summary.walletEnd = seat.Cash();
@@ -225,9 +230,12 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options) {
       if (summary.hands > 0) {
         const double n = summary.hands;
         summary.returnPerHand = player.sum / n;
-        const double variance = summary.hands > 1
-                                    ? std::max(0.0, (player.sumSquares - n * summary.returnPerHand * summary.returnPerHand) / (n - 1))
-                                    : 0.0;
+        const double variance =
+            summary.hands > 1
+                ? std::max(0.0,
+                           (player.sumSquares - n * summary.returnPerHand * summary.returnPerHand) /
+                               (n - 1))
+                : 0.0;
         summary.returnInterval = 1.96 * std::sqrt(variance / n);
         summary.chipsPerHand = player.chipSum / n;
       }
@@ -267,10 +275,9 @@ std::string FormatAutoplaySummary(const AutoplaySummary& s, const AutoplayOption
       s.losses, percent(s.losses), s.pushes, percent(s.pushes), s.naturals, s.busts, s.splits,
       s.doubles, s.insuranceTaken, VelModel::FormatN0(s.chipsStart).c_str(),
       VelModel::FormatN0(s.chipsEnd).c_str(), VelModel::FormatN0(s.chipsEnd - s.walletEnd).c_str(),
-      VelModel::FormatN0(s.totalStaked).c_str(),
-      VelModel::FormatN0(s.totalReturned).c_str(), s.returnPerHand,
-      s.returnPerHand - s.returnInterval, s.returnPerHand + s.returnInterval, s.chipsPerHand,
-      s.handsPerSecond, s.seconds, s.frames);
+      VelModel::FormatN0(s.totalStaked).c_str(), VelModel::FormatN0(s.totalReturned).c_str(),
+      s.returnPerHand, s.returnPerHand - s.returnInterval, s.returnPerHand + s.returnInterval,
+      s.chipsPerHand, s.handsPerSecond, s.seconds, s.frames);
   return buffer;
 }
 

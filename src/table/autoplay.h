@@ -19,13 +19,13 @@ namespace table {
 struct AutoplayHand {
   int index = 0;
   std::vector<VelModel::VelCard> player, split, dealer;
-  int stakeAtDeal = 0;       // the bet dealt with
-  int insurance = 0;         // the insurance stake, 0 when none was bought
-  int playerHandStake = 0;   // the stakes of the two hands of a split; 0 without a split
+  int stakeAtDeal = 0;      // the bet dealt with
+  int insurance = 0;        // the insurance stake, 0 when none was bought
+  int playerHandStake = 0;  // the stakes of the two hands of a split; 0 without a split
   int splitHandStake = 0;
-  int stakeOnTable = 0;      // every chip staked in the hand
-  long long returned = 0;    // chips the table handed back in the hand
-  long long net = 0;         // chips owned after the hand minus before it
+  int stakeOnTable = 0;    // every chip staked in the hand
+  long long returned = 0;  // chips the table handed back in the hand
+  long long net = 0;       // chips owned after the hand minus before it
   int cashAfter = 0;
 };
 
@@ -49,7 +49,7 @@ struct AutoplaySummary {
   int wins = 0, losses = 0, pushes = 0;
   int naturals = 0, busts = 0, splits = 0, doubles = 0, insuranceTaken = 0;
   long long chipsStart = 0;
-  long long chipsEnd = 0;    // the wallet and the bet prepared for the next hand
+  long long chipsEnd = 0;  // the wallet and the bet prepared for the next hand
   long long walletEnd = 0;
   long long totalStaked = 0;    // every chip the table took from the wallet
   long long totalReturned = 0;  // every chip it handed back

@@ -10,8 +10,8 @@
 #include "table/coin.h"
 #include "table/game_controller.h"
 #include "table/placement.h"
-#include "table/seat_support.h"
 #include "table/player_controller.h"
+#include "table/seat_support.h"
 
 namespace VelController {
 
@@ -24,26 +24,35 @@ using VelModel::VelGameState;
 namespace {
 constexpr float kPlaceFlightSeconds = 0.1f;
 
-bool Betting() { return VelGameController::GameState() == VelGameState::WaitForPlayerBets; }
+bool Betting() {
+  return VelGameController::GameState() == VelGameState::WaitForPlayerBets;
+}
 }  // namespace
 
-void VelBetController::OnWake() { audioSource = GetNode().GetComponent<engine::SoundPlayer>(); }
+void VelBetController::OnWake() {
+  audioSource = GetNode().GetComponent<engine::SoundPlayer>();
+}
 
-void VelBetController::OnStart() { BubbleAnimator(); }
+void VelBetController::OnStart() {
+  BubbleAnimator();
+}
 
 engine::Animator* VelBetController::BubbleAnimator() {
-  if (!bubbleAnimator && BubbleText) bubbleAnimator = VelScene::BubbleAnimatorOf(&BubbleText->GetNode());
+  if (!bubbleAnimator && BubbleText)
+    bubbleAnimator = VelScene::BubbleAnimatorOf(&BubbleText->GetNode());
   return bubbleAnimator.Get();
 }
 
 void VelBetController::SetCash() {
-  if (CashField && PlayerController) CashField->SetText(VelModel::FormatN0(PlayerController->Cash()));
+  if (CashField && PlayerController)
+    CashField->SetText(VelModel::FormatN0(PlayerController->Cash()));
 }
 
 void VelBetController::UpdateButtons() {
   if (!PlayerController) return;
   const int bet = PlayerController->Bet();
-  if (ButtonDoubleBet) ButtonDoubleBet->SetIsInteractable(bet > 0 && PlayerController->Cash() >= bet);
+  if (ButtonDoubleBet)
+    ButtonDoubleBet->SetIsInteractable(bet > 0 && PlayerController->Cash() >= bet);
   if (ButtonClearBet) ButtonClearBet->SetIsInteractable(bet > 0);
 }
 
@@ -79,7 +88,8 @@ void VelBetController::PlaceBet(VelCoinValue coinValue, bool animate) {
   if (!PlayerController->PlaceBet(worth)) return;
   SetCash();
   if (BubbleText) BubbleText->SetText(std::to_string(PlayerController->Bet()));
-  if (auto* bubble = BubbleAnimator()) bubble->SetTrigger(before == 0 ? "BubblePop" : "BubbleFlash");
+  if (auto* bubble = BubbleAnimator())
+    bubble->SetTrigger(before == 0 ? "BubblePop" : "BubbleFlash");
 
   Node* chip = nullptr;
   if (CoinPrefab)
@@ -91,7 +101,8 @@ void VelBetController::PlaceBet(VelCoinValue coinValue, bool animate) {
   if (chip) {
     chip->Layout().rotation = 0.0f;
     chip->Layout().scale = {1.0f, 1.0f};
-    chip->Layout().position = VelScene::AnchoredPositionFor(*chip, VelScene::ScreenPoint(*registered->second));
+    chip->Layout().position =
+        VelScene::AnchoredPositionFor(*chip, VelScene::ScreenPoint(*registered->second));
     if (auto* button = chip->GetComponent<engine::Button>())
       button->AddClickAction([self = Ref<VelBetController>(this), ref = Ref<Node>(chip)] {
         if (self && ref) self->ClearCoin(ref.Get());
@@ -191,6 +202,8 @@ void VelBetController::RegisterCoin(Node* chip, VelCoinValue value) {
   if (chip) registeredCoins[value] = Ref<Node>(chip);
 }
 
-void VelBetController::DeregisterCoin(VelCoinValue value) { registeredCoins.erase(value); }
+void VelBetController::DeregisterCoin(VelCoinValue value) {
+  registeredCoins.erase(value);
+}
 
 }  // namespace VelController

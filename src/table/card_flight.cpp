@@ -14,7 +14,9 @@ engine::Sequence FlyTo(engine::Ref<engine::Node> object, engine::Vec2 target) {
   co_await mover->Transit(target);
 }
 
-bool HasMover(const engine::Node& object) { return object.GetComponent<VelAnimator>() != nullptr; }
+bool HasMover(const engine::Node& object) {
+  return object.GetComponent<VelAnimator>() != nullptr;
+}
 
 void SetFlightDuration(engine::Node& object, float seconds) {
   if (auto* mover = object.GetComponent<VelAnimator>()) mover->SetAnimationDuration(seconds);

@@ -37,7 +37,9 @@ void VelGameController::WatchVideo() {
   if (AdUnavailablePanel) AdUnavailablePanel->SetActive(true);
 }
 
-void VelGameController::BuyProduct(int product) { VelPurchaseController::Instance().BuyProduct(product); }
+void VelGameController::BuyProduct(int product) {
+  VelPurchaseController::Instance().BuyProduct(product);
+}
 
 void VelGameController::RewardCash(int cash) {
   if (cash <= 0) return;
@@ -62,7 +64,9 @@ void VelGameController::HideGameOverScreen() {
   SetGameState(VelGameState::WaitForPlayerBets);
 }
 
-void VelGameController::RewardVideoAdRewarded() { rewardCoins = true; }
+void VelGameController::RewardVideoAdRewarded() {
+  rewardCoins = true;
+}
 
 void VelGameController::RewardVideoAdDidClose() {
   const int reward = VelModel::VelRemoteSettings::VideoAdReward();
@@ -73,14 +77,16 @@ void VelGameController::RewardVideoAdDidClose() {
   if (CollectAudio && VelPlayerPreferences::SoundEnabled()) CollectAudio->Play();
 }
 
-void VelGameController::OnProductsInitialized(const std::vector<VelModel::VelStoreListing>& products) {
+void VelGameController::OnProductsInitialized(
+    const std::vector<VelModel::VelStoreListing>& products) {
   // The store popup's price labels belong to the store panel, which the table does not show yet.
   for (const auto& product : products)
     engine::Log::Info(product.identifier + "::" + product.localizedTitle + ":" +
                       product.localizedPriceString);
 }
 
-void VelGameController::OnPurchaseSuccess(VelStoreProduct product, const VelModel::VelProduct& record) {
+void VelGameController::OnPurchaseSuccess(VelStoreProduct product,
+                                          const VelModel::VelProduct& record) {
   if (record.Consumable) {
     RewardCash(record.Value);
   } else {

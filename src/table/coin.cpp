@@ -35,9 +35,13 @@ void VelCoin::LoadSprites() {
   }
 }
 
-std::string VelCoin::ToString() const { return "Chips_" + VelCoinLabel(value); }
+std::string VelCoin::ToString() const {
+  return "Chips_" + VelCoinLabel(value);
+}
 
-void VelCoin::OnWake() { animator = GetNode().GetComponent<engine::Animator>(); }
+void VelCoin::OnWake() {
+  animator = GetNode().GetComponent<engine::Animator>();
+}
 
 void VelCoin::OnStart() {
   auto* image = GetNode().GetComponent<engine::ImageView>();

@@ -68,7 +68,8 @@ void VelCoinPlacement::LayoutCoins() {
   if (coins.empty()) return;
   if (UsesSlots()) {
     for (std::size_t i = 0; i < coins.size(); ++i)
-      if (coins[i] && CoinPlaceholders[i]) coins[i]->Layout().position = CoinPlaceholders[i]->Layout().position;
+      if (coins[i] && CoinPlaceholders[i])
+        coins[i]->Layout().position = CoinPlaceholders[i]->Layout().position;
     return;
   }
   const engine::ScreenMapping& screen = engine::Engine::Current().GetScreen();
@@ -105,8 +106,8 @@ void VelCoinPlacement::Drag(float dx, float seconds) {
   const Node* first = coins.front().Get();
   const Node* last = coins.back().Get();
   if (!first || !last) return;
-  const float gap = dx > 0 ? first->Layout().position.x + halfWidth
-                           : halfWidth - last->Layout().position.x;
+  const float gap =
+      dx > 0 ? first->Layout().position.x + halfWidth : halfWidth - last->Layout().position.x;
   if (gap > CoinBoundaryOffset) return;
   const float turn = (dx > 0 ? 1.0f : -1.0f) * seconds * std::numbers::pi_v<float> / 2.0f;
   for (std::size_t i = 0; i < coins.size(); ++i) {
@@ -124,16 +125,12 @@ void VelCoinPlacement::OnFrame(float dt) {
   if (touches.size() != 1 || static_cast<int>(coins.size()) <= MaximumVisibleCoins) return;
   const engine::TouchEvent& touch = touches.front();
   switch (touch.phase) {
-    case engine::TouchPhase::Began:
-      canDrag = GetNode().Contains(touch.position);
-      break;
+    case engine::TouchPhase::Began: canDrag = GetNode().Contains(touch.position); break;
     case engine::TouchPhase::Moved:
       if (canDrag) Drag(touch.delta.x, dt);
       break;
     case engine::TouchPhase::Ended:
-    case engine::TouchPhase::Cancelled:
-      canDrag = false;
-      break;
+    case engine::TouchPhase::Cancelled: canDrag = false; break;
   }
 }
 

@@ -25,11 +25,20 @@ enum class VelCoinValue : std::int32_t {
 };
 
 inline constexpr std::array<VelCoinValue, 14> kAllCoinValues = {
-    VelCoinValue::Five,         VelCoinValue::Fifty,           VelCoinValue::TwoHundred,
-    VelCoinValue::FiveHundred,  VelCoinValue::Thousand,        VelCoinValue::TwoThousand,
-    VelCoinValue::TenThousand,  VelCoinValue::FiftyThousand,   VelCoinValue::HundredThousand,
-    VelCoinValue::TwoHundredThousand, VelCoinValue::FiveHundredThousand, VelCoinValue::Million,
-    VelCoinValue::TwoMillion,   VelCoinValue::TenMillion,
+    VelCoinValue::Five,
+    VelCoinValue::Fifty,
+    VelCoinValue::TwoHundred,
+    VelCoinValue::FiveHundred,
+    VelCoinValue::Thousand,
+    VelCoinValue::TwoThousand,
+    VelCoinValue::TenThousand,
+    VelCoinValue::FiftyThousand,
+    VelCoinValue::HundredThousand,
+    VelCoinValue::TwoHundredThousand,
+    VelCoinValue::FiveHundredThousand,
+    VelCoinValue::Million,
+    VelCoinValue::TwoMillion,
+    VelCoinValue::TenMillion,
 };
 
 // The member name ("Five", ...); "" for a value outside the enumeration.
@@ -37,6 +46,8 @@ const char* VelCoinValueName(VelCoinValue value);
 // The label printed on the chip ("5", "1K", "10M"); "" for any other value.
 std::string VelCoinLabel(VelCoinValue value);
 
-constexpr int ChipWorth(VelCoinValue value) { return static_cast<int>(value); }
+constexpr int ChipWorth(VelCoinValue value) {
+  return static_cast<int>(value);
+}
 
 }  // namespace VelModel

@@ -15,10 +15,13 @@ void VelDealerController::OnWake() {
   audioSource = GetNode().GetComponent<engine::SoundPlayer>();
 }
 
-void VelDealerController::OnStart() { BubbleAnimator(); }
+void VelDealerController::OnStart() {
+  BubbleAnimator();
+}
 
 engine::Animator* VelDealerController::BubbleAnimator() {
-  if (!bubbleAnimator && BubbleText) bubbleAnimator = VelScene::BubbleAnimatorOf(&BubbleText->GetNode());
+  if (!bubbleAnimator && BubbleText)
+    bubbleAnimator = VelScene::BubbleAnimatorOf(&BubbleText->GetNode());
   return bubbleAnimator.Get();
 }
 
@@ -35,8 +38,8 @@ Sequence VelDealerController::ServeCard(VelModel::VelCard card) {
 Sequence VelDealerController::ServeCardSequence(Ref<VelDealerController> self,
                                                 VelModel::VelCard card) {
   self->hand.AddCard(card);
-  Node* object = VelScene::CreateCardObject(self->CardPrefab, self->HandObject.Get(),
-                                            self->CardOrigin.Get());
+  Node* object =
+      VelScene::CreateCardObject(self->CardPrefab, self->HandObject.Get(), self->CardOrigin.Get());
   if (!object) co_return;
   Ref<Node> flying(object);
   if (self->hand.CardCount() == 2) {

@@ -45,7 +45,8 @@ void VelGameController::OnStart() {
   SetGameState(VelGameState::WaitForPlayerBets);
   StartSequence(GameUpdate(Self(this)));
   if (MinimumBetDescription)
-    MinimumBetDescription->SetText("You must bet at least <size=48>" + VelModel::FormatN0(MinimumBet) +
+    MinimumBetDescription->SetText("You must bet at least <size=48>" +
+                                   VelModel::FormatN0(MinimumBet) +
                                    "</size> chips to play at this table.");
   currentPlayer = PlayerController;
   ShowCash();
@@ -121,8 +122,7 @@ void VelGameController::SetPlayButtonsVisible(bool show) {
   }
   if (ButtonDoubleDown) {
     const int stake = PlayerController ? PlayerController->Bet() - insuranceAmount : 0;
-    const bool available =
-        show && PlayerController && PlayerController->Cash() >= stake;
+    const bool available = show && PlayerController && PlayerController->Cash() >= stake;
     ButtonDoubleDown->SetIsActive(available);
     ButtonDoubleDown->SetIsInteractable(available);
   }
@@ -205,9 +205,9 @@ void VelGameController::QuitGame() {
   VelAdController::Instance().DisplayInterstitial(true);
   if (engine::Engine* engine = engine::Engine::TryCurrent()) engine->LoadScene("MainMenu");
   VelUtilities::VelAnalytics::LogCustomEvent(
-      "PlayerQuitsGame", VelUtilities::VelAnalyticsData{
-                             {"gameMode", VelModel::VelGameModeName(GameMode)},
-                             {"gameState", VelModel::VelGameStateName(GameState())}});
+      "PlayerQuitsGame",
+      VelUtilities::VelAnalyticsData{{"gameMode", VelModel::VelGameModeName(GameMode)},
+                                     {"gameState", VelModel::VelGameStateName(GameState())}});
 }
 
 }  // namespace VelController

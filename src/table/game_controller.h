@@ -92,7 +92,8 @@ class VelGameController : public engine::Component, public IPurchaseListener {
 
   // --- purchase listener ---
   void OnProductsInitialized(const std::vector<VelModel::VelStoreListing>& products) override;
-  void OnPurchaseSuccess(VelModel::VelStoreProduct product, const VelModel::VelProduct& record) override;
+  void OnPurchaseSuccess(VelModel::VelStoreProduct product,
+                         const VelModel::VelProduct& record) override;
   void OnPurchaseFailed(VelModel::VelStoreProduct product) override;
   void OnProductsDescription(
       const std::map<std::string, VelModel::VelProductDescription>& descriptions) override;

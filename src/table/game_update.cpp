@@ -29,7 +29,9 @@ int ClampToChips(double amount) {
   return amount >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(amount);
 }
 
-int HandValue(const VelPlayerController* seat) { return seat ? seat->Hand().CardValue() : -1; }
+int HandValue(const VelPlayerController* seat) {
+  return seat ? seat->Hand().CardValue() : -1;
+}
 
 }  // namespace
 
@@ -38,15 +40,9 @@ Sequence VelGameController::GameUpdate(Self self) {
   int cashWon = 0;
   while (self) {
     switch (GameState()) {
-      case VelGameState::DealCards:
-        co_await DealOpeningCards(self);
-        break;
-      case VelGameState::CheckBlackjack:
-        co_await CheckBlackjack(self, canSplit);
-        break;
-      case VelGameState::WaitForDealerInput:
-        co_await DealerTurn(self);
-        break;
+      case VelGameState::DealCards: co_await DealOpeningCards(self); break;
+      case VelGameState::CheckBlackjack: co_await CheckBlackjack(self, canSplit); break;
+      case VelGameState::WaitForDealerInput: co_await DealerTurn(self); break;
       case VelGameState::EvaluateCards:
         self->EvaluateCards();
         co_await NextFrame{};
@@ -55,9 +51,7 @@ Sequence VelGameController::GameUpdate(Self self) {
       case VelGameState::PlayerBust:
       case VelGameState::PlayerWon:
       case VelGameState::PlayerLost:
-      case VelGameState::DealerPush:
-        co_await SettleHand(self, cashWon);
-        break;
+      case VelGameState::DealerPush: co_await SettleHand(self, cashWon); break;
       case VelGameState::SplitResult:
         co_await DisplaySplitResult(self);
         SetGameState(VelGameState::GameOver);
@@ -291,7 +285,8 @@ Sequence VelGameController::ClearTable(Self self) {
   VelAdController::Instance().DisplayInterstitial(false);
 
   const int cash = VelModel::VelPlayerWallet::Standard().Cash();
-  if (VelPlayerPreferences::HasUnlimitedChips() && cash <= VelPlayerPreferences::IAPCashLowerThreshold())
+  if (VelPlayerPreferences::HasUnlimitedChips() &&
+      cash <= VelPlayerPreferences::IAPCashLowerThreshold())
     self->RewardCash(VelPlayerPreferences::IAPCashReward());
   if (VelModel::VelPlayerWallet::Standard().Cash() < MinimumBet)
     VelPlayerPreferences::PlayerDidEmptyWallet();

@@ -11,7 +11,9 @@ void ReportHandToStatistics(VelModel::VelCity city, bool hasWon, int chipsWon) {
     statistics->GameDidFinish(city, hasWon, chipsWon);
 }
 
-void AwardExperience(VelModel::VelLEvents event) { VelLeaderboards::Shared().RewardPointsForEvent(event); }
+void AwardExperience(VelModel::VelLEvents event) {
+  VelLeaderboards::Shared().RewardPointsForEvent(event);
+}
 
 void ReportOnlineStatus(bool online) {
   if (VelModel::VelLeaderboardPlayer* record = VelLeaderboards::Shared().LocalPlayer())

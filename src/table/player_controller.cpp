@@ -27,14 +27,19 @@ void VelPlayerController::OnWake() {
   audioSource = GetNode().GetComponent<engine::SoundPlayer>();
 }
 
-void VelPlayerController::OnStart() { BubbleAnimator(); }
+void VelPlayerController::OnStart() {
+  BubbleAnimator();
+}
 
 engine::Animator* VelPlayerController::BubbleAnimator() {
-  if (!bubbleAnimator && BubbleText) bubbleAnimator = VelScene::BubbleAnimatorOf(&BubbleText->GetNode());
+  if (!bubbleAnimator && BubbleText)
+    bubbleAnimator = VelScene::BubbleAnimatorOf(&BubbleText->GetNode());
   return bubbleAnimator.Get();
 }
 
-int VelPlayerController::Cash() const { return VelPlayerWallet::Standard().Cash(); }
+int VelPlayerController::Cash() const {
+  return VelPlayerWallet::Standard().Cash();
+}
 
 bool VelPlayerController::PlaceBet(int amount) {
   VelPlayerWallet& wallet = VelPlayerWallet::Standard();
@@ -80,8 +85,8 @@ Sequence VelPlayerController::ServeCardSequence(Ref<VelPlayerController> self,
                                                 VelModel::VelCard card) {
   self->hand.AddCard(card);
   self->PruneCards();
-  Node* object = VelScene::CreateCardObject(self->CardPrefab, self->HandObject.Get(),
-                                            self->CardOrigin.Get());
+  Node* object =
+      VelScene::CreateCardObject(self->CardPrefab, self->HandObject.Get(), self->CardOrigin.Get());
   if (!object) co_return;
   VelScene::ShowCardPicture(*object, VelScene::CardFacePicture(card));
   Ref<Node> flying(object);
@@ -92,9 +97,8 @@ Sequence VelPlayerController::ServeCardSequence(Ref<VelPlayerController> self,
     Node& second = *self->cards[1];
     VelScene::SendTrigger(first, "Default");
     VelScene::SendTrigger(second, "Default");
-    co_await VelScene::FlyTo(Ref<Node>(&second),
-                             {first.Layout().position.x + self->CardOffset.x,
-                              second.Layout().position.y});
+    co_await VelScene::FlyTo(Ref<Node>(&second), {first.Layout().position.x + self->CardOffset.x,
+                                                  second.Layout().position.y});
     if (!self || !flying) co_return;
   }
 
@@ -168,8 +172,8 @@ Sequence VelPlayerController::SplitCardsSequence(Ref<VelPlayerController> self,
     Ref<Node> first = self->cards[0];
     Ref<Node> moved = self->cards[1];
     if (first)
-      co_await VelScene::FlyTo(first, {first->Layout().position.x - first->Layout().size.x,
-                                       first->Layout().position.y});
+      co_await VelScene::FlyTo(
+          first, {first->Layout().position.x - first->Layout().size.x, first->Layout().position.y});
     if (!self) co_return;
     if (moved)
       co_await VelScene::FlyTo(moved, {moved->Layout().position.x + 0.3f * moved->Layout().size.x,
@@ -186,7 +190,8 @@ Sequence VelPlayerController::SplitCardsSequence(Ref<VelPlayerController> self,
   self->hand.RemoveCardAt(1);
   if (self->cards.size() >= 2) self->cards.erase(self->cards.begin() + 1);
   if (self->BubbleText && self->HandObject)
-    if (Node* bubble = self->BubbleText->GetNode().Parent()) bubble->SetParent(self->HandObject.Get());
+    if (Node* bubble = self->BubbleText->GetNode().Parent())
+      bubble->SetParent(self->HandObject.Get());
 }
 
 void VelPlayerController::ScaleCards(bool scaleUp) {

@@ -30,7 +30,9 @@ engine::Button* ClickHandlerOf(VelScene::VelButton* button) {
   return button ? button->GetNode().GetComponent<engine::Button>() : nullptr;
 }
 
-int Doubled(int amount) { return amount > INT_MAX / 2 ? INT_MAX : amount * 2; }
+int Doubled(int amount) {
+  return amount > INT_MAX / 2 ? INT_MAX : amount * 2;
+}
 
 }  // namespace
 
@@ -144,7 +146,8 @@ Sequence VelGameController::DoubleDown(Self self) {
   if (!split) {
     if (seat->PlaceBet(seat->Bet() - self->insuranceAmount) && self->BetController)
       self->BetController->UpdateBet();
-    SetGameState(seat->Hand().IsBust() ? VelGameState::PlayerBust : VelGameState::WaitForDealerInput);
+    SetGameState(seat->Hand().IsBust() ? VelGameState::PlayerBust
+                                       : VelGameState::WaitForDealerInput);
     co_return;
   }
 
@@ -158,8 +161,8 @@ Sequence VelGameController::DoubleDown(Self self) {
   }
   if (seat->Hand().IsBust()) seat->DisplayResult("Bust");
   if (secondHand) {
-    const bool bothBust = self->SplitPlayerController && self->SplitPlayerController->Hand().IsBust() &&
-                          seat->Hand().IsBust();
+    const bool bothBust = self->SplitPlayerController &&
+                          self->SplitPlayerController->Hand().IsBust() && seat->Hand().IsBust();
     SetGameState(bothBust ? VelGameState::PlayerBust : VelGameState::WaitForDealerInput);
   }
   co_await SwitchPlayer(self);

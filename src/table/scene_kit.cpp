@@ -35,8 +35,8 @@ Node& Picture(Node& parent, const std::string& name, const std::string& picture,
   return node;
 }
 
-engine::TextView& Label(Node& parent, const std::string& name, const std::string& text,
-                        Vec2 centre, Vec2 size, float fontSize, Color color, bool bold) {
+engine::TextView& Label(Node& parent, const std::string& name, const std::string& text, Vec2 centre,
+                        Vec2 size, float fontSize, Color color, bool bold) {
   Node& node = Place(parent, name, centre, size);
   auto& label = node.AddComponent<engine::TextView>(text, fontSize, color);
   label.SetBold(bold);
@@ -58,9 +58,10 @@ VelButton& MakeButton(Node& parent, const std::string& name, const std::string& 
 
 void AddBubbleStates(engine::Animator& animator) {
   using engine::Ease;
-  animator.AddState(engine::TweenState("BubbleDefault", 0.0f, {engine::ScaleTween({0, 0}, {0, 0})}));
-  animator.AddState(engine::TweenState(
-      "BubblePop", 0.25f, {engine::ScaleTween({0.2f, 0.2f}, {1, 1}, Ease::OutBack)}));
+  animator.AddState(
+      engine::TweenState("BubbleDefault", 0.0f, {engine::ScaleTween({0, 0}, {0, 0})}));
+  animator.AddState(engine::TweenState("BubblePop", 0.25f,
+                                       {engine::ScaleTween({0.2f, 0.2f}, {1, 1}, Ease::OutBack)}));
   animator.AddState(engine::TweenState(
       "BubbleFlash", 0.2f, {engine::ScaleTween({1.25f, 1.25f}, {1, 1}, Ease::OutQuad)}));
   animator.SetDefaultState("BubbleDefault");
@@ -93,7 +94,8 @@ Node& MakePanel(Node& parent, const std::string& name, Vec2 centre, Vec2 size,
   plate->SetCornerRadius(18);
   plate->SetBlocksTouches(true);
   Picture(panel, "Frame", kPanelPicture, {0, 0}, size);
-  Label(panel, "Title", title, {0, -size.y * 0.5f + 40}, {size.x - 40, 44}, 30, TableColors::Gold, true);
+  Label(panel, "Title", title, {0, -size.y * 0.5f + 40}, {size.x - 40, 44}, 30, TableColors::Gold,
+        true);
   return panel;
 }
 

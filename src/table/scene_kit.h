@@ -46,7 +46,9 @@ struct BubbleStyle {
   engine::Color fill{};  // the picture's tint, or the plate's colour without a picture
   engine::Color text = TableColors::Cream;
 };
-inline BubbleStyle GoldPlate() { return {"", TableColors::Gold, TableColors::Ink}; }
+inline BubbleStyle GoldPlate() {
+  return {"", TableColors::Gold, TableColors::Ink};
+}
 
 // A speech bubble (hidden until popped) with its text; returns the text.
 engine::TextView& MakeBubble(engine::Node& parent, const std::string& name, engine::Vec2 anchor,

@@ -26,7 +26,8 @@ std::string TaggedTextView::WithoutTags(const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '<') {
       const std::size_t close = text.find('>', i);
-      const std::string_view tag = std::string_view(text).substr(i, close == std::string::npos ? 0 : close - i + 1);
+      const std::string_view tag =
+          std::string_view(text).substr(i, close == std::string::npos ? 0 : close - i + 1);
       if (tag.starts_with("<size=") || tag == "</size>") {
         i = close;
         continue;
@@ -69,7 +70,8 @@ void TaggedTextView::Draw(engine::DrawList& out, const engine::DrawContext& ctx)
   engine::TextView::Draw(out, ctx);
   // An average glyph of the interface font is a little over half as wide as it is tall.
   const auto maxChars = static_cast<std::size_t>(std::max(1.0f, ctx.size.x / (FontSize() * 0.52f)));
-  for (std::size_t i = before; i < out.size(); ++i) out[i].text = Wrapped(WithoutTags(out[i].text), maxChars);
+  for (std::size_t i = before; i < out.size(); ++i)
+    out[i].text = Wrapped(WithoutTags(out[i].text), maxChars);
 }
 
 }  // namespace VelScene

@@ -23,7 +23,9 @@ void ShowCardPicture(engine::Node& card, const std::string& picture) {
   if (auto* image = card.GetComponent<engine::ImageView>()) image->SetPicture(picture);
 }
 
-std::string CardFacePicture(const VelModel::VelCard& card) { return "Cards/" + card.ToString(); }
+std::string CardFacePicture(const VelModel::VelCard& card) {
+  return "Cards/" + card.ToString();
+}
 
 std::string TotalsText(const VelModel::VelHand& hand) {
   const TupleInt totals = hand.GetCardValues();

@@ -49,9 +49,10 @@ Node& MakeModal(Node& root, const std::string& name) {
   return modal;
 }
 
-engine::TextView& PanelText(Node& panel, const std::string& name, const std::string& text, Vec2 centre,
-                            Vec2 size, float fontSize) {
-  return Place(panel, name, centre, size).AddComponent<TaggedTextView>(text, fontSize, TableColors::Cream);
+engine::TextView& PanelText(Node& panel, const std::string& name, const std::string& text,
+                            Vec2 centre, Vec2 size, float fontSize) {
+  return Place(panel, name, centre, size)
+      .AddComponent<TaggedTextView>(text, fontSize, TableColors::Cream);
 }
 
 void AddFadeStates(Node& node) {
@@ -123,15 +124,17 @@ void BuildTablePanels(Node& root, VelGameController& game, VelPlayerController& 
   Node& minimum = MakeModal(root, "MinimumBetPanel");
   Node& minimumPanel = MakePanel(minimum, "Panel", {0, 0}, {440, 240}, "MINIMUM BET");
   game.MinimumBetDescription = &PanelText(minimumPanel, "Description", "", {0, -8}, {380, 70}, 19);
-  MakeButton(minimumPanel, "ButtonOk", "OK", {0, 76}, {150, 52}, TableColors::Gold, Closer(minimum));
+  MakeButton(minimumPanel, "ButtonOk", "OK", {0, 76}, {150, 52}, TableColors::Gold,
+             Closer(minimum));
   game.MinimumBetPanel = &minimum;
 
   // --- no video available ---
   Node& noVideo = MakeModal(root, "AdUnavailablePanel");
   Node& noVideoPanel = MakePanel(noVideo, "Panel", {0, 0}, {420, 220}, "NO VIDEO");
-  PanelText(noVideoPanel, "Text", "No video is available right now. Please try again later.", {0, -10},
-            {360, 60}, 18);
-  MakeButton(noVideoPanel, "ButtonOk", "OK", {0, 66}, {150, 52}, TableColors::Gold, Closer(noVideo));
+  PanelText(noVideoPanel, "Text", "No video is available right now. Please try again later.",
+            {0, -10}, {360, 60}, 18);
+  MakeButton(noVideoPanel, "ButtonOk", "OK", {0, 66}, {150, 52}, TableColors::Gold,
+             Closer(noVideo));
   game.AdUnavailablePanel = &noVideo;
 
   // --- the out-of-chips screen ---
@@ -153,11 +156,13 @@ void BuildTablePanels(Node& root, VelGameController& game, VelPlayerController& 
   Node& popup = MakePanel(root, "NoChipsPopup", {0, 0}, {440, 290}, "OUT OF CHIPS");
   PanelText(popup, "Text", "You do not have enough chips for this bet.", {0, -42}, {380, 50}, 18);
   auto& popupAnimator = popup.AddComponent<engine::Animator>();
-  popupAnimator.AddState(engine::TweenState("Hidden", 0.0f, {engine::PositionTween({0, 1200}, {0, 1200})}));
+  popupAnimator.AddState(
+      engine::TweenState("Hidden", 0.0f, {engine::PositionTween({0, 1200}, {0, 1200})}));
   popupAnimator.AddState(engine::TweenState(
       "Shown", 0.3f, {engine::PositionTween({0, 700}, {0, 0}, engine::Ease::OutQuad)}));
   popupAnimator.AddState(engine::TweenState(
-      "Leaving", 0.25f, {engine::PositionTween({0, 0}, {0, 1200}, engine::Ease::InQuad)}, "Hidden"));
+      "Leaving", 0.25f, {engine::PositionTween({0, 0}, {0, 1200}, engine::Ease::InQuad)},
+      "Hidden"));
   popupAnimator.SetDefaultState("Hidden");
   popupAnimator.AddTrigger("ShowNoCoins", "Shown");
   popupAnimator.AddTrigger("HideNoCoins", "Leaving", "Shown");

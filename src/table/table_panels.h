@@ -14,6 +14,7 @@ namespace table {
 
 // Builds them under the scene's root and hands them to the table controller and the bets.
 void BuildTablePanels(engine::Node& root, VelController::VelGameController& game,
-                      VelController::VelPlayerController& seat, VelController::VelBetController& bets);
+                      VelController::VelPlayerController& seat,
+                      VelController::VelBetController& bets);
 
 }  // namespace table

@@ -16,13 +16,13 @@
 #include "table/dealer_controller.h"
 #include "table/game_controller.h"
 #include "table/game_over_controller.h"
+#include "table/placement.h"
 #include "table/player_controller.h"
 #include "table/scene_kit.h"
 #include "table/scene_looks.h"
-#include "table/table_shortcuts.h"
 #include "table/table_panels.h"
+#include "table/table_shortcuts.h"
 #include "table/table_templates.h"
-#include "table/placement.h"
 
 namespace table {
 
@@ -70,7 +70,8 @@ struct TableBuilder {
     // The controller repaints it with the current theme's felt when it wakes.
     Node& felt = Picture(root, "Table", "Tables/Green", {0, 0}, root.Layout().size);
     game.Tables.emplace_back(felt.GetComponent<engine::ImageView>());
-    Label(root, "Payout", "BLACKJACK PAYS 3 TO 2", At({270, 296}), {440, 28}, 22, TableColors::Gold, true);
+    Label(root, "Payout", "BLACKJACK PAYS 3 TO 2", At({270, 296}), {440, 28}, 22, TableColors::Gold,
+          true);
     Label(root, "DealerRule", "DEALER DRAWS TO 16 AND ON SOFT HANDS", At({270, 322}), {440, 20}, 13,
           Color{TableColors::Gold.r, TableColors::Gold.g, TableColors::Gold.b, 0.75f});
   }
@@ -129,8 +130,9 @@ struct TableBuilder {
     tray.BetController = &bets;
     tray.CoinDefaultPosition = {0, 0};
     for (int i = 0; i < 4; ++i)
-      tray.CoinPlaceholders.emplace_back(
-          &Place(node, "Slot" + std::to_string(i), {-198.0f + 132.0f * static_cast<float>(i), 0}, kTrayChipSize));
+      tray.CoinPlaceholders.emplace_back(&Place(node, "Slot" + std::to_string(i),
+                                                {-198.0f + 132.0f * static_cast<float>(i), 0},
+                                                kTrayChipSize));
     game.CoinPlacement = &tray;
     return tray;
   }
@@ -139,20 +141,20 @@ struct TableBuilder {
   void Buttons(VelBetController& bets) {
     VelGameController& g = game;
     auto row = [&](float x) { return At({x, kButtonRowY}); };
-    game.ButtonClearBet = &MakeButton(root, "ButtonClearBet", "CLEAR", row(86), {128, 52}, TableColors::Red,
-                                      [&bets] { bets.RemoveBet(); });
-    game.ButtonDeal = &MakeButton(root, "ButtonDeal", "DEAL", row(270), {176, 60}, TableColors::Gold,
-                                  [&g] { g.DealCards(); });
+    game.ButtonClearBet = &MakeButton(root, "ButtonClearBet", "CLEAR", row(86), {128, 52},
+                                      TableColors::Red, [&bets] { bets.RemoveBet(); });
+    game.ButtonDeal = &MakeButton(root, "ButtonDeal", "DEAL", row(270), {176, 60},
+                                  TableColors::Gold, [&g] { g.DealCards(); });
     game.ButtonDoubleBet = &MakeButton(root, "ButtonDoubleBet", "x2 BET", row(454), {128, 52},
                                        TableColors::Blue, [&bets] { bets.PlaceDoubleBet(); });
     game.ButtonHit = &MakeButton(root, "ButtonHit", "HIT", row(75), {116, 54}, TableColors::Green,
                                  [&g] { g.PlayerDidHit(); });
-    game.ButtonStand = &MakeButton(root, "ButtonStand", "STAND", row(205), {116, 54}, TableColors::Red,
-                                   [&g] { g.PlayerDidStand(); });
+    game.ButtonStand = &MakeButton(root, "ButtonStand", "STAND", row(205), {116, 54},
+                                   TableColors::Red, [&g] { g.PlayerDidStand(); });
     game.ButtonDoubleDown = &MakeButton(root, "ButtonDoubleDown", "DOUBLE", row(335), {116, 54},
                                         TableColors::Amber, [&g] { g.PlayerDidDoubleDown(); });
-    game.ButtonSplit = &MakeButton(root, "ButtonSplit", "SPLIT", row(465), {116, 54}, TableColors::Blue,
-                                   [&g] { g.PlayerDidSplit(); });
+    game.ButtonSplit = &MakeButton(root, "ButtonSplit", "SPLIT", row(465), {116, 54},
+                                   TableColors::Blue, [&g] { g.PlayerDidSplit(); });
     bets.ButtonDoubleBet = game.ButtonDoubleBet;
     bets.ButtonClearBet = game.ButtonClearBet;
   }
@@ -187,8 +189,8 @@ struct TableBuilder {
     bar.AddComponent<engine::ImageView>(std::string(), Color{0.03f, 0.05f, 0.08f, 0.72f});
     auto x = [](float screenX, float y) { return Vec2{screenX - 270, y}; };
     VelGameController& g = game;
-    game.ButtonMenu = &MakeButton(bar, "ButtonMenu", "LOBBY", x(50, 0), {84, 38}, TableColors::Slate,
-                                  [&g] { g.QuitGame(); });
+    game.ButtonMenu = &MakeButton(bar, "ButtonMenu", "LOBBY", x(50, 0), {84, 38},
+                                  TableColors::Slate, [&g] { g.QuitGame(); });
     Profile(bar, x(124, 0), x(196, -9));
     Label(bar, "LevelCaption", "LEVEL", x(170, 13), {44, 16}, 12, TableColors::Gold)
         .SetAlign(engine::TextAlign::Left);
@@ -243,13 +245,20 @@ void BuildGamePlayScene(engine::Engine& engine) {
   table.TopBar(bets);
   BuildTablePanels(root, game, player, bets);
 
-  auto clicker = [&](const char* name) { return FindNamed(root, name)->GetComponent<engine::Button>(); };
+  auto clicker = [&](const char* name) {
+    return FindNamed(root, name)->GetComponent<engine::Button>();
+  };
   shortcuts.Bindings = {
-      {'d', clicker("ButtonDeal")},         {'b', clicker("ButtonDoubleBet")},
-      {'c', clicker("ButtonClearBet")},     {'h', clicker("ButtonHit")},
-      {'s', clicker("ButtonStand")},        {'x', clicker("ButtonDoubleDown")},
-      {'p', clicker("ButtonSplit")},        {'y', clicker("ButtonBuyInsurance")},
-      {'n', clicker("ButtonIgnoreInsurance")}, {0, clicker("ButtonMenu")},
+      {'d', clicker("ButtonDeal")},
+      {'b', clicker("ButtonDoubleBet")},
+      {'c', clicker("ButtonClearBet")},
+      {'h', clicker("ButtonHit")},
+      {'s', clicker("ButtonStand")},
+      {'x', clicker("ButtonDoubleDown")},
+      {'p', clicker("ButtonSplit")},
+      {'y', clicker("ButtonBuyInsurance")},
+      {'n', clicker("ButtonIgnoreInsurance")},
+      {0, clicker("ButtonMenu")},
   };
 
   engine.AddRoot(std::move(owned));
@@ -257,7 +266,8 @@ void BuildGamePlayScene(engine::Engine& engine) {
   // The tray's chips exist once the scene is live; their keys follow the tray's order.
   for (std::size_t i = 0; i < tray.Coins().size() && i < 9; ++i)
     if (Node* chip = tray.Coins()[i].Get())
-      shortcuts.Bindings.push_back({static_cast<char>('1' + i), chip->GetComponent<engine::Button>()});
+      shortcuts.Bindings.push_back(
+          {static_cast<char>('1' + i), chip->GetComponent<engine::Button>()});
 }
 
 }  // namespace table

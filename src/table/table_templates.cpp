@@ -26,7 +26,8 @@ NodeTemplate CardTemplate() {
     animator.AddState(TweenState("Idle", 0.0f, {ScaleTween({1, 1}, {1, 1})}));
     animator.AddState(TweenState("Default", 0.0f, {ScaleTween({1, 1}, {1, 1})}));
     animator.AddState(TweenState("ScaleDown", 0.2f, {ScaleTween({1, 1}, {kShrunk, kShrunk})}));
-    animator.AddState(TweenState("ScaleUp", 0.2f, {ScaleTween({kShrunk, kShrunk}, {1, 1})}, "Idle"));
+    animator.AddState(
+        TweenState("ScaleUp", 0.2f, {ScaleTween({kShrunk, kShrunk}, {1, 1})}, "Idle"));
     animator.AddState(TweenState("MoveOutLeft", 0.3f, {engine::AlphaTween(1, 0)}));
     animator.SetDefaultState("Idle");
     animator.AddTrigger("Default", "Default");
@@ -50,10 +51,12 @@ NodeTemplate ChipTemplate(engine::Vec2 size) {
     chip->AddComponent<engine::Button>();
     auto& animator = chip->AddComponent<engine::Animator>();
     animator.AddState(TweenState("Idle", 0.0f, {ScaleTween({1, 1}, {1, 1})}));
-    animator.AddState(TweenState("Placed", 0.25f, {ScaleTween({1.35f, 1.35f}, {1, 1}, Ease::OutQuad)}, "Resting"));
+    animator.AddState(TweenState("Placed", 0.25f,
+                                 {ScaleTween({1.35f, 1.35f}, {1, 1}, Ease::OutQuad)}, "Resting"));
     animator.AddState(TweenState("Resting", 0.0f, {ScaleTween({1, 1}, {1, 1})}));
     animator.AddState(TweenState("ScaleDown", 0.08f, {ScaleTween({1, 1}, {0.88f, 0.88f})}));
-    animator.AddState(TweenState("ScaleUp", 0.12f, {ScaleTween({0.88f, 0.88f}, {1, 1}, Ease::OutBack)}, "Resting"));
+    animator.AddState(TweenState("ScaleUp", 0.12f,
+                                 {ScaleTween({0.88f, 0.88f}, {1, 1}, Ease::OutBack)}, "Resting"));
     animator.SetDefaultState("Idle");
     animator.AddBool("PlaceBet", true, "Placed", "Idle");
     animator.AddTrigger("ScaleDown", "ScaleDown");

@@ -4,14 +4,10 @@ namespace VelScene {
 
 const char* VelEdgeName(VelEdge edge) {
   switch (edge) {
-    case VelEdge::Left:
-      return "Left";
-    case VelEdge::Right:
-      return "Right";
-    case VelEdge::Top:
-      return "Top";
-    case VelEdge::Bottom:
-      return "Bottom";
+    case VelEdge::Left: return "Left";
+    case VelEdge::Right: return "Right";
+    case VelEdge::Top: return "Top";
+    case VelEdge::Bottom: return "Bottom";
   }
   return "";
 }

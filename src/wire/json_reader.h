@@ -11,8 +11,8 @@
 namespace wire {
 
 struct JsonLimits {
-  std::size_t maxDepth = 32;         // nesting of objects and arrays
-  std::size_t maxValues = 1000000;   // every value counted, members and items alike
+  std::size_t maxDepth = 32;        // nesting of objects and arrays
+  std::size_t maxValues = 1000000;  // every value counted, members and items alike
 };
 
 // Objects become member-ordered maps (a repeated key keeps its first place and its last

@@ -42,7 +42,9 @@ bool Map::Remove(std::string_view key) {
   return false;
 }
 
-bool Map::operator==(const Map& other) const { return members_ == other.members_; }
+bool Map::operator==(const Map& other) const {
+  return members_ == other.members_;
+}
 
 std::optional<double> Value::NumberValue() const {
   if (const auto* i = AsInteger()) return static_cast<double>(*i);

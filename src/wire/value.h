@@ -114,10 +114,18 @@ inline Map::Map(Map&& other) noexcept = default;
 inline Map& Map::operator=(const Map& other) = default;
 inline Map& Map::operator=(Map&& other) noexcept = default;
 inline Map::~Map() = default;
-inline std::size_t Map::size() const { return members_.size(); }
-inline bool Map::empty() const { return members_.empty(); }
-inline std::vector<Map::Member>::const_iterator Map::begin() const { return members_.begin(); }
-inline std::vector<Map::Member>::const_iterator Map::end() const { return members_.end(); }
+inline std::size_t Map::size() const {
+  return members_.size();
+}
+inline bool Map::empty() const {
+  return members_.empty();
+}
+inline std::vector<Map::Member>::const_iterator Map::begin() const {
+  return members_.begin();
+}
+inline std::vector<Map::Member>::const_iterator Map::end() const {
+  return members_.end();
+}
 
 // Numbers in the wire's general format: up to 15 significant digits, '.' as decimal point,
 // exponent (1E+15) only for very large or very small magnitudes.

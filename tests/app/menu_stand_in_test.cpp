@@ -1,11 +1,12 @@
 // Opening a table from the command line does what the menu would: a guest name for a new player
 // (never replacing a stored one), the table's settings and the felt.
+#include "app/menu_stand_in.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <regex>
 
-#include "app/menu_stand_in.h"
 #include "config/remote_settings.h"
 #include "engine/engine.h"
 #include "engine/memory_store.h"
@@ -19,8 +20,8 @@ using VelModel::VelPlayerPreferences;
 TEST(MenuStandIn, NewPlayerBecomesAGuestAndTheTableGetsItsSettings) {
   engine::InstallStore(std::make_unique<engine::MemoryStore>());
   engine::Engine engine;
-  app::Options options = app::ParseOptions({"--city", "London", "--min", "100", "--max", "5000",
-                                            "--decks", "6", "--theme", "Red"});
+  app::Options options = app::ParseOptions(
+      {"--city", "London", "--min", "100", "--max", "5000", "--decks", "6", "--theme", "Red"});
   ASSERT_TRUE(options.error.empty()) << options.error;
   app::PrepareTableAsTheMenuWould(options);
   EXPECT_TRUE(std::regex_match(VelPlayerPreferences::Name(), std::regex("Guest[1-9][0-9]{3}")))

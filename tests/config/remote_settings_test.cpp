@@ -1,7 +1,6 @@
 // Remote settings: built-in defaults, refreshes and their fallback to defaults, the update event
 // and the version check.
 #include "config/remote_settings.h"
-#include "model/player_preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
+#include "model/player_preferences.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/sandbox/remote_config_sandbox.h"
 

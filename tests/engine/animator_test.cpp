@@ -1,7 +1,8 @@
 // Animators: triggers and booleans move between states defined in code, on game time.
+#include "engine/animator.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/animator.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "platform/headless/headless_runner.h"

@@ -69,7 +69,8 @@ TEST_F(LifecycleTest, InactiveTemplateWakesOnlyWhenActivated) {
   EXPECT_EQ(rec.frames, 0);
   card.SetActive(true);
   run.Frame();
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"card.wake", "card.enable", "card.start", "card.frame"}));
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"card.wake", "card.enable", "card.start", "card.frame"}));
   // A child under an inactive parent stays quiet, whatever its own flag says.
   root.SetActive(false);
   g_calls.clear();

@@ -1,11 +1,12 @@
 // The main-thread queue: posts from many threads run on the main thread, in posting order.
+#include "engine/main_thread.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/main_thread.h"
 #include "platform/headless/headless_runner.h"
 
 using namespace engine;

@@ -82,9 +82,9 @@ TEST_F(SequenceTest, ConditionAndAnotherSequenceCanBeAwaited) {
   run.Frames(3);
   flag = true;
   run.Frames(20);
-  EXPECT_EQ(trace, (std::vector<std::string>{"flag@4", "inner-start@4", "inner-end@10",
-                                             "after-inner@10", "inner-start@10", "inner-end@16",
-                                             "after-handle@17"}));
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"flag@4", "inner-start@4", "inner-end@10", "after-inner@10",
+                                      "inner-start@10", "inner-end@16", "after-handle@17"}));
 }
 
 TEST_F(SequenceTest, SequenceStopsWithItsObjectAndNeverResumesAgain) {
@@ -114,9 +114,8 @@ TEST_F(SequenceTest, NestedSequenceIsStoppedWithItsParent) {
       co_await NextFrame{};
     }
   };
-  SequenceHandle outer = host.StartSequence([](int& s, auto make) -> Sequence {
-    co_await make(s);
-  }(innerSteps, inner));
+  SequenceHandle outer = host.StartSequence(
+      [](int& s, auto make) -> Sequence { co_await make(s); }(innerSteps, inner));
   run.Frames(3);
   host.StopSequence(outer);
   const int stoppedAt = innerSteps;

@@ -51,18 +51,10 @@ TEST(Wallet, StakeArithmetic) {
     VelWallet wallet(c.cash);
     if (c.stake > 0) wallet.PlaceBet(c.stake);
     switch (c.op) {
-      case Op::PlaceBet:
-        wallet.PlaceBet(c.argument);
-        break;
-      case Op::PayBet:
-        wallet.PayBet(c.argument);
-        break;
-      case Op::AddCash:
-        wallet.AddCash(c.argument);
-        break;
-      case Op::ClearBet:
-        wallet.ClearBet();
-        break;
+      case Op::PlaceBet: wallet.PlaceBet(c.argument); break;
+      case Op::PayBet: wallet.PayBet(c.argument); break;
+      case Op::AddCash: wallet.AddCash(c.argument); break;
+      case Op::ClearBet: wallet.ClearBet(); break;
     }
     EXPECT_EQ(wallet.Cash(), c.expectedCash);
     EXPECT_EQ(wallet.Bet(), c.expectedBet);

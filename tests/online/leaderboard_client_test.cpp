@@ -1,5 +1,7 @@
 // The leaderboard client against a recording HTTP fake: what goes on the wire, and how every
 // kind of answer is decoded.
+#include "online/leaderboard_client.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,7 +10,6 @@
 #include "engine/http.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
-#include "online/leaderboard_client.h"
 #include "online/leaderboard_settings.h"
 #include "wire/base64.h"
 #include "wire/json_writer.h"
@@ -140,10 +141,10 @@ TEST_F(LeaderboardClientTest, DecodesEveryKindOfAnswer) {
 }
 
 TEST_F(LeaderboardClientTest, ListReadsRecordsCountAndDates) {
-  http->answer = Answer(
-      R"({"success":true,"errorcode":0,"numscores":2.0,"scores":[)"
-      R"({"playername":"A","points":900,"rank":1,"date":1709251200,"fields":{"level":7.5}},)"
-      R"({"playername":"B","points":800.0,"rank":2,"extra":"kept"}]})");
+  http->answer =
+      Answer(R"({"success":true,"errorcode":0,"numscores":2.0,"scores":[)"
+             R"({"playername":"A","points":900,"rank":1,"date":1709251200,"fields":{"level":7.5}},)"
+             R"({"playername":"B","points":800.0,"rank":2,"extra":"kept"}]})");
   ScoreRecord options;
   options.SetTable("highscores");
   std::vector<ScoreRecord> got;
@@ -190,7 +191,8 @@ TEST_F(LeaderboardClientTest, ListFailuresGiveNothing) {
     EXPECT_EQ(calls, 1) << name;
   }
 
-  ServiceResponse bare = LeaderboardClient::DecodeAnswer(Answer(R"({"success":true,"errorcode":0,"numscores":"x","scores":{}})"));
+  ServiceResponse bare = LeaderboardClient::DecodeAnswer(
+      Answer(R"({"success":true,"errorcode":0,"numscores":"x","scores":{}})"));
   std::vector<ScoreRecord> records;
   std::int32_t n = -1;
   LeaderboardClient::ReadList(bare, records, n);
@@ -230,8 +232,8 @@ TEST(LeaderboardSettings, FileValuesYieldToTheEnvironment) {
   const auto file = std::filesystem::temp_directory_path() / "orvanta_lb_settings_test.json";
   {
     std::ofstream out(file);
-    out << R"({"base_url":"https://file.test","public_key":")" << kPublic
-        << R"(","private_key":")" << kPrivate << R"(","ca_file":"/tmp/ca.pem"})";
+    out << R"({"base_url":"https://file.test","public_key":")" << kPublic << R"(","private_key":")"
+        << kPrivate << R"(","ca_file":"/tmp/ca.pem"})";
   }
   unsetenv("ORVANTA_LEADERBOARD_PUBLIC_KEY");
   unsetenv("ORVANTA_LEADERBOARD_PRIVATE_KEY");

@@ -143,18 +143,12 @@ std::string Lower(std::string_view text) {
 
 const char* Reason(int status) {
   switch (status) {
-    case 200:
-      return "OK";
-    case 302:
-      return "Found";
-    case 404:
-      return "Not Found";
-    case 429:
-      return "Too Many Requests";
-    case 500:
-      return "Internal Server Error";
-    default:
-      return "Status";
+    case 200: return "OK";
+    case 302: return "Found";
+    case 404: return "Not Found";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    default: return "Status";
   }
 }
 

@@ -19,8 +19,8 @@ std::vector<Sint16> AsS16(const std::vector<std::uint8_t>& bytes) {
 }
 
 TEST(ToDeviceSamples, ClipsAndSpreadsMonoSamplesOverTheDeviceChannels) {
-  const std::vector<float> mono = {0.0f, 0.5f, 1.0f, -1.0f, 3.0f, -7.0f,
-                                   std::numeric_limits<float>::quiet_NaN()};
+  const std::vector<float> mono = {
+      0.0f, 0.5f, 1.0f, -1.0f, 3.0f, -7.0f, std::numeric_limits<float>::quiet_NaN()};
   const auto s16 = AsS16(ToDeviceSamples(mono, 44100, AUDIO_S16SYS, 2));
   ASSERT_EQ(s16.size(), mono.size() * 2);
   const int expected[] = {0, 16383, 32767, -32767, 32767, -32767, 0};

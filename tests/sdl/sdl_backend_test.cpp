@@ -1,6 +1,5 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,8 +19,8 @@ namespace engine {
 namespace {
 
 using sdltest::Near;
-using sdltest::Place;
 using sdltest::PixelAt;
+using sdltest::Place;
 using sdltest::Rgb;
 using sdltest::Show;
 

@@ -106,8 +106,8 @@ TEST_F(SdlEventsTest, LosingFocusCancelsHeldTouchesWhereTheyWere) {
         // What arrives after the cancel belongs to no touch any more.
         Mouse(SDL_MOUSEMOTION, 160, 260), Mouse(SDL_MOUSEBUTTONUP, 160, 260),
         Finger(SDL_FINGERUP, 1, 0.5f, 0.5f)});
-  ExpectTouches(Frame(), {{0, TouchPhase::Cancelled, {150, 250}},
-                          {1, TouchPhase::Cancelled, {270, 480}}});
+  ExpectTouches(Frame(),
+                {{0, TouchPhase::Cancelled, {150, 250}}, {1, TouchPhase::Cancelled, {270, 480}}});
   EXPECT_EQ(events_.HeldTouches(), 0u);
 }
 

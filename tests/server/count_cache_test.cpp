@@ -1,13 +1,13 @@
 // The list totals kept for a while: one count per query however many ask at once, and
 // expired totals counted again without holding up the lists that find them.
+#include "server/count_cache.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <future>
 #include <thread>
 #include <vector>
-
-#include "server/count_cache.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "engine/main_thread.h"
 #include "online/leaderboard_client.h"
 #include "platform/curl/curl_http.h"
-#include "server/games.h"
 #include "raw_client.h"
+#include "server/games.h"
 #include "service_process.h"
 #include "signed_request.h"
 #include "test_certificates.h"
@@ -51,20 +51,27 @@ ServiceResponse SaveAndWait(ScoreRecord& record) {
 ListAnswer ListAndWait(ScoreRecord options) {
   std::optional<ListAnswer> got;
   LeaderboardClient::List(options, [&](const std::vector<ScoreRecord>& records, std::int32_t total,
-                                       const ServiceResponse& r) { got = ListAnswer{records, total, r}; });
+                                       const ServiceResponse& r) {
+    got = ListAnswer{records, total, r};
+  });
   EXPECT_TRUE(RunUntil([&] { return got.has_value(); }));
   return got.value_or(ListAnswer{});
 }
 
 // The record the game saves for a player, as its player records build it.
-ScoreRecord PlayerRecord(const std::string& id, std::int64_t points, int online, int pointsDelta = -1) {
+ScoreRecord PlayerRecord(const std::string& id, std::int64_t points, int online,
+                         int pointsDelta = -1) {
   ScoreRecord r;
   r.SetPlayername("Player " + id);
   r.SetPoints(points);
   r.SetSource("orvanta");
   r.SetTable("highscores");
-  r.SetFields(wire::Map{{"avatar", 2}, {"coins", 5000}, {"level", 3}, {"pointsDelta", pointsDelta},
-                        {"statistics", "{\"0\":{\"hands\":12}}"}, {"online", online}});
+  r.SetFields(wire::Map{{"avatar", 2},
+                        {"coins", 5000},
+                        {"level", 3},
+                        {"pointsDelta", pointsDelta},
+                        {"statistics", "{\"0\":{\"hands\":12}}"},
+                        {"online", online}});
   r.SetPlayerid(id);
   return r;
 }
@@ -229,8 +236,9 @@ TEST_P(EndToEnd, ErrorsArriveAsTheirCodes) {
 
   // A malformed body, sent straight through the game's HTTP client.
   std::optional<ServiceResponse> malformed;
-  engine::Http().PostForm(baseUrl + "/v1?publickey=" + publicKey, {{"data", "%%not base64"}, {"hash", "x"}},
-                          [&](const engine::HttpResponse& h) { malformed = LeaderboardClient::DecodeAnswer(h); });
+  engine::Http().PostForm(
+      baseUrl + "/v1?publickey=" + publicKey, {{"data", "%%not base64"}, {"hash", "x"}},
+      [&](const engine::HttpResponse& h) { malformed = LeaderboardClient::DecodeAnswer(h); });
   ASSERT_TRUE(RunUntil([&] { return malformed.has_value(); }));
   EXPECT_FALSE(malformed->success);
   EXPECT_EQ(malformed->errorcode, 4);
@@ -256,14 +264,16 @@ TEST_P(EndToEnd, AnsweredSavesSurviveTheServiceBeingKilled) {
       players.emplace_back([&, p] {
         testing_support::RawClient client(service->port());
         for (long points = 1;; ++points) {
-          const wire::Map record{{"playername", "Killed " + std::to_string(p)},
-                                 {"playerid", "killed-" + std::to_string(p)},
-                                 {"points", static_cast<long long>(points)},
-                                 {"table", "highscores"},
-                                 {"fields", wire::Map{{"online", 1}, {"hands", static_cast<long long>(points)}}}};
+          const wire::Map record{
+              {"playername", "Killed " + std::to_string(p)},
+              {"playerid", "killed-" + std::to_string(p)},
+              {"points", static_cast<long long>(points)},
+              {"table", "highscores"},
+              {"fields", wire::Map{{"online", 1}, {"hands", static_cast<long long>(points)}}}};
           const auto reply = client.Post(
               publicKey, testing_support::SignedForm(record, publicKey, privateKey, "save"));
-          if (reply.status != 200 || reply.body.find("\"success\":true") == std::string::npos) return;
+          if (reply.status != 200 || reply.body.find("\"success\":true") == std::string::npos)
+            return;
           answered[p] = points;
         }
       });
@@ -314,9 +324,9 @@ TEST_P(EndToEndSqlite, RateLimitedClientGetsErrorOne) {
 TEST_P(EndToEndSqlite, HttpsWithTheTestAuthority) {
   testing_support::TestCertificates certs;
   ASSERT_TRUE(testing_support::MakeTestCertificates(dir / "tls", certs));
-  const std::vector<std::string> args = {"--db", (dir / "tls.sqlite").string(),
+  const std::vector<std::string> args = {"--db",       (dir / "tls.sqlite").string(),
                                          "--tls-cert", certs.certificateFile.string(),
-                                         "--tls-key", certs.keyFile.string()};
+                                         "--tls-key",  certs.keyFile.string()};
   engine::CurlHttpOptions trusting;
   trusting.caBundleFile = certs.caFile;
   Start(args, trusting, "https", "localhost");

@@ -1,5 +1,7 @@
 // The HTTP front over raw loopback sockets: keep-alive, pipelining, 100-continue, and what
 // happens to malformed, oversized and slow clients.
+#include "server/http_server.h"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -11,8 +13,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include "server/http_server.h"
 
 namespace {
 
@@ -29,14 +29,18 @@ class Socket {
     ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
   }
   ~Socket() { ::close(fd_); }
-  void Send(const std::string& s) { ASSERT_EQ(::send(fd_, s.data(), s.size(), MSG_NOSIGNAL), static_cast<ssize_t>(s.size())); }
+  void Send(const std::string& s) {
+    ASSERT_EQ(::send(fd_, s.data(), s.size(), MSG_NOSIGNAL), static_cast<ssize_t>(s.size()));
+  }
   // Reads until `count` responses (by their status lines) are in, or the peer closes.
   std::string Receive(std::size_t count = 1, bool headOnly = false) {
     std::string in;
     char buffer[65536];
     for (;;) {
       std::size_t seen = 0;
-      for (std::size_t at = in.find("HTTP/1.1 "); at != std::string::npos; at = in.find("HTTP/1.1 ", at + 1)) ++seen;
+      for (std::size_t at = in.find("HTTP/1.1 "); at != std::string::npos;
+           at = in.find("HTTP/1.1 ", at + 1))
+        ++seen;
       const auto end = in.rfind("\r\n\r\n");
       if (seen >= count && end != std::string::npos && (headOnly || in.size() > end + 4)) break;
       const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
@@ -84,7 +88,8 @@ TEST_F(HttpServerTest, KeepsConnectionsAliveAndAnswersPipelinedRequestsInOrder) 
   EXPECT_NE(first.find("Connection: keep-alive"), std::string::npos);
   EXPECT_NE(first.find("POST /v1 publickey=k [hello]"), std::string::npos);
 
-  s.Send("GET /a HTTP/1.1\r\nHost: x\r\n\r\nGET /b HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  s.Send(
+      "GET /a HTTP/1.1\r\nHost: x\r\n\r\nGET /b HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
   std::string both = s.Receive(2);
   const auto a = both.find("GET /a");
   const auto b = both.find("GET /b");
@@ -129,7 +134,8 @@ TEST_F(HttpServerTest, RefusesMalformedAndOversizedRequestsThenCloses) {
     Socket s(http->BoundPort());
     s.Send(request);
     const std::string answer = s.Receive();
-    EXPECT_EQ(answer.rfind(std::string("HTTP/1.1 ") + status, 0), 0u) << request.substr(0, 40) << answer;
+    EXPECT_EQ(answer.rfind(std::string("HTTP/1.1 ") + status, 0), 0u)
+        << request.substr(0, 40) << answer;
     EXPECT_NE(answer.find("\"errorcode\":4"), std::string::npos);
     EXPECT_TRUE(s.ClosedByPeer());
   }
@@ -211,7 +217,7 @@ TEST(HttpServerAsync, AnAnswerGivenLaterHoldsUpOnlyItsOwnConnection) {
     Socket gone(http.BoundPort());
     gone.Send("GET /later HTTP/1.1\r\n\r\n");
     ASSERT_TRUE(answers.WaitFor(2));
-  }  // closed before its answer comes
+  }                                // closed before its answer comes
   Socket other(http.BoundPort());  // on the same, only worker
   other.Send("GET /now HTTP/1.1\r\n\r\n");
   EXPECT_NE(other.Receive().find("now /now"), std::string::npos);

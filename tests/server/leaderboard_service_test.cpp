@@ -1,11 +1,12 @@
 // The service's answers, in process over a real SQLite file: save and list semantics,
 // periods, paging, ties, ranks, the error codes, the limits and what the log may show.
+#include "server/leaderboard_service.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
-#include "server/leaderboard_service.h"
 #include "server/sqlite_storage.h"
 #include "signed_request.h"
 #include "test_folder.h"
@@ -41,7 +42,8 @@ class ServiceTest : public ::testing::Test {
   void Restart(server::ServiceOptions o) {
     o.countLifetime = std::chrono::milliseconds(0);
     service = std::make_unique<server::LeaderboardService>(
-        server::GameRegistry({{"orvanta", kPublic, kPrivate}, {"other", kOtherPublic, kOtherPrivate}}),
+        server::GameRegistry(
+            {{"orvanta", kPublic, kPrivate}, {"other", kOtherPublic, kOtherPrivate}}),
         *storage, o);
     service->SetClockForTesting([this] { return now; });
   }
@@ -117,11 +119,12 @@ TEST_F(ServiceTest, FieldFiltersFollowTheLatestFields) {
   Save("p1", 10, {{"avatar", 3}, {"online", 1}, {"level", 2}});
   Save("p1", 10, {{"online", 0}, {"level", 2}, {"clan", "red"}});  // avatar gone, online changed
   const std::pair<wire::Map, int> cases[] = {
-      {{{"online", 0}}, 1}, {{{"online", 1}}, 0}, {{{"avatar", 3}}, 0},
+      {{{"online", 0}}, 1}, {{{"online", 1}}, 0},   {{{"avatar", 3}}, 0},
       {{{"level", 2}}, 1},  {{{"clan", "red"}}, 1}, {{{"level", 2}, {"clan", "red"}}, 1},
   };
   for (const auto& [filter, matches] : cases)
-    EXPECT_EQ(List({{"fields", filter}})["numscores"], matches) << wire::TextForm(wire::Value(filter));
+    EXPECT_EQ(List({{"fields", filter}})["numscores"], matches)
+        << wire::TextForm(wire::Value(filter));
   Save("p1", 10, {});
   EXPECT_EQ(List({{"fields", wire::Map{{"level", 2}}}})["numscores"], 0);
 }
@@ -132,7 +135,10 @@ TEST_F(ServiceTest, ListFiltersSortsPagesAndRanks) {
   Save("c", 300);  // ties with b: the earlier record ranks first
   Save("d", 200);
   Save("e", 50, {{"online", "1"}});  // a text "1" matches a filter of 1
-  Call(wire::Map{{"playername", "X"}, {"playerid", "f"}, {"points", 999}, {"source", "elsewhere"},
+  Call(wire::Map{{"playername", "X"},
+                 {"playerid", "f"},
+                 {"points", 999},
+                 {"source", "elsewhere"},
                  {"table", "highscores"}},
        "save");
   Call(wire::Map{{"playername", "Y"}, {"playerid", "g"}, {"points", 5000}, {"table", "other"}},
@@ -145,12 +151,18 @@ TEST_F(ServiceTest, ListFiltersSortsPagesAndRanks) {
 
   EXPECT_EQ(Ids(List({})), (std::vector<std::string>{"e", "a", "d", "b", "c", "f"}));
 
-  json lobby = List({{"highest", true}, {"source", "orvanta"}, {"fields", wire::Map{{"online", 1}}},
-                     {"page", 1}, {"perpage", 2}});
+  json lobby = List({{"highest", true},
+                     {"source", "orvanta"},
+                     {"fields", wire::Map{{"online", 1}}},
+                     {"page", 1},
+                     {"perpage", 2}});
   EXPECT_EQ(lobby["numscores"], 4);  // a, c, d, e
   EXPECT_EQ(Ids(lobby), (std::vector<std::string>{"c", "d"}));
-  json page2 = List({{"highest", true}, {"source", "orvanta"}, {"fields", wire::Map{{"online", 1}}},
-                     {"page", 2}, {"perpage", 2}});
+  json page2 = List({{"highest", true},
+                     {"source", "orvanta"},
+                     {"fields", wire::Map{{"online", 1}}},
+                     {"page", 2},
+                     {"perpage", 2}});
   EXPECT_EQ(Ids(page2), (std::vector<std::string>{"a", "e"}));
   EXPECT_EQ(page2["scores"][0]["rank"], 3);
   EXPECT_TRUE(List({{"page", 9}, {"perpage", 2}})["scores"].empty());
@@ -163,8 +175,9 @@ TEST_F(ServiceTest, ListFiltersSortsPagesAndRanks) {
   EXPECT_TRUE(List({{"playerid", "nobody"}})["scores"].empty());
 
   // Another game's records stay apart even with the same table name.
-  const auto other = Post(SignedForm(wire::Map{{"table", "highscores"}}, kOtherPublic, kOtherPrivate, "list"),
-                          kOtherPublic);
+  const auto other =
+      Post(SignedForm(wire::Map{{"table", "highscores"}}, kOtherPublic, kOtherPrivate, "list"),
+           kOtherPublic);
   EXPECT_EQ(json::parse(other.body)["numscores"], 0);
 }
 
@@ -207,9 +220,14 @@ TEST_F(ServiceTest, AnswersEachBadRequestWithItsErrorCode) {
       {"unknown key", good, "ffffffffffffffffffffffffffffffff", 2},
       {"no key", good, "", 2},
       {"other game's key", good, kOtherPublic, 2},
-      {"bad signature", good.substr(0, good.size() - 1) + (good.back() == '0' ? "1" : "0"), kPublic, 2},
+      {"bad signature", good.substr(0, good.size() - 1) + (good.back() == '0' ? "1" : "0"), kPublic,
+       2},
       {"signed with the public key", SignedForm(named, kPublic, kPublic, "save"), kPublic, 2},
-      {"payload names another key", SignedText(R"({"publickey":"11111111111111111111111111111111","section":"leaderboards","action":"list","table":"t"})", kPrivate), kPublic, 2},
+      {"payload names another key",
+       SignedText(
+           R"({"publickey":"11111111111111111111111111111111","section":"leaderboards","action":"list","table":"t"})",
+           kPrivate),
+       kPublic, 2},
       {"no form", "", kPublic, 4},
       {"no hash", "data=e30%3D", kPublic, 4},
       {"not base64", "data=%%%&hash=00", kPublic, 4},
@@ -218,24 +236,68 @@ TEST_F(ServiceTest, AnswersEachBadRequestWithItsErrorCode) {
       {"no section", SignedText(R"({"action":"list","table":"t"})", kPrivate), kPublic, 4},
       {"unknown section", SignedForm(named, kPublic, kPrivate, "save", "gamevars"), kPublic, 4},
       {"unknown action", SignedForm(named, kPublic, kPrivate, "delete"), kPublic, 4},
-      {"save without table", SignedForm({{"playername", "A"}, {"playerid", "1"}}, kPublic, kPrivate, "save"), kPublic, 207},
+      {"save without table",
+       SignedForm({{"playername", "A"}, {"playerid", "1"}}, kPublic, kPrivate, "save"), kPublic,
+       207},
       {"list without table", SignedForm({}, kPublic, kPrivate, "list"), kPublic, 207},
-      {"save without name", SignedForm({{"playerid", "1"}, {"table", "t"}}, kPublic, kPrivate, "save"), kPublic, 201},
-      {"save with empty name", SignedForm({{"playername", ""}, {"playerid", "1"}, {"table", "t"}}, kPublic, kPrivate, "save"), kPublic, 201},
-      {"save without playerid", SignedForm({{"playername", "A"}, {"table", "t"}}, kPublic, kPrivate, "save"), kPublic, 4},
-      {"name too long", SignedForm({{"playername", longText}, {"playerid", "1"}, {"table", "t"}}, kPublic, kPrivate, "save"), kPublic, 4},
-      {"points not a number", SignedForm({{"playername", "A"}, {"playerid", "1"}, {"table", "t"}, {"points", true}}, kPublic, kPrivate, "save"), kPublic, 4},
-      {"points beyond 2^53", SignedForm({{"playername", "A"}, {"playerid", "1"}, {"table", "t"}, {"points", 1e300}}, kPublic, kPrivate, "save"), kPublic, 4},
-      {"fields not a map", SignedForm({{"playername", "A"}, {"playerid", "1"}, {"table", "t"}, {"fields", 3}}, kPublic, kPrivate, "save"), kPublic, 4},
-      {"too deep", SignedForm({{"playername", "A"}, {"playerid", "1"}, {"table", "t"}, {"fields", deep}}, kPublic, kPrivate, "save"), kPublic, 4},
+      {"save without name",
+       SignedForm({{"playerid", "1"}, {"table", "t"}}, kPublic, kPrivate, "save"), kPublic, 201},
+      {"save with empty name",
+       SignedForm({{"playername", ""}, {"playerid", "1"}, {"table", "t"}}, kPublic, kPrivate,
+                  "save"),
+       kPublic, 201},
+      {"save without playerid",
+       SignedForm({{"playername", "A"}, {"table", "t"}}, kPublic, kPrivate, "save"), kPublic, 4},
+      {"name too long",
+       SignedForm({{"playername", longText}, {"playerid", "1"}, {"table", "t"}}, kPublic, kPrivate,
+                  "save"),
+       kPublic, 4},
+      {"points not a number",
+       SignedForm({{"playername", "A"}, {"playerid", "1"}, {"table", "t"}, {"points", true}},
+                  kPublic, kPrivate, "save"),
+       kPublic, 4},
+      {"points beyond 2^53",
+       SignedForm({{"playername", "A"}, {"playerid", "1"}, {"table", "t"}, {"points", 1e300}},
+                  kPublic, kPrivate, "save"),
+       kPublic, 4},
+      {"fields not a map",
+       SignedForm({{"playername", "A"}, {"playerid", "1"}, {"table", "t"}, {"fields", 3}}, kPublic,
+                  kPrivate, "save"),
+       kPublic, 4},
+      {"too deep",
+       SignedForm({{"playername", "A"}, {"playerid", "1"}, {"table", "t"}, {"fields", deep}},
+                  kPublic, kPrivate, "save"),
+       kPublic, 4},
       {"table as number", SignedForm({{"table", 5}}, kPublic, kPrivate, "list"), kPublic, 4},
-      {"page as text", SignedForm({{"table", "t"}, {"page", "two"}}, kPublic, kPrivate, "list"), kPublic, 4},
+      {"page as text", SignedForm({{"table", "t"}, {"page", "two"}}, kPublic, kPrivate, "list"),
+       kPublic, 4},
       // A NUL would cut the text short on PostgreSQL: "victim\0x" would overwrite "victim".
-      {"NUL in playerid", SignedForm({{"playername", "A"}, {"playerid", nul}, {"table", "t"}}, kPublic, kPrivate, "save"), kPublic, 4},
-      {"NUL in playername", SignedForm({{"playername", nul}, {"playerid", "1"}, {"table", "t"}}, kPublic, kPrivate, "save"), kPublic, 4},
-      {"NUL in a field name", SignedForm({{"playername", "A"}, {"playerid", "1"}, {"table", "t"}, {"fields", wire::Map{{nul, 1}}}}, kPublic, kPrivate, "save"), kPublic, 4},
-      {"NUL in a nested value", SignedForm({{"playername", "A"}, {"playerid", "1"}, {"table", "t"}, {"fields", wire::Map{{"l", wire::List{nul}}}}}, kPublic, kPrivate, "save"), kPublic, 4},
-      {"NUL in a filter", SignedForm({{"table", "t"}, {"fields", wire::Map{{"online", nul}}}}, kPublic, kPrivate, "list"), kPublic, 4},
+      {"NUL in playerid",
+       SignedForm({{"playername", "A"}, {"playerid", nul}, {"table", "t"}}, kPublic, kPrivate,
+                  "save"),
+       kPublic, 4},
+      {"NUL in playername",
+       SignedForm({{"playername", nul}, {"playerid", "1"}, {"table", "t"}}, kPublic, kPrivate,
+                  "save"),
+       kPublic, 4},
+      {"NUL in a field name",
+       SignedForm({{"playername", "A"},
+                   {"playerid", "1"},
+                   {"table", "t"},
+                   {"fields", wire::Map{{nul, 1}}}},
+                  kPublic, kPrivate, "save"),
+       kPublic, 4},
+      {"NUL in a nested value",
+       SignedForm({{"playername", "A"},
+                   {"playerid", "1"},
+                   {"table", "t"},
+                   {"fields", wire::Map{{"l", wire::List{nul}}}}},
+                  kPublic, kPrivate, "save"),
+       kPublic, 4},
+      {"NUL in a filter",
+       SignedForm({{"table", "t"}, {"fields", wire::Map{{"online", nul}}}}, kPublic, kPrivate,
+                  "list"),
+       kPublic, 4},
   };
   for (const Case& c : cases) {
     const auto response = Post(c.body, c.key);
@@ -302,9 +364,9 @@ TEST_F(ServiceTest, RequestLogHoldsNeitherSecretsNorPlayerData) {
   EXPECT_NE(lines[0].text.find("game=orvanta op=leaderboards.save errorcode=0"), std::string::npos)
       << lines[0].text;
   for (const auto& line : lines) {
-    for (const std::string& secret : {kPrivate, kPublic, std::string("player-secret-id"),
-                                      std::string("Secret Name"), std::string("hash"),
-                                      std::string("data=")}) {
+    for (const std::string& secret :
+         {kPrivate, kPublic, std::string("player-secret-id"), std::string("Secret Name"),
+          std::string("hash"), std::string("data=")}) {
       EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
     }
   }

@@ -1,12 +1,12 @@
 #include "service_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -23,17 +23,22 @@ ServiceProcess::ServiceProcess(const std::filesystem::path& dir, const std::stri
   {
     std::ofstream games(dir_ / "games.json");
     // Named after its key, so that tests sharing one database keep to their own records.
-    games << R"({"games":[{"name":"orvanta-)" << publicKey.substr(0, 8) << R"(","public_key":")" << publicKey
-          << R"(","private_key":")" << privateKey << R"("}]})";
+    games << R"({"games":[{"name":"orvanta-)" << publicKey.substr(0, 8) << R"(","public_key":")"
+          << publicKey << R"(","private_key":")" << privateKey << R"("}]})";
   }
   std::filesystem::permissions(dir_ / "games.json", std::filesystem::perms::owner_read |
                                                         std::filesystem::perms::owner_write);
   std::vector<std::string> argv = {ORVANTA_LEADERBOARD_BINARY,
-                                   "--games", (dir_ / "games.json").string(),
-                                   "--listen", "127.0.0.1:0",
-                                   "--ready-file", (dir_ / "ready").string(),
-                                   "--log-file", (dir_ / "service.log").string(),
-                                   "--threads", "4"};
+                                   "--games",
+                                   (dir_ / "games.json").string(),
+                                   "--listen",
+                                   "127.0.0.1:0",
+                                   "--ready-file",
+                                   (dir_ / "ready").string(),
+                                   "--log-file",
+                                   (dir_ / "service.log").string(),
+                                   "--threads",
+                                   "4"};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> pointers;
   for (auto& a : argv) pointers.push_back(a.data());
@@ -47,7 +52,9 @@ ServiceProcess::ServiceProcess(const std::filesystem::path& dir, const std::stri
   posix_spawn_file_actions_destroy(&actions);
 }
 
-ServiceProcess::~ServiceProcess() { Stop(); }
+ServiceProcess::~ServiceProcess() {
+  Stop();
+}
 
 void ServiceProcess::Stop() {
   if (pid_ <= 0) return;

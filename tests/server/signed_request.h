@@ -5,8 +5,8 @@
 #include <string>
 
 #include "wire/base64.h"
-#include "wire/signature.h"
 #include "wire/request_text.h"
+#include "wire/signature.h"
 #include "wire/value.h"
 
 namespace testing_support {
@@ -36,8 +36,8 @@ inline std::string SignedForm(wire::Map payload, const std::string& publicKey,
 
 // A form whose JSON text is given verbatim (for payloads the client would never write).
 inline std::string SignedText(const std::string& json, const std::string& privateKey) {
-  return "data=" + FormEscape(wire::Base64Encode(json)) + "&hash=" +
-         wire::SignRequest(json, privateKey);
+  return "data=" + FormEscape(wire::Base64Encode(json)) +
+         "&hash=" + wire::SignRequest(json, privateKey);
 }
 
 }  // namespace testing_support

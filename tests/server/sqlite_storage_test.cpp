@@ -1,6 +1,8 @@
 // The SQLite store under saves from many threads at once: each save gets its own answer from
 // the batch it was committed in, and the journal starts over instead of growing with every
 // save.
+#include "server/sqlite_storage.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "server/sqlite_storage.h"
 #include "test_folder.h"
 
 namespace {
@@ -86,7 +87,8 @@ TEST_F(SqliteStorageTest, ConcurrentSavesEachGetTheirOwnAnswer) {
       ASSERT_TRUE(found && found->records.size() == 1) << player;
       EXPECT_EQ(found->records[0].points, best) << player;
       EXPECT_EQ(found->records[0].fieldsJson,
-                "{\"hands\":" + std::to_string(hands) + ",\"online\":1}") << player;
+                "{\"hands\":" + std::to_string(hands) + ",\"online\":1}")
+          << player;
       // The filters see the latest value of a field, and no longer the one it replaced.
       auto query = Lookup(player);
       query.fields = {{"hands", std::to_string(hands)}};

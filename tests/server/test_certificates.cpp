@@ -12,8 +12,12 @@ namespace testing_support {
 
 namespace {
 
-struct KeyFree { void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); } };
-struct CertFree { void operator()(X509* c) const { X509_free(c); } };
+struct KeyFree {
+  void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
+};
+struct CertFree {
+  void operator()(X509* c) const { X509_free(c); }
+};
 using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
 using Cert = std::unique_ptr<X509, CertFree>;
 
@@ -81,7 +85,8 @@ bool MakeTestCertificates(const std::filesystem::path& dir, TestCertificates& ou
   if (!WriteCert(out.caFile, ca.get()) || !WriteCert(out.certificateFile, leaf.get())) return false;
   FILE* f = std::fopen(out.keyFile.c_str(), "w");
   if (!f) return false;
-  const bool ok = PEM_write_PrivateKey(f, serverKey.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1;
+  const bool ok =
+      PEM_write_PrivateKey(f, serverKey.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1;
   std::fclose(f);
   return ok;
 }

@@ -42,7 +42,8 @@ long long ExpectedReturn(const AutoplayHand& h) {
   }
   const VelHand player = HandOf(h.player);
   if (player.IsBlackjack())
-    return dealer.IsBlackjack() ? h.stakeOnTable : static_cast<long long>(std::trunc(2.5 * h.stakeOnTable));
+    return dealer.IsBlackjack() ? h.stakeOnTable
+                                : static_cast<long long>(std::trunc(2.5 * h.stakeOnTable));
   if (player.IsBust()) return 0;
   long long paid = 0;
   int main = h.stakeOnTable - h.insurance;
@@ -51,8 +52,10 @@ long long ExpectedReturn(const AutoplayHand& h) {
     main = h.stakeOnTable;  // once the insurance is paid, later payouts count the whole stake
   }
   const int p = player.CardValue();
-  if (d > 21 || p > d) paid += 2LL * main;
-  else if (p == d) paid += main;
+  if (d > 21 || p > d)
+    paid += 2LL * main;
+  else if (p == d)
+    paid += main;
   return paid;
 }
 
@@ -106,10 +109,11 @@ TEST_P(AutoplayTest, ChipsAreConservedAndEveryHandIsPaidByTheRules) {
   EXPECT_GT(s.returnInterval, 0.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, AutoplayTest,
-                         ::testing::Values(TableRun{"LasVegasOneDeck", VelCity::LasVegas, 100, 1, 12345},
-                                           TableRun{"SingaporeSixDecks", VelCity::Singapore, 500, 6, 777}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Tables, AutoplayTest,
+    ::testing::Values(TableRun{"LasVegasOneDeck", VelCity::LasVegas, 100, 1, 12345},
+                      TableRun{"SingaporeSixDecks", VelCity::Singapore, 500, 6, 777}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AutoplayStop, APlayerOutOfChipsStopsTheRun) {
   AutoplayOptions options;

@@ -22,7 +22,9 @@ class BetBuildingTest : public TableTest {
       values.push_back(static_cast<int>(chip->GetComponent<VelCoin>()->Value()));
     return values;
   }
-  std::string BubbleState() { return Bets().BubbleText->GetNode().Parent()->GetComponent<engine::Animator>()->CurrentState(); }
+  std::string BubbleState() {
+    return Bets().BubbleText->GetNode().Parent()->GetComponent<engine::Animator>()->CurrentState();
+  }
   bool DoubleBetInteractable() { return Bets().ButtonDoubleBet->IsInteractable(); }
   bool ClearBetInteractable() { return Bets().ButtonClearBet->IsInteractable(); }
 };

@@ -85,7 +85,8 @@ TEST_F(ChipTrayTest, DraggingTurnsTheRowAQuarterTurnPerSecondWithinTheEdges) {
   EXPECT_FLOAT_EQ(tray.CoinRadius()[0], first);
   // The last chip lies beyond the right edge, so the row turns to the left.
   runner.Drag({300, 900}, {200, 900}, 8);
-  EXPECT_NEAR(tray.CoinRadius()[0], first - 8 * (1.0f / 60.0f) * std::numbers::pi_v<float> / 2, 1e-4f);
+  EXPECT_NEAR(tray.CoinRadius()[0], first - 8 * (1.0f / 60.0f) * std::numbers::pi_v<float> / 2,
+              1e-4f);
   // A drag that starts outside the tray moves nothing.
   const float now = tray.CoinRadius()[0];
   runner.Drag({300, 400}, {200, 400}, 8);
@@ -98,7 +99,8 @@ TEST_F(ChipTrayTest, ARightDragMovesOnceTheBoundaryAllowsIt) {
   // Chip 0 moves in from the left edge step by step: 66, 81, 96, then 111 is beyond 100 and
   // the fourth step of the drag is refused.
   runner.Drag({200, 900}, {300, 900}, 4);
-  EXPECT_NEAR(tray.CoinRadius()[0], first + 3 * (1.0f / 60.0f) * std::numbers::pi_v<float> / 2, 1e-4f);
+  EXPECT_NEAR(tray.CoinRadius()[0], first + 3 * (1.0f / 60.0f) * std::numbers::pi_v<float> / 2,
+              1e-4f);
 }
 
 TEST_F(ChipTrayTest, FiveChipsOrFewerOnTheArcCannotBeDragged) {

@@ -16,8 +16,12 @@ using VelModel::VelPlayerPreferences;
 
 // Cases print by name.
 template <class Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+requires requires(const Case& c) {
+  c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 std::string PictureOf(const engine::Ref<engine::Node>& card) {
   return card ? card->GetComponent<engine::ImageView>()->Picture() : "";
@@ -26,13 +30,18 @@ std::string PictureOf(const engine::Ref<engine::Node>& card) {
 class HandFlowTest : public TableTest {
  protected:
   struct Buttons {
-    bool deal, doubleBet, clearBet, hit, stand, split, splitInteractable, doubleDown, doubleInteractable;
+    bool deal, doubleBet, clearBet, hit, stand, split, splitInteractable, doubleDown,
+        doubleInteractable;
   };
   Buttons Shown() {
-    return {game->ButtonDeal->IsActive(),   game->ButtonDoubleBet->IsActive(),
-            game->ButtonClearBet->IsActive(), game->ButtonHit->IsActive(),
-            game->ButtonStand->IsActive(),  game->ButtonSplit->IsActive(),
-            game->ButtonSplit->IsInteractable(), game->ButtonDoubleDown->IsActive(),
+    return {game->ButtonDeal->IsActive(),
+            game->ButtonDoubleBet->IsActive(),
+            game->ButtonClearBet->IsActive(),
+            game->ButtonHit->IsActive(),
+            game->ButtonStand->IsActive(),
+            game->ButtonSplit->IsActive(),
+            game->ButtonSplit->IsInteractable(),
+            game->ButtonDoubleDown->IsActive(),
             game->ButtonDoubleDown->IsInteractable()};
   }
 };
@@ -123,14 +132,16 @@ TEST_P(DecisionTableTest, SettlesAsTheTableSays) {
   EXPECT_EQ(Cash(), 900 + c.payout - 100);
   EXPECT_EQ(StoredCash(), Cash());
 
-  const bool won = c.result == VelGameState::PlayerWon || c.result == VelGameState::PlayerHasBlackjack;
+  const bool won =
+      c.result == VelGameState::PlayerWon || c.result == VelGameState::PlayerHasBlackjack;
   EXPECT_EQ(VelPlayerPreferences::BiggestWin(), won ? c.payout : 0);
   EXPECT_EQ(VelPlayerPreferences::TotalCashWon(), won ? c.payout : 0);
   EXPECT_EQ(VelPlayerPreferences::GamesWon(), won ? 1 : 0);
 
   // The city's statistics count a push as a won hand that brought nothing.
   const bool hasWon = won || c.result == VelGameState::DealerPush;
-  const auto record = VelModel::VelStatistics::Instance()->GetStatistic(VelModel::VelCity::LasVegas);
+  const auto record =
+      VelModel::VelStatistics::Instance()->GetStatistic(VelModel::VelCity::LasVegas);
   EXPECT_EQ(record.HandsPlayed, 1);
   EXPECT_EQ(record.WinningStreak, hasWon ? 1 : 0);
   EXPECT_EQ(record.TotalChipsWon, won ? c.payout : 0);
@@ -138,29 +149,69 @@ TEST_P(DecisionTableTest, SettlesAsTheTableSays) {
   EXPECT_EQ(VelPlayerPreferences::PlayerXP(), hasWon ? 30 : 15);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, DecisionTableTest,
-    ::testing::Values(
-        HandCase{"Player18AgainstRevealed19StandsAndLoses", {H(10), S(10), D(8), C(9)}, "s",
-                 VelGameState::PlayerLost, 0, 2},
-        HandCase{"HardTwentiesPush", {H(10), S(12), D(13), C(11)}, "s", VelGameState::DealerPush, 100, 2},
-        HandCase{"SoftTwentyDrawsOnATieThenPushes", {H(10), S(9), D(13), C(1), C(10)}, "s",
-                 VelGameState::DealerPush, 100, 3},
-        HandCase{"DealerDrawsPast15AndBusts", {H(10), S(10), D(5), C(2), H(3), S(13)}, "s",
-                 VelGameState::PlayerWon, 200, 4},
-        HandCase{"DealerStopsOnceAhead", {H(10), S(10), D(5), C(2), H(6)}, "s",
-                 VelGameState::PlayerLost, 0, 3},
-        HandCase{"HardSeventeenStandsBelowThePlayer", {H(10), S(10), D(9), C(7)}, "s",
-                 VelGameState::PlayerWon, 200, 2},
-        HandCase{"AHitThatBustsEndsTheHand", {H(10), S(10), D(6), C(7), H(13)}, "h",
-                 VelGameState::PlayerBust, 0, 2},
-        HandCase{"AHitToTwentyOneStandsByItself", {H(5), S(10), D(6), C(7), H(10)}, "h",
-                 VelGameState::PlayerWon, 200, 2},
-        HandCase{"SoftTwentyOneStandsByItself", {H(1), S(10), D(5), C(7), H(5)}, "h",
-                 VelGameState::PlayerWon, 200, 2},
-        HandCase{"DealerNaturalBehindATenLosesToThePlayersTwenty", {H(10), S(13), D(10), C(1)}, "s",
-                 VelGameState::PlayerLost, 0, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, DecisionTableTest,
+                         ::testing::Values(HandCase{"Player18AgainstRevealed19StandsAndLoses",
+                                                    {H(10), S(10), D(8), C(9)},
+                                                    "s",
+                                                    VelGameState::PlayerLost,
+                                                    0,
+                                                    2},
+                                           HandCase{"HardTwentiesPush",
+                                                    {H(10), S(12), D(13), C(11)},
+                                                    "s",
+                                                    VelGameState::DealerPush,
+                                                    100,
+                                                    2},
+                                           HandCase{"SoftTwentyDrawsOnATieThenPushes",
+                                                    {H(10), S(9), D(13), C(1), C(10)},
+                                                    "s",
+                                                    VelGameState::DealerPush,
+                                                    100,
+                                                    3},
+                                           HandCase{"DealerDrawsPast15AndBusts",
+                                                    {H(10), S(10), D(5), C(2), H(3), S(13)},
+                                                    "s",
+                                                    VelGameState::PlayerWon,
+                                                    200,
+                                                    4},
+                                           HandCase{"DealerStopsOnceAhead",
+                                                    {H(10), S(10), D(5), C(2), H(6)},
+                                                    "s",
+                                                    VelGameState::PlayerLost,
+                                                    0,
+                                                    3},
+                                           HandCase{"HardSeventeenStandsBelowThePlayer",
+                                                    {H(10), S(10), D(9), C(7)},
+                                                    "s",
+                                                    VelGameState::PlayerWon,
+                                                    200,
+                                                    2},
+                                           HandCase{"AHitThatBustsEndsTheHand",
+                                                    {H(10), S(10), D(6), C(7), H(13)},
+                                                    "h",
+                                                    VelGameState::PlayerBust,
+                                                    0,
+                                                    2},
+                                           HandCase{"AHitToTwentyOneStandsByItself",
+                                                    {H(5), S(10), D(6), C(7), H(10)},
+                                                    "h",
+                                                    VelGameState::PlayerWon,
+                                                    200,
+                                                    2},
+                                           HandCase{"SoftTwentyOneStandsByItself",
+                                                    {H(1), S(10), D(5), C(7), H(5)},
+                                                    "h",
+                                                    VelGameState::PlayerWon,
+                                                    200,
+                                                    2},
+                                           HandCase{
+                                               "DealerNaturalBehindATenLosesToThePlayersTwenty",
+                                               {H(10), S(13), D(10), C(1)},
+                                               "s",
+                                               VelGameState::PlayerLost,
+                                               0,
+                                               2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HandFlowTest, ABustKeepsTheDealersCardFaceDown) {
   Open({H(10), S(10), D(6), C(7), H(13)});
@@ -196,13 +247,26 @@ TEST_P(NaturalTest, NaturalsAreSettledAtTheBlackjackCheck) {
   ASSERT_TRUE(FinishHand());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Naturals, NaturalTest,
-    ::testing::Values(
-        NaturalCase{"StakeTenReturns25", 10, {H(1), S(9), D(13), C(7)}, VelGameState::PlayerHasBlackjack, 25, 25},
-        NaturalCase{"StakeFifteenReturns37", 15, {H(10), S(9), D(1), C(7)}, VelGameState::PlayerHasBlackjack, 37, 37},
-        NaturalCase{"BothNaturalsPush", 100, {H(1), S(1), D(13), C(12)}, VelGameState::DealerPush, 100, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Naturals, NaturalTest,
+                         ::testing::Values(NaturalCase{"StakeTenReturns25",
+                                                       10,
+                                                       {H(1), S(9), D(13), C(7)},
+                                                       VelGameState::PlayerHasBlackjack,
+                                                       25,
+                                                       25},
+                                           NaturalCase{"StakeFifteenReturns37",
+                                                       15,
+                                                       {H(10), S(9), D(1), C(7)},
+                                                       VelGameState::PlayerHasBlackjack,
+                                                       37,
+                                                       37},
+                                           NaturalCase{"BothNaturalsPush",
+                                                       100,
+                                                       {H(1), S(1), D(13), C(12)},
+                                                       VelGameState::DealerPush,
+                                                       100,
+                                                       0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HandFlowTest, BothNaturalsRevealTheDealerAndWaitHalfASecond) {
   Open({H(1), S(1), D(13), C(12)});

@@ -15,8 +15,12 @@ using VelModel::VelPlayerPreferences;
 
 // Cases print by name.
 template <class Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+requires requires(const Case& c) {
+  c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PlayerOptionsTest : public TableTest {
  protected:
@@ -25,18 +29,24 @@ class PlayerOptionsTest : public TableTest {
   void Play(const std::string& taps) {
     for (char tap : taps) {
       AwaitTurn();
-      runner.RunUntil([&] {
-        const VelGameState s = Game::GameState();
-        return s == VelGameState::WaitForPlayerInput || s == VelGameState::OfferInsurance;
-      }, 5.0);
+      runner.RunUntil(
+          [&] {
+            const VelGameState s = Game::GameState();
+            return s == VelGameState::WaitForPlayerInput || s == VelGameState::OfferInsurance;
+          },
+          5.0);
       VelScene::VelButton* button = nullptr;
       switch (tap) {
         case 'h': button = game->ButtonHit.Get(); break;
         case 's': button = game->ButtonStand.Get(); break;
         case 'd': button = game->ButtonDoubleDown.Get(); break;
         case 'p': button = game->ButtonSplit.Get(); break;
-        case 'i': TapNode(*VelScene::FindNamed(*game->InsurancePanel, "ButtonBuyInsurance")); continue;
-        case 'n': TapNode(*VelScene::FindNamed(*game->InsurancePanel, "ButtonIgnoreInsurance")); continue;
+        case 'i':
+          TapNode(*VelScene::FindNamed(*game->InsurancePanel, "ButtonBuyInsurance"));
+          continue;
+        case 'n':
+          TapNode(*VelScene::FindNamed(*game->InsurancePanel, "ButtonIgnoreInsurance"));
+          continue;
       }
       Tap(button);
     }
@@ -60,7 +70,8 @@ struct InsuranceCase {
   int cashAtGameOver;
 };
 
-class InsuranceTest : public PlayerOptionsTest, public ::testing::WithParamInterface<InsuranceCase> {};
+class InsuranceTest : public PlayerOptionsTest,
+                      public ::testing::WithParamInterface<InsuranceCase> {};
 
 TEST_P(InsuranceTest, SettlesTheInsuranceAndTheMainStake) {
   const InsuranceCase& c = GetParam();
@@ -81,16 +92,32 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, InsuranceTest,
     ::testing::Values(
         // Dealer blackjack: twice the insurance (100) comes back; 18 then loses the 100.
-        InsuranceCase{"BoughtDealerNaturalPlayer18", {H(10), S(1), D(8), C(13)}, "is", 850,
-                      VelGameState::PlayerLost, 950},
+        InsuranceCase{"BoughtDealerNaturalPlayer18",
+                      {H(10), S(1), D(8), C(13)},
+                      "is",
+                      850,
+                      VelGameState::PlayerLost,
+                      950},
         // A player 21 pushes the natural, and the whole stake of 150 comes back besides.
-        InsuranceCase{"BoughtDealerNaturalPlayer21", {H(10), S(1), D(5), C(13), H(6)}, "ih", 850,
-                      VelGameState::DealerPush, 1100},
+        InsuranceCase{"BoughtDealerNaturalPlayer21",
+                      {H(10), S(1), D(5), C(13), H(6)},
+                      "ih",
+                      850,
+                      VelGameState::DealerPush,
+                      1100},
         // No dealer natural: the 50 is lost and a win pays twice the main stake.
-        InsuranceCase{"BoughtNoNaturalPlayerWins", {H(10), S(1), D(9), C(7), S(10)}, "is", 850,
-                      VelGameState::PlayerWon, 1050},
-        InsuranceCase{"DeclinedDealerNatural", {H(10), S(1), D(8), C(13)}, "ns", 900,
-                      VelGameState::PlayerLost, 900}),
+        InsuranceCase{"BoughtNoNaturalPlayerWins",
+                      {H(10), S(1), D(9), C(7), S(10)},
+                      "is",
+                      850,
+                      VelGameState::PlayerWon,
+                      1050},
+        InsuranceCase{"DeclinedDealerNatural",
+                      {H(10), S(1), D(8), C(13)},
+                      "ns",
+                      900,
+                      VelGameState::PlayerLost,
+                      900}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NoOfferCase {
@@ -100,7 +127,8 @@ struct NoOfferCase {
   VelGameState state;
 };
 
-class NoInsuranceTest : public PlayerOptionsTest, public ::testing::WithParamInterface<NoOfferCase> {};
+class NoInsuranceTest : public PlayerOptionsTest,
+                        public ::testing::WithParamInterface<NoOfferCase> {};
 
 TEST_P(NoInsuranceTest, InsuranceIsNotOffered) {
   const NoOfferCase& c = GetParam();
@@ -110,13 +138,18 @@ TEST_P(NoInsuranceTest, InsuranceIsNotOffered) {
   EXPECT_FALSE(game->InsurancePanel->ActiveSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NoInsuranceTest,
-    ::testing::Values(
-        // 40 left after the bet, and half the stake is 50.
-        NoOfferCase{"CashBelowHalfTheStake", 140, {H(10), S(1), D(8), C(7)}, VelGameState::WaitForPlayerInput},
-        NoOfferCase{"PlayerHoldsANatural", 1000, {H(1), S(1), D(13), C(7)}, VelGameState::PlayerHasBlackjack}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, NoInsuranceTest,
+                         ::testing::Values(
+                             // 40 left after the bet, and half the stake is 50.
+                             NoOfferCase{"CashBelowHalfTheStake",
+                                         140,
+                                         {H(10), S(1), D(8), C(7)},
+                                         VelGameState::WaitForPlayerInput},
+                             NoOfferCase{"PlayerHoldsANatural",
+                                         1000,
+                                         {H(1), S(1), D(13), C(7)},
+                                         VelGameState::PlayerHasBlackjack}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerOptionsTest, ASecondTapOnBuyDoesNotInsureTwice) {
   Open({H(10), S(1), D(8), C(13)});
@@ -194,7 +227,8 @@ TEST_P(SplitTest, EachHandIsSettledOnItsOwnStake) {
   if (!c.playerWord.empty()) {
     EXPECT_EQ(Player().ResultText->Text(), c.playerWord);
   }
-  const auto record = VelModel::VelStatistics::Instance()->GetStatistic(VelModel::VelCity::LasVegas);
+  const auto record =
+      VelModel::VelStatistics::Instance()->GetStatistic(VelModel::VelCity::LasVegas);
   EXPECT_EQ(record.HandsPlayed, c.handsReported);
   EXPECT_EQ(record.TotalChipsWon, c.chipsReported);
   EXPECT_EQ(VelPlayerPreferences::PlayerXP(), c.xp);
@@ -203,26 +237,97 @@ TEST_P(SplitTest, EachHandIsSettledOnItsOwnStake) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitTest,
     ::testing::Values(
-        SplitCase{"BothWin", {H(8), S(10), D(8), C(7), H(10), S(12)}, "pss", VelGameState::PlayerWon,
-                  "", "", 800 + 400, 1, 400, 30},
-        SplitCase{"OneWinsOneLoses", {H(8), S(10), D(8), C(7), H(10), S(7)}, "pss",
-                  VelGameState::SplitResult, "Won", "Lost", 800 + 200, 2, 200, 45},
-        SplitCase{"OnePushesOneLoses", {H(8), S(10), D(8), C(8), H(10), S(7)}, "pss",
-                  VelGameState::SplitResult, "Push", "Lost", 800 + 100, 2, 100, 45},
-        SplitCase{"BothBustWithoutTheDealerPlaying", {H(8), S(10), D(8), C(7), H(6), S(5), H(13), S(12)},
-                  "phh", VelGameState::PlayerBust, "Bust", "Bust", 800, 1, 0, 15},
+        SplitCase{"BothWin",
+                  {H(8), S(10), D(8), C(7), H(10), S(12)},
+                  "pss",
+                  VelGameState::PlayerWon,
+                  "",
+                  "",
+                  800 + 400,
+                  1,
+                  400,
+                  30},
+        SplitCase{"OneWinsOneLoses",
+                  {H(8), S(10), D(8), C(7), H(10), S(7)},
+                  "pss",
+                  VelGameState::SplitResult,
+                  "Won",
+                  "Lost",
+                  800 + 200,
+                  2,
+                  200,
+                  45},
+        SplitCase{"OnePushesOneLoses",
+                  {H(8), S(10), D(8), C(8), H(10), S(7)},
+                  "pss",
+                  VelGameState::SplitResult,
+                  "Push",
+                  "Lost",
+                  800 + 100,
+                  2,
+                  100,
+                  45},
+        SplitCase{"BothBustWithoutTheDealerPlaying",
+                  {H(8), S(10), D(8), C(7), H(6), S(5), H(13), S(12)},
+                  "phh",
+                  VelGameState::PlayerBust,
+                  "Bust",
+                  "Bust",
+                  800,
+                  1,
+                  0,
+                  15},
         SplitCase{"FirstBustsSecondStandsDealerBusts",
-                  {H(8), S(10), D(8), C(6), H(5), D(10), H(13), C(10)}, "phs",
-                  VelGameState::SplitResult, "Bust", "Won", 800 + 200, 2, 200, 45},
-        SplitCase{"TwentyOneOnTheSecondCardStandsAtOnce", {H(13), S(9), D(12), C(8), H(1), C(9)}, "ps",
-                  VelGameState::PlayerWon, "", "", 800 + 400, 1, 400, 30},
+                  {H(8), S(10), D(8), C(6), H(5), D(10), H(13), C(10)},
+                  "phs",
+                  VelGameState::SplitResult,
+                  "Bust",
+                  "Won",
+                  800 + 200,
+                  2,
+                  200,
+                  45},
+        SplitCase{"TwentyOneOnTheSecondCardStandsAtOnce",
+                  {H(13), S(9), D(12), C(8), H(1), C(9)},
+                  "ps",
+                  VelGameState::PlayerWon,
+                  "",
+                  "",
+                  800 + 400,
+                  1,
+                  400,
+                  30},
         // Doubling the first hand costs that hand's stake and doubles only its payout.
-        SplitCase{"FirstHandDoubledAndWins", {H(8), S(10), D(8), C(7), H(3), D(10), C(10)}, "pds",
-                  VelGameState::PlayerWon, "", "", 700 + 600, 1, 600, 30},
-        SplitCase{"FirstHandDoubledAndLoses", {H(8), S(10), D(8), C(7), H(3), D(10), C(2)}, "pds",
-                  VelGameState::SplitResult, "Lost", "Won", 700 + 200, 2, 200, 45},
-        SplitCase{"SecondHandDoubledAndLoses", {H(8), S(10), D(8), C(7), H(10), S(3), C(5)}, "psd",
-                  VelGameState::SplitResult, "Won", "Lost", 700 + 200, 2, 200, 45}),
+        SplitCase{"FirstHandDoubledAndWins",
+                  {H(8), S(10), D(8), C(7), H(3), D(10), C(10)},
+                  "pds",
+                  VelGameState::PlayerWon,
+                  "",
+                  "",
+                  700 + 600,
+                  1,
+                  600,
+                  30},
+        SplitCase{"FirstHandDoubledAndLoses",
+                  {H(8), S(10), D(8), C(7), H(3), D(10), C(2)},
+                  "pds",
+                  VelGameState::SplitResult,
+                  "Lost",
+                  "Won",
+                  700 + 200,
+                  2,
+                  200,
+                  45},
+        SplitCase{"SecondHandDoubledAndLoses",
+                  {H(8), S(10), D(8), C(7), H(10), S(3), C(5)},
+                  "psd",
+                  VelGameState::SplitResult,
+                  "Won",
+                  "Lost",
+                  700 + 200,
+                  2,
+                  200,
+                  45}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerOptionsTest, ASplitMovesTheSecondCardAndPlaysTheSplitHandFirst) {

@@ -27,16 +27,16 @@ TEST(DealerRule, DrawsOnSixteenAndEverySoftHandBelowTwentyOne) {
   };
   const std::vector<Row> rows = {
       {{}, true},
-      {{H(10), S(6)}, true},              // hard 16
-      {{H(10), S(7)}, false},             // hard 17
-      {{H(1), S(13)}, false},             // 21
-      {{H(1), S(6)}, true},               // soft 17
-      {{H(1), S(7)}, true},               // soft 18
-      {{H(1), S(9)}, true},               // soft 20
-      {{H(1), S(1), D(9)}, false},        // soft 21
-      {{H(7), S(7), D(7)}, false},        // hard 21
-      {{H(10), S(6), D(9)}, false},       // bust
-      {{H(1), S(6), D(10)}, false},       // 17 with the ace counted as 1
+      {{H(10), S(6)}, true},         // hard 16
+      {{H(10), S(7)}, false},        // hard 17
+      {{H(1), S(13)}, false},        // 21
+      {{H(1), S(6)}, true},          // soft 17
+      {{H(1), S(7)}, true},          // soft 18
+      {{H(1), S(9)}, true},          // soft 20
+      {{H(1), S(1), D(9)}, false},   // soft 21
+      {{H(7), S(7), D(7)}, false},   // hard 21
+      {{H(10), S(6), D(9)}, false},  // bust
+      {{H(1), S(6), D(10)}, false},  // 17 with the ace counted as 1
   };
   for (std::size_t i = 0; i < rows.size(); ++i) {
     VelDealerController dealer;
@@ -57,7 +57,8 @@ TEST_F(SeatTest, TheDealerRevealsASoftSeventeenAndTheThirdCardClosesUpThePair) {
   runner.Advance(0.5);
   const auto& cards = Dealer().Cards();
   ASSERT_GE(cards.size(), 3u);
-  EXPECT_FLOAT_EQ(cards[1]->Layout().position.x, cards[0]->Layout().position.x + Dealer().CardOffset.x);
+  EXPECT_FLOAT_EQ(cards[1]->Layout().position.x,
+                  cards[0]->Layout().position.x + Dealer().CardOffset.x);
   EXPECT_EQ(cards[1]->GetComponent<engine::ImageView>()->Picture(), "Cards/Cards_clubs_1");
   ASSERT_TRUE(FinishHand());
   Dealer().RevealClosedCard();  // no card face down any more: nothing to turn

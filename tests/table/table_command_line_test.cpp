@@ -11,9 +11,9 @@
 namespace {
 
 TEST(TableCommandLine, TheTableAndTheAutoplayAreReadOrRefused) {
-  const auto o = app::ParseOptions(
-      {"--headless", "--autoplay", "500", "--city", "monte-carlo", "--min", "100000", "--max", "10000000",
-       "--decks", "6", "--chips", "900000", "--seed", "3", "--theme", "purple"});
+  const auto o = app::ParseOptions({"--headless", "--autoplay", "500", "--city", "monte-carlo",
+                                    "--min", "100000", "--max", "10000000", "--decks", "6",
+                                    "--chips", "900000", "--seed", "3", "--theme", "purple"});
   ASSERT_EQ(o.error, "");
   EXPECT_EQ(o.autoplay, 500);
   EXPECT_EQ(o.city, 5);

@@ -46,8 +46,9 @@ TEST_F(TableExitTest, LeavingBetweenHandsReturnsThePreparedBet) {
   EXPECT_EQ(engine.FindFirst<VelController::VelGameController>(), nullptr);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].first, "PlayerQuitsGame");
-  EXPECT_EQ(events[0].second,
-            (VelAnalyticsData{{"gameMode", "Offline"}, {"gameState", "WaitForPlayerBets"}, {"platform", "Linux"}}));
+  EXPECT_EQ(events[0].second, (VelAnalyticsData{{"gameMode", "Offline"},
+                                                {"gameState", "WaitForPlayerBets"},
+                                                {"platform", "Linux"}}));
 }
 
 TEST_F(TableExitTest, LeavingDuringAHandForfeitsItsChips) {

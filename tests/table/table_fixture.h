@@ -34,12 +34,22 @@ using VelModel::VelCardSuit;
 using VelModel::VelGameState;
 
 // Cards by suit letter and rank: S(1) is the ace of spades, H(13) the king of hearts.
-inline VelCard S(int rank) { return {VelCardSuit::Spades, rank}; }
-inline VelCard H(int rank) { return {VelCardSuit::Hearts, rank}; }
-inline VelCard D(int rank) { return {VelCardSuit::Diamonds, rank}; }
-inline VelCard C(int rank) { return {VelCardSuit::Clubs, rank}; }
+inline VelCard S(int rank) {
+  return {VelCardSuit::Spades, rank};
+}
+inline VelCard H(int rank) {
+  return {VelCardSuit::Hearts, rank};
+}
+inline VelCard D(int rank) {
+  return {VelCardSuit::Diamonds, rank};
+}
+inline VelCard C(int rank) {
+  return {VelCardSuit::Clubs, rank};
+}
 
-inline std::string StateName(VelGameState s) { return VelModel::VelGameStateName(s); }
+inline std::string StateName(VelGameState s) {
+  return VelModel::VelGameStateName(s);
+}
 
 struct TableSettings {
   int minimumBet = 100;
@@ -106,23 +116,29 @@ class TableTest : public ::testing::Test {
     return runner.RunUntil([&] { return Game::GameState() == state; }, seconds);
   }
   // Plays on until the next hand's bet is prepared.
-  bool FinishHand(double seconds = 30.0) { return RunUntilState(VelGameState::WaitForPlayerBets, seconds); }
+  bool FinishHand(double seconds = 30.0) {
+    return RunUntilState(VelGameState::WaitForPlayerBets, seconds);
+  }
   // Deals and waits for the player's turn (or whatever the blackjack check decided).
   void DealAndWait() {
     Tap(game->ButtonDeal.Get());
-    runner.RunUntil([&] {
-      const VelGameState s = Game::GameState();
-      return s != VelGameState::DealCards && s != VelGameState::CheckBlackjack;
-    }, 10.0);
+    runner.RunUntil(
+        [&] {
+          const VelGameState s = Game::GameState();
+          return s != VelGameState::DealCards && s != VelGameState::CheckBlackjack;
+        },
+        10.0);
   }
 
   // Runs until the hand has a result and answers it.
   VelGameState AwaitResult(double seconds = 30.0) {
-    runner.RunUntil([&] {
-      const int s = static_cast<int>(Game::GameState());
-      return s >= static_cast<int>(VelGameState::PlayerHasBlackjack) &&
-             s <= static_cast<int>(VelGameState::SplitResult);
-    }, seconds);
+    runner.RunUntil(
+        [&] {
+          const int s = static_cast<int>(Game::GameState());
+          return s >= static_cast<int>(VelGameState::PlayerHasBlackjack) &&
+                 s <= static_cast<int>(VelGameState::SplitResult);
+        },
+        seconds);
     return Game::GameState();
   }
   // Runs until the current player hand may act again (no card of a command in flight).

@@ -8,8 +8,13 @@ namespace {
 
 TEST(Base64, MatchesRfc4648Vectors) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (const auto& [plain, encoded] : cases) {
     EXPECT_EQ(wire::Base64Encode(plain), encoded) << plain;
@@ -26,8 +31,8 @@ TEST(Base64, RoundTripsEveryByteValue) {
 }
 
 TEST(Base64, RejectsMalformedText) {
-  for (const char* bad : {"Zg=", "Zg", "Z===", "Zm9v YmFy", " Zm9v", "Zm=v", "Zm9-", "Zm9_",
-                          "=Zm9", "Zg==Zg=="}) {
+  for (const char* bad :
+       {"Zg=", "Zg", "Z===", "Zm9v YmFy", " Zm9v", "Zm=v", "Zm9-", "Zm9_", "=Zm9", "Zg==Zg=="}) {
     EXPECT_FALSE(wire::Base64Decode(bad).has_value()) << bad;
   }
 }
@@ -61,8 +66,8 @@ TEST(Signature, IsTheDigestOfTextFollowedByKey) {
   EXPECT_FALSE(wire::SignatureMatches("{\"a\":1}", "0123456789abcdef0123456789abcdef", flipped));
   EXPECT_FALSE(wire::SignatureMatches("{\"a\":2}", "0123456789abcdef0123456789abcdef", hash));
   EXPECT_FALSE(wire::SignatureMatches("{\"a\":1}", "another key", hash));
-  EXPECT_FALSE(wire::SignatureMatches("{\"a\":1}", "0123456789abcdef0123456789abcdef",
-                                      hash.substr(0, 31)));
+  EXPECT_FALSE(
+      wire::SignatureMatches("{\"a\":1}", "0123456789abcdef0123456789abcdef", hash.substr(0, 31)));
   EXPECT_FALSE(wire::SignatureMatches("{\"a\":1}", "0123456789abcdef0123456789abcdef", ""));
 }
 

@@ -1,10 +1,10 @@
 // The JSON text the client signs (separators, escapes, numbers) and the bounded reader.
 #include <gtest/gtest.h>
 
+#include "wire/base64.h"
 #include "wire/json_reader.h"
 #include "wire/json_writer.h"
 #include "wire/request_text.h"
-#include "wire/base64.h"
 #include "wire/signature.h"
 
 namespace {
@@ -15,8 +15,9 @@ using wire::Value;
 
 TEST(JsonWriter, SeparatesMembersAndItemsWithCommaSpace) {
   Map inner{{"online", 1}};
-  Map map{{"table", "highscores"}, {"page", 1}, {"highest", true}, {"none", Value()},
-          {"fields", inner}, {"list", List{1, "a", List{}}}, {"empty", Map{}}};
+  Map map{{"table", "highscores"}, {"page", 1},       {"highest", true},
+          {"none", Value()},       {"fields", inner}, {"list", List{1, "a", List{}}},
+          {"empty", Map{}}};
   EXPECT_EQ(wire::WriteJson(map),
             "{\"table\":\"highscores\", \"page\":1, \"highest\":true, \"none\":null, "
             "\"fields\":{\"online\":1}, \"list\":[1, \"a\", []], \"empty\":{}}");
@@ -30,12 +31,12 @@ TEST(JsonWriter, EscapesToPrintableAscii) {
       {"\b\f\n\r\t", "\"\\b\\f\\n\\r\\t\""},
       {std::string("nul\0", 4) + "\x01\x1f\x7f", "\"nul\\u0000\\u0001\\u001f\\u007f\""},
       {"/", "\"/\""},
-      {"Jos\xc3\xa9 \xc3\x9f", "\"Jos\\u00e9 \\u00df\""},   // é ß
-      {"\xe2\x82\xac", "\"\\u20ac\""},                      // €
-      {"\xf0\x9f\x82\xa1", "\"\\ud83c\\udca1\""},           // a playing card, beyond the BMP
-      {"bad \xff\xc3", "\"bad \\ufffd\\ufffd\""},           // not UTF-8
-      {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},        // an encoded surrogate
-      {"\xc0\xaf", "\"\\ufffd\\ufffd\""},                   // overlong
+      {"Jos\xc3\xa9 \xc3\x9f", "\"Jos\\u00e9 \\u00df\""},  // é ß
+      {"\xe2\x82\xac", "\"\\u20ac\""},                     // €
+      {"\xf0\x9f\x82\xa1", "\"\\ud83c\\udca1\""},          // a playing card, beyond the BMP
+      {"bad \xff\xc3", "\"bad \\ufffd\\ufffd\""},          // not UTF-8
+      {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},       // an encoded surrogate
+      {"\xc0\xaf", "\"\\ufffd\\ufffd\""},                  // overlong
   };
   for (const auto& [text, json] : cases) EXPECT_EQ(wire::WriteJson(Value(text)), json) << json;
   EXPECT_EQ(wire::WriteJson(Map{{"k\"\xc3\xa9", 1}}), "{\"k\\\"\\u00e9\":1}");
@@ -81,7 +82,8 @@ TEST(JsonReader, MapsJsonOntoWireValues) {
 }
 
 TEST(JsonReader, RoundTripsWhatTheWriterWrote) {
-  Map map{{"name", "Ren\xc3\xa9\n\"x\""}, {"fields", Map{{"avatar", 3}, {"statistics", "{\"a\":1}"}}},
+  Map map{{"name", "Ren\xc3\xa9\n\"x\""},
+          {"fields", Map{{"avatar", 3}, {"statistics", "{\"a\":1}"}}},
           {"list", List{true, Value(), 2.5}}};
   auto back = wire::ReadJson(wire::WriteJson(map));
   ASSERT_TRUE(back);
@@ -97,7 +99,8 @@ TEST(JsonReader, RejectsMalformedAndOversizedInput) {
   limits.maxDepth = 3;
   EXPECT_TRUE(wire::ReadJson("[[[1]]]", limits));
   EXPECT_FALSE(wire::ReadJson("[[[[1]]]]", limits));
-  EXPECT_FALSE(wire::ReadJson(std::string(100000, '[') + std::string(100000, ']')));  // no stack overflow
+  EXPECT_FALSE(
+      wire::ReadJson(std::string(100000, '[') + std::string(100000, ']')));  // no stack overflow
   limits.maxValues = 4;
   EXPECT_TRUE(wire::ReadJson("[1,2,3]", limits));
   EXPECT_FALSE(wire::ReadJson("[1,2,3,4]", limits));
@@ -124,7 +127,8 @@ TEST(RequestText, SignsExactlyTheEncodedText) {
 
 TEST(RequestText, UrlIsTheSameWithOrWithoutTrailingSlash) {
   EXPECT_EQ(wire::RequestUrl("https://lb.example", "ab12"), "https://lb.example/v1?publickey=ab12");
-  EXPECT_EQ(wire::RequestUrl("https://lb.example/", "ab12"), "https://lb.example/v1?publickey=ab12");
+  EXPECT_EQ(wire::RequestUrl("https://lb.example/", "ab12"),
+            "https://lb.example/v1?publickey=ab12");
 }
 
 }  // namespace

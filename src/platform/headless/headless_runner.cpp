@@ -36,7 +36,8 @@ void HeadlessRunner::Drag(Vec2 from, Vec2 to, int steps) {
   engine_.GetInput().QueueTouch(id, TouchPhase::Began, from);
   Frame();
   for (int i = 1; i <= steps; ++i) {
-    engine_.GetInput().QueueTouch(id, TouchPhase::Moved, Lerp(from, to, static_cast<float>(i) / steps));
+    engine_.GetInput().QueueTouch(id, TouchPhase::Moved,
+                                  Lerp(from, to, static_cast<float>(i) / steps));
     Frame();
   }
   engine_.GetInput().QueueTouch(id, TouchPhase::Ended, to);

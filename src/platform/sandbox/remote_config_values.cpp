@@ -38,17 +38,10 @@ std::optional<RemoteConfigValues> RemoteConfigValues::FromJson(std::string_view 
           values.values_[key] = static_cast<double>(u);
         break;
       }
-      case nlohmann::json::value_t::number_float:
-        values.values_[key] = value.get<double>();
-        break;
-      case nlohmann::json::value_t::boolean:
-        values.values_[key] = value.get<bool>();
-        break;
-      case nlohmann::json::value_t::string:
-        values.values_[key] = value.get<std::string>();
-        break;
-      default:
-        break;  // null, arrays and objects are no setting
+      case nlohmann::json::value_t::number_float: values.values_[key] = value.get<double>(); break;
+      case nlohmann::json::value_t::boolean: values.values_[key] = value.get<bool>(); break;
+      case nlohmann::json::value_t::string: values.values_[key] = value.get<std::string>(); break;
+      default: break;  // null, arrays and objects are no setting
     }
   }
   return values;

@@ -9,7 +9,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+float Dot(Vec2 a, Vec2 b) {
+  return a.x * b.x + a.y * b.y;
+}
 
 // Keeps the part of a convex polygon where Dot(normal, p - origin) >= 0.
 Polygon ClipHalfPlane(const Polygon& in, Vec2 origin, Vec2 normal) {
@@ -51,7 +53,9 @@ Polygon Outline(Vec2 size, float radius, float pixelsPerUnit) {
 }
 
 // Direction of a radial fill's edge after `angle` radians: 0 points up, growing clockwise.
-Vec2 RadialDirection(float angle) { return {std::sin(angle), -std::cos(angle)}; }
+Vec2 RadialDirection(float angle) {
+  return {std::sin(angle), -std::cos(angle)};
+}
 
 }  // namespace
 

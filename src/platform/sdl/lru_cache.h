@@ -13,7 +13,8 @@ template <class Key, class Value>
 class LruCache {
  public:
   // Bounds on the number of entries and on the sum of their costs (bytes, say).
-  LruCache(std::size_t maxEntries, std::size_t maxCost) : maxEntries_(maxEntries), maxCost_(maxCost) {}
+  LruCache(std::size_t maxEntries, std::size_t maxCost)
+      : maxEntries_(maxEntries), maxCost_(maxCost) {}
 
   // The entry, now the most recently used; nullptr when absent.
   Value* Find(const Key& key) {

@@ -30,7 +30,9 @@ std::vector<std::uint8_t> ToDeviceSamples(const std::vector<float>& mono, int ra
   return buffer;
 }
 
-SdlAudio::~SdlAudio() { Close(); }
+SdlAudio::~SdlAudio() {
+  Close();
+}
 
 bool SdlAudio::Open() {
   if (open_) return true;

@@ -42,7 +42,7 @@ class SdlAudio final : public AudioDevice {
  private:
   struct Clip {
     std::shared_ptr<const std::vector<float>> source;  // what the chunk was made from
-    std::vector<std::uint8_t> bytes;                    // owned here; the chunk points into it
+    std::vector<std::uint8_t> bytes;                   // owned here; the chunk points into it
     Mix_Chunk* chunk = nullptr;
   };
   Mix_Chunk* ChunkFor(const std::string& name);

@@ -83,8 +83,7 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
 void UpdateWindowSize(SDL_Window* window, SDL_Renderer* renderer, Engine& engine,
                       sdl::SdlEvents& events) {
   int pixelsW = 0, pixelsH = 0, pointsW = 0, pointsH = 0;
-  if (SDL_GetRendererOutputSize(renderer, &pixelsW, &pixelsH) != 0 || pixelsW <= 0 ||
-      pixelsH <= 0)
+  if (SDL_GetRendererOutputSize(renderer, &pixelsW, &pixelsH) != 0 || pixelsW <= 0 || pixelsH <= 0)
     return;  // minimised on some systems: keep the last size
   engine.GetScreen().window = {static_cast<float>(pixelsW), static_cast<float>(pixelsH)};
   SDL_GetWindowSize(window, &pointsW, &pointsH);
@@ -139,8 +138,7 @@ class SdlBackend final : public Backend {
       bool quit = false;
       SDL_Event event;
       while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_WINDOWEVENT &&
-            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           UpdateWindowSize(session.window.get(), session.renderer.get(), engine, events);
         quit = events.Handle(event, engine) || quit;
       }
@@ -177,6 +175,8 @@ class SdlBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
+std::unique_ptr<Backend> MakeSdlBackend() {
+  return std::make_unique<SdlBackend>();
+}
 
 }  // namespace engine

@@ -17,16 +17,12 @@ std::optional<KeyEvent> TranslateKey(const SDL_KeyboardEvent& key) {
       break;
     case SDLK_RETURN:
     case SDLK_RETURN2:
-    case SDLK_KP_ENTER:
-      out = KeyEvent{Key::Enter};
-      break;
+    case SDLK_KP_ENTER: out = KeyEvent{Key::Enter}; break;
     case SDLK_BACKSPACE:
       out = KeyEvent{Key::Backspace};
       repeats = true;
       break;
-    case SDLK_SPACE:
-      out = KeyEvent{Key::Space};
-      break;
+    case SDLK_SPACE: out = KeyEvent{Key::Space}; break;
     case SDLK_LEFT:
       out = KeyEvent{Key::Left};
       repeats = true;
@@ -78,8 +74,7 @@ void SdlEvents::CancelAll(Engine& engine) {
 
 bool SdlEvents::Handle(const SDL_Event& event, Engine& engine) {
   switch (event.type) {
-    case SDL_QUIT:
-      return true;
+    case SDL_QUIT: return true;
 
     // SDL also reports fingers as a mouse (which == SDL_TOUCH_MOUSEID); those copies are
     // dropped, the finger events themselves are the touches.
@@ -136,39 +131,27 @@ bool SdlEvents::Handle(const SDL_Event& event, Engine& engine) {
     case SDL_KEYDOWN:
       if (auto key = TranslateKey(event.key)) engine.GetInput().QueueKey(*key);
       break;
-    case SDL_TEXTINPUT:
-      engine.GetInput().QueueText(event.text.text);
-      break;
+    case SDL_TEXTINPUT: engine.GetInput().QueueText(event.text.text); break;
 
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          CancelAll(engine);
-          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: CancelAll(engine); break;
         case SDL_WINDOWEVENT_MINIMIZED:
           CancelAll(engine);
           engine.SetPaused(true);
           break;
-        case SDL_WINDOWEVENT_RESTORED:
-          engine.SetPaused(false);
-          break;
-        case SDL_WINDOWEVENT_CLOSE:
-          return true;
-        default:
-          break;
+        case SDL_WINDOWEVENT_RESTORED: engine.SetPaused(false); break;
+        case SDL_WINDOWEVENT_CLOSE: return true;
+        default: break;
       }
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       CancelAll(engine);
       engine.SetPaused(true);
       break;
-    case SDL_APP_DIDENTERFOREGROUND:
-      engine.SetPaused(false);
-      break;
-    case SDL_APP_TERMINATING:
-      return true;
-    default:
-      break;
+    case SDL_APP_DIDENTERFOREGROUND: engine.SetPaused(false); break;
+    case SDL_APP_TERMINATING: return true;
+    default: break;
   }
   return false;
 }

@@ -17,7 +17,9 @@ std::uint8_t ToByte(float v) {
   return static_cast<std::uint8_t>(std::min(v, 1.0f) * 255.0f + 0.5f);
 }
 
-SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+SDL_Color ToSdl(Color c) {
+  return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
 
 struct PixelRect {
   int x0, y0, x1, y1;
@@ -34,7 +36,9 @@ int RoundToPixel(float v) {
 }
 
 // Window pixels per local unit, the geometric mean when the two axes are scaled differently.
-float PixelsPerUnit(const Affine& t) { return std::sqrt(std::fabs(t.a * t.d - t.b * t.c)); }
+float PixelsPerUnit(const Affine& t) {
+  return std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+}
 
 SDL_Vertex Vertex(Vec2 position, SDL_Color color, Vec2 uv) {
   return {{position.x, position.y}, color, {uv.x, uv.y}};
@@ -77,11 +81,10 @@ void SdlRenderer::Render(const DrawList& items) {
 
   const float scale = screen_.Scale();
   const Vec2 offset = screen_.Offset();
-  const PixelRect designArea =
-      PixelRect{RoundToPixel(offset.x), RoundToPixel(offset.y),
-                RoundToPixel(offset.x + screen_.design.x * scale),
-                RoundToPixel(offset.y + screen_.design.y * scale)}
-          .Intersect({0, 0, width, height});
+  const PixelRect designArea = PixelRect{RoundToPixel(offset.x), RoundToPixel(offset.y),
+                                         RoundToPixel(offset.x + screen_.design.x * scale),
+                                         RoundToPixel(offset.y + screen_.design.y * scale)}
+                                   .Intersect({0, 0, width, height});
   const SDL_Rect designRect = designArea.Sdl();
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderFillRect(renderer_, &designRect);
@@ -95,8 +98,8 @@ void SdlRenderer::Render(const DrawList& items) {
     if (item.clip) {
       const Vec2 a = designToWindow.Apply({item.clip->x0, item.clip->y0});
       const Vec2 b = designToWindow.Apply({item.clip->x1, item.clip->y1});
-      clip = clip.Intersect({RoundToPixel(a.x), RoundToPixel(a.y), RoundToPixel(b.x),
-                             RoundToPixel(b.y)});
+      clip = clip.Intersect(
+          {RoundToPixel(a.x), RoundToPixel(a.y), RoundToPixel(b.x), RoundToPixel(b.y)});
     }
     if (clip.Empty()) continue;
     if (!currentClip || currentClip->x0 != clip.x0 || currentClip->y0 != clip.y0 ||
@@ -108,15 +111,11 @@ void SdlRenderer::Render(const DrawList& items) {
 
     const Affine toWindow = designToWindow * item.transform;
     switch (item.kind) {
-      case DrawItem::Kind::Solid:
-        DrawShape(item, toWindow, nullptr);
-        break;
+      case DrawItem::Kind::Solid: DrawShape(item, toWindow, nullptr); break;
       case DrawItem::Kind::Picture:
         if (SDL_Texture* texture = PictureFor(item.picture)) DrawShape(item, toWindow, texture);
         break;
-      case DrawItem::Kind::Text:
-        DrawText(item, toWindow);
-        break;
+      case DrawItem::Kind::Text: DrawText(item, toWindow); break;
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -143,8 +142,8 @@ SDL_Texture* SdlRenderer::PictureFor(const std::string& path) {
   std::size_t cost = 64;
   const auto image = Pictures::Get(path);
   const bool valid = image && !image->Empty() && (image->channels == 3 || image->channels == 4) &&
-                     image->pixels.size() >= static_cast<std::size_t>(image->width) *
-                                                 image->height * image->channels;
+                     image->pixels.size() >=
+                         static_cast<std::size_t>(image->width) * image->height * image->channels;
   if (valid) {
     std::vector<std::uint8_t> expanded;
     const std::uint8_t* rgba = image->pixels.data();
@@ -176,8 +175,8 @@ SDL_Texture* SdlRenderer::PictureFor(const std::string& path) {
 void SdlRenderer::DrawShape(const DrawItem& item, const Affine& toWindow, SDL_Texture* texture) {
   const SDL_Color color = ToSdl(item.color);
   if (color.a == 0) return;
-  const auto pieces = FillShape(item.size, item.cornerRadius, item.fill, item.fillMethod,
-                                PixelsPerUnit(toWindow));
+  const auto pieces =
+      FillShape(item.size, item.cornerRadius, item.fill, item.fillMethod, PixelsPerUnit(toWindow));
   if (pieces.empty()) return;  // also every item without area
   vertices_.clear();
   indices_.clear();
@@ -224,7 +223,8 @@ void SdlRenderer::DrawText(const DrawItem& item, const Affine& toWindow) {
     rest.remove_prefix(cut + 1);
   }
   const int lineCount = static_cast<int>(lines.size());
-  const float blockHeight = static_cast<float>(metrics->height + (lineCount - 1) * metrics->lineSkip);
+  const float blockHeight =
+      static_cast<float>(metrics->height + (lineCount - 1) * metrics->lineSkip);
   const float top = (box.y - blockHeight) * 0.5f;
 
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -246,8 +246,9 @@ void SdlRenderer::DrawText(const DrawItem& item, const Affine& toWindow) {
       corners[0] = toPixels.Apply({x, y}), corners[1] = toPixels.Apply({x + w, y}),
       corners[2] = toPixels.Apply({x + w, y + h}), corners[3] = toPixels.Apply({x, y + h});
     }
-    const SDL_Vertex quad[4] = {Vertex(corners[0], color, {0, 0}), Vertex(corners[1], color, {1, 0}),
-                                Vertex(corners[2], color, {1, 1}), Vertex(corners[3], color, {0, 1})};
+    const SDL_Vertex quad[4] = {
+        Vertex(corners[0], color, {0, 0}), Vertex(corners[1], color, {1, 0}),
+        Vertex(corners[2], color, {1, 1}), Vertex(corners[3], color, {0, 1})};
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, line->texture.get(), quad, 4, kQuad, 6);
   }

@@ -24,7 +24,6 @@
 #include "table/coin_placement.h"
 #include "table/game_controller.h"
 #include "table/placement.h"
-#include "table/placement.h"
 #include "table/table_scene.h"
 
 namespace {
@@ -38,10 +37,18 @@ using VelModel::VelCard;
 using VelModel::VelCardSuit;
 using VelModel::VelGameState;
 
-VelCard S(int r) { return {VelCardSuit::Spades, r}; }
-VelCard H(int r) { return {VelCardSuit::Hearts, r}; }
-VelCard D(int r) { return {VelCardSuit::Diamonds, r}; }
-VelCard C(int r) { return {VelCardSuit::Clubs, r}; }
+VelCard S(int r) {
+  return {VelCardSuit::Spades, r};
+}
+VelCard H(int r) {
+  return {VelCardSuit::Hearts, r};
+}
+VelCard D(int r) {
+  return {VelCardSuit::Diamonds, r};
+}
+VelCard C(int r) {
+  return {VelCardSuit::Clubs, r};
+}
 
 // Taps like a finger and takes the pictures, from inside the running scene.
 class Director : public engine::Component {
@@ -109,7 +116,8 @@ class Director : public engine::Component {
     self->Shot("5_split_result.png");
 
     // The third hand: an ace up, and the insurance offer.
-    if (auto draws = VelModel::ShuffleDrawsFor(game->Deck().Cards(), {H(10), S(1), D(9), C(7), H(2)}))
+    if (auto draws =
+            VelModel::ShuffleDrawsFor(game->Deck().Cards(), {H(10), S(1), D(9), C(7), H(2)}))
       engine::Random::ScriptIntegers(*draws);
     co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerBets); }};
     co_await WaitSeconds{0.6};
