@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_jobs.h"
 #include "app/demo_scene.h"
 #include "app/menu_stand_in.h"
 #include "app/options.h"
@@ -44,10 +45,15 @@ int main(int argc, char** argv) {
     autoplay.minimumBet = options.minimumBet;
     autoplay.maximumBet = options.maximumBet;
     autoplay.decks = options.decks;
-    const long long enough = static_cast<long long>(autoplay.hands) * options.minimumBet;
     autoplay.startingChips = options.chips
                                  ? *options.chips
-                                 : static_cast<int>(std::clamp(enough, 5000LL, 2'000'000'000LL));
+                                 : table::DefaultStartingChips(autoplay.hands, options.minimumBet);
+    if (options.jobs > 1) {
+      const app::AutoplayJobsResult result =
+          app::RunAutoplayJobs(autoplay, options.jobs, options.chips);
+      std::fputs(table::FormatAutoplaySummary(result.summary, autoplay).c_str(), stdout);
+      return result.failed == 0 && result.summary.hands > 0 ? 0 : 1;
+    }
     const table::AutoplaySummary summary = table::RunAutoplay(autoplay);
     std::fputs(table::FormatAutoplaySummary(summary, autoplay).c_str(), stdout);
     return summary.hands > 0 ? 0 : 1;

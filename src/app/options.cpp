@@ -9,6 +9,8 @@
 namespace app {
 
 namespace {
+constexpr int kMostJobs = 256;
+
 // Lower case letters and digits only, so that names match however they are spelled out.
 std::string Squeeze(const std::string& s) {
   std::string out;
@@ -42,7 +44,7 @@ std::optional<int> ThemeByName(const std::string& text) {
 const char* Usage() {
   return "usage: orvanta [--demo] [--headless] [--seed S] [--frames N] [--screenshot FILE.png]\n"
          "               [--city C] [--min M] [--max X] [--decks D] [--theme T]\n"
-         "               [--autoplay N [--chips C]]\n"
+         "               [--autoplay N [--chips C] [--jobs J]]\n"
          "  --demo             the engine's demo scene instead of the game\n"
          "  --headless         no window: run on the virtual clock\n"
          "  --seed S           seed the shared random generator (default: system entropy)\n"
@@ -56,7 +58,9 @@ const char* Usage() {
          "                     remembered (default: the felt chosen last)\n"
          "  --autoplay N       play N hands headless by a fixed strategy and print a summary\n"
          "  --chips C          the autoplay's starting chips (default: hands x minimum bet, at\n"
-         "                     least 5000)\n";
+         "                     least 5000; with --jobs, each process's share)\n"
+         "  --jobs J           share the autoplay out over J processes (1 to 256), seeded from\n"
+         "                     --seed, and add up their counts (default 1)\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -110,6 +114,13 @@ Options ParseOptions(const std::vector<std::string>& args) {
         break;
       }
       o.theme = *theme;
+    } else if (a == "--jobs") {
+      if (!value(v)) break;
+      if (!ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > kMostJobs) {
+        o.error = "--jobs takes a whole number from 1 to " + std::to_string(kMostJobs) + ", not '" +
+                  v + "'";
+        break;
+      }
     } else if (a == "--min" || a == "--max" || a == "--decks" || a == "--autoplay" ||
                a == "--chips") {
       if (!value(v)) break;
@@ -134,6 +145,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
   }
   if (o.error.empty() && o.maximumBet < o.minimumBet)
     o.error = "--max must be at least the minimum bet (" + std::to_string(o.minimumBet) + ")";
+  if (o.error.empty() && o.jobs > 1 && !o.autoplay) o.error = "--jobs needs --autoplay";
   if (o.error.empty() && !o.screenshot.empty() && o.frames < 0) o.frames = 60;
   return o;
 }

@@ -26,6 +26,8 @@ struct Options {
   std::optional<int> autoplay;
   // The autoplay's starting balance; by default enough to play every hand at the minimum.
   std::optional<int> chips;
+  // Processes the autoplay is shared out over, one per core.
+  int jobs = 1;
   std::string error;  // set when the command line could not be read
 };
 

@@ -163,17 +163,13 @@ class AutoplayPlayer {
     }
     if (hand.stakeAtDeal > 0) {
       const double r = static_cast<double>(hand.net) / hand.stakeAtDeal;
-      sum += r;
-      sumSquares += r * r;
+      summary.sumReturn += r;
+      summary.sumReturnSquares += r * r;
     }
-    chipSum += static_cast<double>(hand.net);
+    summary.sumChips += static_cast<double>(hand.net);
     if (options.onHand) options.onHand(hand);
   }
 
- public:
-  double sum = 0, sumSquares = 0, chipSum = 0;
-
- private:
   VelGameController& game;
   const AutoplayOptions& options;
   AutoplaySummary& summary;
@@ -227,19 +223,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options) {
       summary.totalReturned = seat.ChipsReturned();
       summary.walletEnd = seat.Cash();
       summary.chipsEnd = summary.walletEnd + seat.Bet();
-      if (summary.hands > 0) {
-        const double n = summary.hands;
-        summary.returnPerHand = player.sum / n;
-        const double variance =
-            summary.hands > 1
-                ? std::max(0.0,
-                           (player.sumSquares - n * summary.returnPerHand * summary.returnPerHand) /
-                               (n - 1))
-                : 0.0;
-        summary.returnInterval = 1.96 * std::sqrt(variance / n);
-        summary.chipsPerHand = player.chipSum / n;
-      }
-      if (summary.seconds > 0) summary.handsPerSecond = summary.hands / summary.seconds;
+      FinishAutoplaySummary(summary);
       game->OnHandSettled = nullptr;
     }
   }
@@ -248,12 +232,79 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options) {
   return summary;
 }
 
+void FinishAutoplaySummary(AutoplaySummary& summary) {
+  if (summary.hands > 0) {
+    const double n = summary.hands;
+    summary.returnPerHand = summary.sumReturn / n;
+    const double variance =
+        summary.hands > 1 ? std::max(0.0, (summary.sumReturnSquares -
+                                           n * summary.returnPerHand * summary.returnPerHand) /
+                                              (n - 1))
+                          : 0.0;
+    summary.returnInterval = 1.96 * std::sqrt(variance / n);
+    summary.chipsPerHand = summary.sumChips / n;
+  }
+  summary.handsPerSecond = summary.seconds > 0 ? summary.hands / summary.seconds : 0.0;
+}
+
+int DefaultStartingChips(int hands, int minimumBet) {
+  const long long enough = static_cast<long long>(hands) * minimumBet;
+  return static_cast<int>(std::clamp(enough, 5000LL, 2'000'000'000LL));
+}
+
+std::uint64_t JobSeed(std::uint64_t seed, int job) {
+  if (job == 0) return seed;
+  // splitmix64 of the seed and the process number: neighbouring seeds and processes land far
+  // apart in the generator's space.
+  std::uint64_t z = seed + 0x9E3779B97F4A7C15ULL * static_cast<std::uint64_t>(job);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
+int JobHands(int hands, int jobs, int job) {
+  return hands / jobs + (job < hands % jobs ? 1 : 0);
+}
+
+AutoplaySummary MergeAutoplay(const std::vector<AutoplaySummary>& runs) {
+  AutoplaySummary m;
+  m.processes = static_cast<int>(runs.size());
+  bool first = true;
+  for (const AutoplaySummary& r : runs) {
+    m.hands += r.hands;
+    m.wins += r.wins;
+    m.losses += r.losses;
+    m.pushes += r.pushes;
+    m.naturals += r.naturals;
+    m.busts += r.busts;
+    m.splits += r.splits;
+    m.doubles += r.doubles;
+    m.insuranceTaken += r.insuranceTaken;
+    m.chipsStart += r.chipsStart;
+    m.chipsEnd += r.chipsEnd;
+    m.walletEnd += r.walletEnd;
+    m.totalStaked += r.totalStaked;
+    m.totalReturned += r.totalReturned;
+    m.lowestCash = first ? r.lowestCash : std::min(m.lowestCash, r.lowestCash);
+    m.sumReturn += r.sumReturn;
+    m.sumReturnSquares += r.sumReturnSquares;
+    m.sumChips += r.sumChips;
+    m.frames += r.frames;
+    if (m.stopReason.empty()) m.stopReason = r.stopReason;
+    first = false;
+  }
+  FinishAutoplaySummary(m);
+  return m;
+}
+
 std::string FormatAutoplaySummary(const AutoplaySummary& s, const AutoplayOptions& o) {
   auto percent = [&](int count) { return s.hands > 0 ? 100.0 * count / s.hands : 0.0; };
+  const std::string processes =
+      s.processes > 1 ? ", " + std::to_string(s.processes) + " processes" : std::string();
   char buffer[2048];
   std::snprintf(
       buffer, sizeof buffer,
-      "Autoplay at %s, bets %s to %s, %d deck%s, seed %s\n"
+      "Autoplay at %s, bets %s to %s, %d deck%s, seed %s%s\n"
       "  hands            %d%s%s\n"
       "  wins             %d (%.1f%%)\n"
       "  losses           %d (%.1f%%)\n"
@@ -270,7 +321,7 @@ std::string FormatAutoplaySummary(const AutoplaySummary& s, const AutoplayOption
       "  speed            %.0f hands per second (%.2f s, %lld frames)\n",
       VelModel::VelCityName(o.city), VelModel::FormatN0(o.minimumBet).c_str(),
       VelModel::FormatN0(o.maximumBet).c_str(), o.decks, o.decks == 1 ? "" : "s",
-      o.seed ? std::to_string(*o.seed).c_str() : "none", s.hands,
+      o.seed ? std::to_string(*o.seed).c_str() : "none", processes.c_str(), s.hands,
       s.stopReason.empty() ? "" : ", stopped: ", s.stopReason.c_str(), s.wins, percent(s.wins),
       s.losses, percent(s.losses), s.pushes, percent(s.pushes), s.naturals, s.busts, s.splits,
       s.doubles, s.insuranceTaken, VelModel::FormatN0(s.chipsStart).c_str(),

@@ -54,13 +54,16 @@ struct AutoplaySummary {
   long long totalStaked = 0;    // every chip the table took from the wallet
   long long totalReturned = 0;  // every chip it handed back
   int lowestCash = 0;           // the wallet's lowest balance seen between frames
-  double returnPerHand = 0;     // mean net result per hand, in units of the bet dealt
-  double returnInterval = 0;    // half-width of its 95% interval
-  double chipsPerHand = 0;      // mean net result per hand, in chips
+  // Sums over the hands, kept so that runs of several processes merge exactly.
+  double sumReturn = 0, sumReturnSquares = 0, sumChips = 0;
+  double returnPerHand = 0;   // mean net result per hand, in units of the bet dealt
+  double returnInterval = 0;  // half-width of its 95% interval
+  double chipsPerHand = 0;    // mean net result per hand, in chips
   long long frames = 0;
   double seconds = 0;
   double handsPerSecond = 0;
   std::string stopReason;  // empty when all hands were played
+  int processes = 1;       // how many processes played the hands
 };
 
 // Plays on a fresh in-memory player record (the installed store is replaced), with the table
@@ -68,5 +71,22 @@ struct AutoplaySummary {
 AutoplaySummary RunAutoplay(const AutoplayOptions& options);
 // The summary as printed by the game's --autoplay.
 std::string FormatAutoplaySummary(const AutoplaySummary& summary, const AutoplayOptions& options);
+
+// The starting balance when none is given: enough to play every hand at the minimum, at least
+// 5000 and at most two billion.
+int DefaultStartingChips(int hands, int minimumBet);
+
+// --- one simulation on several processes ---
+// The seed of process `job` (0-based) of a run seeded with `seed`; process 0 plays the seed
+// itself, so a run on one process is the plain run.
+std::uint64_t JobSeed(std::uint64_t seed, int job);
+// Hands of process `job` when `hands` are shared out over `jobs` processes.
+int JobHands(int hands, int jobs, int job);
+// Adds up the runs of the processes, in process order, into one summary: counts and sums add,
+// the lowest balance is the lowest of any, the stop reason the first one given; the means and
+// the interval are worked out again from the sums. Seconds and speed are left to the caller.
+AutoplaySummary MergeAutoplay(const std::vector<AutoplaySummary>& runs);
+// Works out the means, the interval and the speed from the sums.
+void FinishAutoplaySummary(AutoplaySummary& summary);
 
 }  // namespace table
