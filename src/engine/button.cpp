@@ -6,7 +6,7 @@
 namespace engine {
 
 void Button::Click() {
-  if (!interactable_ || !ActiveAndEnabled()) return;
+  if (!interactable_ || !EnabledOnActiveNode()) return;
   // Copies: an action may change the button's actions or destroy the button.
   const auto observers = observers_;
   for (const auto& o : observers) o();

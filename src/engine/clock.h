@@ -14,10 +14,10 @@ struct Clock {
 // The running engine's clock (a zero clock when none runs).
 class Time {
  public:
-  static double Now();
-  static float DeltaTime();
-  static long long FrameCount();
-  static constexpr double FixedDeltaTime() { return Clock::kFixedStep; }
+  static double Now();             // seconds of game time
+  static float FrameLength();      // seconds the current frame advances the clock
+  static long long FrameNumber();  // the current frame, from 1
+  static constexpr double FixedStep() { return Clock::kFixedStep; }
 };
 
 }  // namespace engine

@@ -11,8 +11,8 @@ Component::~Component() {
   life_->alive = false;
 }
 
-bool Component::ActiveAndEnabled() const {
-  return enabled_ && node_ && !Destroyed() && node_->ActiveInHierarchy();
+bool Component::EnabledOnActiveNode() const {
+  return enabled_ && node_ && !Destroyed() && node_->ActiveWithParents();
 }
 
 void Component::SetEnabled(bool enabled) {
@@ -32,7 +32,7 @@ void Component::RunWake() {
 
 void Component::RunEnableIfActive() {
   if (!enabled_ || enableSent_ || Destroyed() || !node_ || !node_->Live() ||
-      !node_->ActiveInHierarchy())
+      !node_->ActiveWithParents())
     return;
   RunWake();
   enableSent_ = true;

@@ -26,7 +26,7 @@ class Component {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Enabled and on a node that is active with all its parents.
-  bool ActiveAndEnabled() const;
+  bool EnabledOnActiveNode() const;
   bool Destroyed() const { return !life_->alive; }
   std::shared_ptr<const LifeToken> Life() const { return life_; }
 

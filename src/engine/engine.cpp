@@ -31,7 +31,7 @@ ClipRect BoundsOf(const Affine& t, Vec2 size) {
 template <class Visit>
 void Traverse(const Node& node, const Affine& parentToScreen, Vec2 parentSize, float parentAlpha,
               const std::optional<ClipRect>& parentClip, Visit& visit) {
-  if (!node.ActiveSelf() || node.Destroyed()) return;
+  if (!node.ActiveFlag() || node.Destroyed()) return;
   DrawContext ctx;
   ctx.toScreen = parentToScreen * node.Layout().LocalToParent(parentSize);
   ctx.size = node.Layout().size;
@@ -74,10 +74,10 @@ Engine* Engine::TryCurrent() {
 double Time::Now() {
   return g_current ? g_current->GetClock().now : 0.0;
 }
-float Time::DeltaTime() {
+float Time::FrameLength() {
   return g_current ? g_current->GetClock().delta : 0.0f;
 }
-long long Time::FrameCount() {
+long long Time::FrameNumber() {
   return g_current ? g_current->GetClock().frame : 0;
 }
 
@@ -145,7 +145,7 @@ void Engine::RunStarts() {
 void Engine::VisitComponents(const std::function<bool(Component&)>& visit) const {
   // Index loops: components may add nodes and components while being visited.
   std::function<bool(Node&)> walk = [&](Node& node) {
-    if (!node.ActiveSelf() || node.Destroyed()) return true;
+    if (!node.ActiveFlag() || node.Destroyed()) return true;
     for (std::size_t i = 0; i < node.components_.size(); ++i) {
       Component& c = *node.components_[i];
       if (c.enableSent_ && !c.Destroyed() && !visit(c)) return false;

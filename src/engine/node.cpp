@@ -13,7 +13,7 @@ Node::~Node() {
   for (auto& c : components_) c->life_->alive = false;
 }
 
-bool Node::ActiveInHierarchy() const {
+bool Node::ActiveWithParents() const {
   for (const Node* n = this; n; n = n->parent_)
     if (!n->active_) return false;
   return true;
@@ -23,7 +23,7 @@ void Node::SetActive(bool active) {
   if (active_ == active || Destroyed()) return;
   active_ = active;
   if (!Live()) return;
-  if (parent_ && !parent_->ActiveInHierarchy()) return;
+  if (parent_ && !parent_->ActiveWithParents()) return;
   PropagateActive(active);
 }
 
@@ -48,7 +48,7 @@ std::vector<Node*> Node::ChildrenSnapshot() const {
 
 void Node::GoLive(Engine* engine) {
   engine_ = engine;
-  if (ActiveInHierarchy())
+  if (ActiveWithParents())
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->RunEnableIfActive();
   // A child may leave this node while it wakes (kept across scenes): walk a snapshot.
   for (Node* child : ChildrenSnapshot())
@@ -100,14 +100,14 @@ Node* Node::Find(std::string_view path) const {
   return nullptr;
 }
 
-int Node::SiblingIndex() const {
+int Node::IndexInParent() const {
   if (!parent_) return 0;
   const auto& s = parent_->children_;
   return static_cast<int>(
       std::find_if(s.begin(), s.end(), [&](auto& n) { return n.get() == this; }) - s.begin());
 }
 
-void Node::SetAsLastSibling() {
+void Node::BringToFront() {
   if (!parent_) return;
   auto& s = parent_->children_;
   auto it = std::find_if(s.begin(), s.end(), [&](auto& n) { return n.get() == this; });
@@ -118,7 +118,7 @@ void Node::AdoptComponent(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.Attach(this);
   components_.push_back(std::move(component));
-  if (Live() && ActiveInHierarchy()) c.RunEnableIfActive();
+  if (Live() && ActiveWithParents()) c.RunEnableIfActive();
 }
 
 void Node::NotifyDestroy() {

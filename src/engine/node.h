@@ -32,8 +32,10 @@ class Node {
   float Alpha() const { return alpha_; }
   void SetAlpha(float alpha) { alpha_ = alpha; }
 
-  bool ActiveSelf() const { return active_; }
-  bool ActiveInHierarchy() const;
+  // The node's own switch, whatever its parents say.
+  bool ActiveFlag() const { return active_; }
+  // Active, and so are all its parents: only then is it drawn, touched and updated.
+  bool ActiveWithParents() const;
   void SetActive(bool active);
 
   Node* Parent() const { return parent_; }
@@ -45,8 +47,9 @@ class Node {
   void SetParent(Node* parent);
   // Finds a descendant by a '/'-separated path of names.
   Node* Find(std::string_view path) const;
-  int SiblingIndex() const;
-  void SetAsLastSibling();
+  int IndexInParent() const;
+  // Becomes its parent's last child, so it is drawn above its siblings.
+  void BringToFront();
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
@@ -61,11 +64,12 @@ class Node {
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->Destroyed()) return t;
     return nullptr;
   }
+  // The first T on this node or, depth first, on a node below it.
   template <class T>
-  T* GetComponentInChildren() const {
+  T* FindInSubtree() const {
     if (T* t = GetComponent<T>()) return t;
     for (const auto& child : children_)
-      if (T* t = child->GetComponentInChildren<T>()) return t;
+      if (T* t = child->FindInSubtree<T>()) return t;
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }

@@ -23,7 +23,7 @@ class SoundPlayer : public Component {
 
   void Play() const { PlayClip(clip_); }
   void PlayClip(const std::string& clip) const {
-    if (!mute_ && !clip.empty() && ActiveAndEnabled()) Audio::Play(clip, volume_);
+    if (!mute_ && !clip.empty() && EnabledOnActiveNode()) Audio::Play(clip, volume_);
   }
 
  private:

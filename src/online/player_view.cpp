@@ -11,7 +11,7 @@ namespace VelModel {
 namespace {
 
 bool Shown(const engine::Ref<engine::Node>& part) {
-  return part && part->ActiveSelf();
+  return part && part->ActiveFlag();
 }
 
 void Show(const engine::Ref<engine::Node>& part, bool shown) {
@@ -25,7 +25,7 @@ void ShowPart(const engine::Ref<T>& part, bool shown) {
 
 template <class T>
 bool PartShown(const engine::Ref<T>& part) {
-  return part && part->GetNode().ActiveSelf();
+  return part && part->GetNode().ActiveFlag();
 }
 
 }  // namespace

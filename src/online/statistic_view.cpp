@@ -23,7 +23,7 @@ void VelStatisticView::SetStatistic(const VelStatisticData& data) {
 }
 
 bool VelStatisticView::IsActive() const {
-  return GetNode().ActiveSelf();
+  return GetNode().ActiveFlag();
 }
 
 void VelStatisticView::SetIsActive(bool active) {

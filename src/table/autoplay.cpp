@@ -36,7 +36,7 @@ namespace {
 constexpr long long kFramesPerHandLimit = 20000;
 
 bool Usable(const VelScene::VelButton* button) {
-  return button && button->GetNode().ActiveInHierarchy() && button->IsInteractable();
+  return button && button->GetNode().ActiveWithParents() && button->IsInteractable();
 }
 
 // Taps a control the way a player's tap ends: its click actions run when it can be pressed.
@@ -51,7 +51,7 @@ bool Press(VelScene::VelButton* button) {
 bool PressNamed(engine::Node* parent, const char* name) {
   engine::Node* node = parent ? VelScene::FindNamed(*parent, name) : nullptr;
   auto* clicker = node ? node->GetComponent<engine::Button>() : nullptr;
-  if (!clicker || !node->ActiveInHierarchy()) return false;
+  if (!clicker || !node->ActiveWithParents()) return false;
   clicker->Click();
   return true;
 }

@@ -52,14 +52,14 @@ void VelGameController::RewardCash(int cash) {
 }
 
 void VelGameController::DisplayGameOverScreen() {
-  if (!GameOverController || GameOverController->GetNode().ActiveSelf()) return;
+  if (!GameOverController || GameOverController->GetNode().ActiveFlag()) return;
   GameOverController->GetNode().SetActive(true);
   GameOverController->UpdateStatistics();
   SetGameState(VelGameState::WaitForReward);
 }
 
 void VelGameController::HideGameOverScreen() {
-  if (!GameOverController || !GameOverController->GetNode().ActiveSelf()) return;
+  if (!GameOverController || !GameOverController->GetNode().ActiveFlag()) return;
   GameOverController->GetNode().SetActive(false);
   SetGameState(VelGameState::WaitForPlayerBets);
 }

@@ -41,7 +41,7 @@ void VelButton::SetVisible(bool visible) {
 }
 
 bool VelButton::IsActive() const {
-  return GetNode().ActiveSelf();
+  return GetNode().ActiveFlag();
 }
 
 void VelButton::SetIsActive(bool active) {

@@ -17,7 +17,7 @@ void VelButtonSound::OnWake() {
 
 void VelButtonSound::PlaySound() const {
   if (Audio && VelModel::VelPlayerPreferences::SoundEnabled() &&
-      Audio->GetNode().ActiveInHierarchy())
+      Audio->GetNode().ActiveWithParents())
     Audio->Play();
 }
 

@@ -33,7 +33,7 @@ void VelNumberView::Show(std::int32_t number) {
 
 void VelNumberView::SetValue(std::int32_t number, bool animated) {
   if (!Text) return;
-  if (animated && GetNode().ActiveInHierarchy()) {
+  if (animated && GetNode().ActiveWithParents()) {
     StartSequence(UpdateValue(number));
     return;
   }

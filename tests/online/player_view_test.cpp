@@ -42,7 +42,7 @@ class PlayerViewTest : public ::testing::Test {
     return view;
   }
 
-  static bool Shown(const engine::Component* part) { return part->GetNode().ActiveSelf(); }
+  static bool Shown(const engine::Component* part) { return part->GetNode().ActiveFlag(); }
 
   engine::Engine engine;
   engine::HeadlessRunner runner{engine};
@@ -120,9 +120,9 @@ TEST_F(PlayerViewTest, IndicatorsFollowAvailabilityTurnAndSearch) {
   view.SetHasTurn(true);
   EXPECT_TRUE(view.HasTurn());
   view.SetIsAvailable(false);
-  EXPECT_TRUE(view.QuitIndicator->ActiveSelf());
+  EXPECT_TRUE(view.QuitIndicator->ActiveFlag());
   EXPECT_FALSE(view.HasTurn());
-  EXPECT_FALSE(view.TurnIndicator->ActiveSelf()) << "leaving takes the turn away";
+  EXPECT_FALSE(view.TurnIndicator->ActiveFlag()) << "leaving takes the turn away";
   view.SetHasTurn(true);
   EXPECT_FALSE(view.HasTurn()) << "no turn while unavailable";
 

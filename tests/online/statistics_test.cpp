@@ -270,7 +270,7 @@ TEST_F(StatisticViewTest, MissingFieldsAreSkippedAndTheNodeShowsOrHides) {
   EXPECT_TRUE(view.IsActive());
   view.SetIsActive(false);
   EXPECT_FALSE(view.IsActive());
-  EXPECT_FALSE(panel.ActiveSelf());
+  EXPECT_FALSE(panel.ActiveFlag());
   view.SetIsActive(true);
   EXPECT_TRUE(view.IsActive());
 }

@@ -55,7 +55,7 @@ TEST_F(FeltAndProfileTest, AGuestIsShownWithTheStoredNameAndAvatar) {
   EXPECT_EQ(Profile().Name(), "Ann");
   EXPECT_EQ(Profile().NameField->Text(), "Ann");
   EXPECT_EQ(Profile().FacebookIdentifier(), "");
-  ASSERT_TRUE(Profile().AvatarPicture->GetNode().ActiveSelf());
+  ASSERT_TRUE(Profile().AvatarPicture->GetNode().ActiveFlag());
   EXPECT_EQ(Profile().AvatarPicture->Picture(), "Avatars/Crown");
 }
 
@@ -68,7 +68,7 @@ TEST_F(FeltAndProfileTest, ASignedInPlayerGetsTheIdentityAndNoAvatarTheyDidNotCh
   Open({});
   EXPECT_EQ(Profile().FacebookIdentifier(), "10203");
   EXPECT_EQ(Profile().AvatarIndex(), -1);
-  EXPECT_FALSE(Profile().AvatarPicture->GetNode().ActiveSelf()) << "the placeholder shows";
+  EXPECT_FALSE(Profile().AvatarPicture->GetNode().ActiveFlag()) << "the placeholder shows";
   EXPECT_EQ(Profile().NameField->Text(), "Bo");
 }
 

@@ -84,11 +84,11 @@ TEST_F(HandFlowTest, OpeningDealFaceDownCardButtonsAndTheClearedTable) {
   EXPECT_EQ(PictureOf(Dealer().Cards()[1]), "Cards/Cards_clubs_8");
   EXPECT_EQ(Dealer().BubbleText->Text(), "17");
   runner.Advance(0.3);
-  EXPECT_TRUE(game->GameOverPanels[2]->ActiveInHierarchy());  // "YOU WIN"
+  EXPECT_TRUE(game->GameOverPanels[2]->ActiveWithParents());  // "YOU WIN"
   EXPECT_EQ(Cash(), 900 + 200);
 
   ASSERT_TRUE(FinishHand());
-  EXPECT_FALSE(game->GameOverPanels[2]->ActiveInHierarchy());
+  EXPECT_FALSE(game->GameOverPanels[2]->ActiveWithParents());
   b = Shown();
   EXPECT_TRUE(b.deal && b.doubleBet && b.clearBet);
   EXPECT_FALSE(b.hit || b.stand || b.split || b.doubleDown);
@@ -222,7 +222,7 @@ TEST_F(HandFlowTest, ABustKeepsTheDealersCardFaceDown) {
   // The play buttons stay on screen, inert, until the table is cleared.
   EXPECT_TRUE(game->ButtonHit->IsActive());
   runner.Advance(0.3);
-  EXPECT_TRUE(game->GameOverPanels[1]->ActiveInHierarchy());  // "BUST"
+  EXPECT_TRUE(game->GameOverPanels[1]->ActiveWithParents());  // "BUST"
 }
 
 struct NaturalCase {

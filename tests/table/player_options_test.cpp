@@ -78,10 +78,10 @@ TEST_P(InsuranceTest, SettlesTheInsuranceAndTheMainStake) {
   Open(c.shoe);
   DealAndWait();
   ASSERT_EQ(StateName(Game::GameState()), "OfferInsurance");
-  EXPECT_TRUE(game->InsurancePanel->ActiveSelf());
+  EXPECT_TRUE(game->InsurancePanel->ActiveFlag());
   EXPECT_FALSE(game->ButtonSplit->IsInteractable());
   Play(c.taps.substr(0, 1));
-  EXPECT_FALSE(game->InsurancePanel->ActiveSelf());
+  EXPECT_FALSE(game->InsurancePanel->ActiveFlag());
   EXPECT_EQ(Cash(), c.cashAfterOffer);
   Play(c.taps.substr(1));
   EXPECT_EQ(StateName(AwaitResult()), StateName(c.result));
@@ -135,7 +135,7 @@ TEST_P(NoInsuranceTest, InsuranceIsNotOffered) {
   Open(c.shoe, {.cash = c.cash});
   DealAndWait();
   EXPECT_EQ(StateName(Game::GameState()), StateName(c.state));
-  EXPECT_FALSE(game->InsurancePanel->ActiveSelf());
+  EXPECT_FALSE(game->InsurancePanel->ActiveFlag());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoInsuranceTest,

@@ -82,7 +82,7 @@ TEST_F(TableExitTest, ChipsRunningShortMarkThePlayerAndOpenTheNoChipsPopup) {
   EXPECT_EQ(Game::GameState(), VelGameState::WaitForPlayerBets);
   runner.Advance(0.5);
   EXPECT_EQ(game->MenuAnimator->CurrentState(), "Shown");
-  EXPECT_FALSE(game->MinimumBetPanel->ActiveSelf());
+  EXPECT_FALSE(game->MinimumBetPanel->ActiveFlag());
   EXPECT_GE(Cash(), 0);
 }
 
@@ -92,14 +92,14 @@ TEST_F(TableExitTest, NoBetAndNoCashOpensThePopupNoBetWithCashExplainsTheMinimum
   Tap(game->ButtonDeal.Get());
   runner.Advance(0.5);
   EXPECT_EQ(game->MenuAnimator->CurrentState(), "Shown");
-  EXPECT_FALSE(game->MinimumBetPanel->ActiveSelf());
+  EXPECT_FALSE(game->MinimumBetPanel->ActiveFlag());
   TapNode(*game->MenuAnimator->GetNode().Find("ButtonClose"));
   runner.Advance(0.5);
   EXPECT_EQ(game->MenuAnimator->CurrentState(), "Hidden");
 
   VelModel::VelPlayerPreferences::SetAvailableCash(500);
   Tap(game->ButtonDeal.Get());
-  EXPECT_TRUE(game->MinimumBetPanel->ActiveSelf());
+  EXPECT_TRUE(game->MinimumBetPanel->ActiveFlag());
   EXPECT_EQ(game->MinimumBetDescription->Text(),
             "You must bet at least <size=48>100</size> chips to play at this table.");
   EXPECT_EQ(Game::GameState(), VelGameState::WaitForPlayerBets);

@@ -163,7 +163,7 @@ TEST_F(ButtonTest, PropertiesFollowTheImageTheNodeAndTheButton) {
   EXPECT_FALSE(button.Interactable());
   EXPECT_FALSE(b.IsInteractable());
   b.SetIsActive(false);
-  EXPECT_FALSE(b.GetNode().ActiveSelf());
+  EXPECT_FALSE(b.GetNode().ActiveFlag());
   EXPECT_FALSE(b.IsActive());
   b.SetVisible(false);
   EXPECT_FALSE(b.GetNode().GetComponent<ImageView>()->Enabled());

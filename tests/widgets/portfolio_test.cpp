@@ -46,7 +46,7 @@ TEST_F(PortfolioTest, EveryPositionHidesOrOpensItsStorePage) {
     EXPECT_STRNE(VelScene::VelGamesName(game), "");
     Node& node = Attach(game);
     const bool hidden = position == 1 || position == 8 || position == 10;
-    EXPECT_EQ(node.ActiveSelf(), !hidden);
+    EXPECT_EQ(node.ActiveFlag(), !hidden);
     opened.clear();
     node.SetActive(true);
     node.GetComponent<Button>()->Click();
@@ -63,7 +63,7 @@ TEST_F(PortfolioTest, PositionOutsideTheListOpensNothing) {
     EXPECT_EQ(VelScene::FindGameListing(game), nullptr);
     EXPECT_STREQ(VelScene::VelGamesName(game), "");
     Node& node = Attach(game);
-    EXPECT_TRUE(node.ActiveSelf());
+    EXPECT_TRUE(node.ActiveFlag());
     node.GetComponent<Button>()->Click();
     node.Destroy();
   }
