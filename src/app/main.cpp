@@ -19,7 +19,7 @@
 #include "online/leaderboard_settings.h"
 #include "platform/backend.h"
 #include "platform/curl/curl_http.h"
-#include "platform/sandbox/remote_config_http.h"
+#include "platform/remote_config/remote_config_http.h"
 #include "platform/sqlite/sqlite_store.h"
 #include "table/autoplay.h"
 #include "table/table_scene.h"

@@ -3,8 +3,8 @@
 #include "config/event_manager.h"
 #include "config/version_compare.h"
 #include "engine/app_info.h"
+#include "engine/remote_config.h"
 #include "model/player_preferences.h"
-#include "platform/sandbox/remote_config_service.h"
 
 #if !defined(ORVANTA_PACKAGE_ID) || !defined(ORVANTA_SUPPORT_EMAIL)
 #error "the build supplies ORVANTA_PACKAGE_ID and ORVANTA_SUPPORT_EMAIL for the settings"

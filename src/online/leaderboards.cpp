@@ -9,13 +9,13 @@
 #include "config/event_manager.h"
 #include "config/remote_settings.h"
 #include "engine/log.h"
+#include "engine/social_network.h"
 #include "model/date_time.h"
 #include "model/player_preferences.h"
 #include "online/leaderboard_client.h"
 #include "online/leaderboard_player.h"
 #include "online/leaderboard_settings.h"
 #include "online/statistics.h"
-#include "platform/sandbox/social_network_service.h"
 
 namespace VelController {
 

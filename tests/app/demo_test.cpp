@@ -5,7 +5,7 @@
 #include "app/options.h"
 #include "engine/animator.h"
 #include "engine/audio.h"
-#include "platform/headless/headless_runner.h"
+#include "engine/headless_runner.h"
 
 using namespace engine;
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/headless_runner.h"
 #include "engine/log.h"
-#include "platform/headless/headless_runner.h"
 
 using namespace engine;
 using VelUtilities::VelDispatcher;

@@ -10,10 +10,10 @@
 #include "config/event_manager.h"
 #include "config/version_compare.h"
 #include "engine/engine.h"
+#include "engine/headless_runner.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
 #include "model/player_preferences.h"
-#include "platform/headless/headless_runner.h"
 #include "platform/sandbox/remote_config_sandbox.h"
 
 using namespace engine;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/headless_runner.h"
 #include "engine/log.h"
-#include "platform/headless/headless_runner.h"
 
 using namespace engine;
 

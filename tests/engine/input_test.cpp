@@ -3,11 +3,11 @@
 
 #include "engine/button.h"
 #include "engine/engine.h"
+#include "engine/headless_runner.h"
 #include "engine/image_view.h"
 #include "engine/mask.h"
 #include "engine/scroll_view.h"
 #include "engine/text_input.h"
-#include "platform/headless/headless_runner.h"
 
 using namespace engine;
 

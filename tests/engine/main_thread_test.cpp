@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "platform/headless/headless_runner.h"
+#include "engine/headless_runner.h"
 
 using namespace engine;
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/headless_runner.h"
 #include "engine/log.h"
-#include "platform/headless/headless_runner.h"
 
 using namespace engine;
 

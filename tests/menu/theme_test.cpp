@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "engine/engine.h"
+#include "engine/headless_runner.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/memory_store.h"
 #include "model/player_preferences.h"
-#include "platform/headless/headless_runner.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include "config/event_manager.h"
 #include "config/remote_settings.h"
 #include "engine/engine.h"
+#include "engine/headless_runner.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/memory_store.h"
 #include "model/experience_events.h"
 #include "model/player_preferences.h"
 #include "online/leaderboards.h"
-#include "platform/headless/headless_runner.h"
 #include "platform/sandbox/remote_config_sandbox.h"
 
 namespace {

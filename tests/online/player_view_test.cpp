@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/headless_runner.h"
 #include "engine/log.h"
 #include "online/avatar.h"
-#include "platform/headless/headless_runner.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "config/event_manager.h"
 #include "config/remote_settings.h"
 #include "engine/engine.h"
+#include "engine/headless_runner.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/memory_store.h"
@@ -19,7 +20,6 @@
 #include "model/player_preferences.h"
 #include "online/leaderboards.h"
 #include "online/statistic_view.h"
-#include "platform/headless/headless_runner.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The remote configuration over HTTP: the request, a good set replacing the one in effect,
 // failures keeping the last good set, overlapping fetches, and the refresh on resume.
-#include "platform/sandbox/remote_config_http.h"
+#include "platform/remote_config/remote_config_http.h"
 
 #include <gtest/gtest.h>
 

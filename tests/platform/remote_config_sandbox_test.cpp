@@ -10,7 +10,7 @@
 
 #include "engine/log.h"
 #include "engine/main_thread.h"
-#include "platform/sandbox/remote_config_values.h"
+#include "platform/remote_config/remote_config_values.h"
 
 using namespace engine;
 

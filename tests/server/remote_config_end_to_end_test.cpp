@@ -19,7 +19,7 @@
 #include "engine/memory_store.h"
 #include "online/leaderboards.h"
 #include "platform/curl/curl_http.h"
-#include "platform/sandbox/remote_config_http.h"
+#include "platform/remote_config/remote_config_http.h"
 #include "server/games.h"
 #include "service_process.h"
 

@@ -7,10 +7,10 @@
 
 #include "engine/image_view.h"
 #include "engine/log.h"
+#include "engine/social_network.h"
 #include "menu/theme.h"
 #include "online/player_view.h"
 #include "platform/sandbox/social_network_sandbox.h"
-#include "platform/sandbox/social_network_service.h"
 #include "table_fixture.h"
 
 namespace table_test {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/headless_runner.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/memory_store.h"
@@ -17,7 +18,6 @@
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"
 #include "model/shoe_order.h"
-#include "platform/headless/headless_runner.h"
 #include "table/bet_controller.h"
 #include "table/coin_placement.h"
 #include "table/dealer_controller.h"

@@ -8,10 +8,10 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/headless_runner.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/memory_store.h"
-#include "platform/headless/headless_runner.h"
 
 namespace widgets_test {
 

@@ -1,7 +1,7 @@
 #include "engine/app_info.h"
+#include "engine/headless_runner.h"
 #include "engine/log.h"
 #include "platform/backend.h"
-#include "platform/headless/headless_runner.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/sandbox/remote_config_service.h"
-#include "platform/sandbox/remote_config_values.h"
+#include "engine/remote_config.h"
+#include "platform/remote_config/remote_config_values.h"
 
 namespace engine {
 

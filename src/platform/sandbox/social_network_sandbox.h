@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sandbox/social_network_service.h"
+#include "engine/social_network.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/headless/headless_runner.h"
+#include "engine/headless_runner.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 // The remote-configuration service the game takes its tunable values from: typed reads by key
 // with the caller's default, an update signal, and a request to fetch a fresh set now. One
-// service is installed at start-up; until then a sandbox service with an empty set answers.
+// service is installed at start-up; until then an empty set answers with the callers' defaults.
 #pragma once
 
 #include <cstddef>
@@ -53,9 +53,9 @@ class RemoteConfigService {
   Subscription next_ = 1;
 };
 
-// The installed service; a sandbox service holding an empty set until another is installed.
+// The installed service; an empty set until another is installed.
 RemoteConfigService& RemoteConfig();
-// Replaces the installed service (nullptr: back to an empty sandbox). Subscriptions stay with
+// Replaces the installed service (nullptr: back to the empty set). Subscriptions stay with
 // the service they were made on, so install before anything subscribes.
 void InstallRemoteConfig(std::unique_ptr<RemoteConfigService> service);
 

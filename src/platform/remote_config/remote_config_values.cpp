@@ -1,4 +1,4 @@
-#include "platform/sandbox/remote_config_values.h"
+#include "platform/remote_config/remote_config_values.h"
 
 #include <charconv>
 #include <cmath>

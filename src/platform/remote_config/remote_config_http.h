@@ -10,8 +10,8 @@
 
 #include "engine/component.h"
 #include "engine/http.h"
-#include "platform/sandbox/remote_config_service.h"
-#include "platform/sandbox/remote_config_values.h"
+#include "engine/remote_config.h"
+#include "platform/remote_config/remote_config_values.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/sandbox/remote_config_http.h"
+#include "platform/remote_config/remote_config_http.h"
 
 #include <utility>
 

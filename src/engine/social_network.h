@@ -1,6 +1,5 @@
 // The social network the player may be signed in to: whether a user is logged in and that
-// user's identifier. One service is installed at start-up; until then a sandbox service answers
-// that nobody is logged in.
+// user's identifier. One service is installed at start-up; until then nobody is logged in.
 #pragma once
 
 #include <memory>
@@ -23,9 +22,9 @@ class SocialNetworkService {
   virtual std::string CurrentUserId() const = 0;
 };
 
-// The installed service; a sandbox service with nobody logged in until another is installed.
+// The installed service; one with nobody logged in until another is installed.
 SocialNetworkService& SocialNetwork();
-// Replaces the installed service (nullptr: back to a sandbox with nobody logged in).
+// Replaces the installed service (nullptr: back to nobody logged in).
 void InstallSocialNetwork(std::unique_ptr<SocialNetworkService> service);
 
 }  // namespace engine

@@ -1,8 +1,8 @@
-#include "platform/sandbox/remote_config_service.h"
+#include "engine/remote_config.h"
 
 #include <algorithm>
 
-#include "platform/sandbox/remote_config_sandbox.h"
+#include "engine/main_thread.h"
 
 namespace engine {
 
@@ -33,10 +33,35 @@ void RemoteConfigService::SignalUpdated() {
 }
 
 namespace {
+
+// What answers before a service is installed: an empty set, so every read gives the caller's
+// default; a fetch completes in the next main-thread drain with the same empty set.
+class EmptyRemoteConfig final : public RemoteConfigService {
+ public:
+  ~EmptyRemoteConfig() override { *self_ = nullptr; }
+  std::int32_t GetInt(std::string_view, std::int32_t defaultValue) const override {
+    return defaultValue;
+  }
+  float GetFloat(std::string_view, float defaultValue) const override { return defaultValue; }
+  std::string GetString(std::string_view, std::string_view defaultValue) const override {
+    return std::string(defaultValue);
+  }
+  bool HasKey(std::string_view) const override { return false; }
+  void RequestRefresh() override {
+    MainThread().Post([self = self_] {
+      if (EmptyRemoteConfig* service = *self) service->SignalUpdated();
+    });
+  }
+
+ private:
+  std::shared_ptr<EmptyRemoteConfig*> self_ = std::make_shared<EmptyRemoteConfig*>(this);
+};
+
 std::unique_ptr<RemoteConfigService>& Installed() {
-  static std::unique_ptr<RemoteConfigService> service = std::make_unique<SandboxRemoteConfig>();
+  static std::unique_ptr<RemoteConfigService> service = std::make_unique<EmptyRemoteConfig>();
   return service;
 }
+
 }  // namespace
 
 RemoteConfigService& RemoteConfig() {
@@ -44,7 +69,7 @@ RemoteConfigService& RemoteConfig() {
 }
 
 void InstallRemoteConfig(std::unique_ptr<RemoteConfigService> service) {
-  Installed() = service ? std::move(service) : std::make_unique<SandboxRemoteConfig>();
+  Installed() = service ? std::move(service) : std::make_unique<EmptyRemoteConfig>();
 }
 
 }  // namespace engine
