@@ -88,14 +88,34 @@ HttpResponse LeaderboardService::Handle(const HttpRequest& request) {
 
 void LeaderboardService::HandleAsync(const HttpRequest& request, Responder respond) {
   const auto started = std::chrono::steady_clock::now();
+  const std::string* origin = request.Header("origin");
+  const bool corsAllowed = origin && OriginAllowed(*origin);
   // Answers and writes the request log; a save's answer comes from the storage's thread.
   auto finish = [this, started, respond = std::move(respond), peer = request.peer,
-                 method = request.method.substr(0, 16),
-                 path = request.path](const Outcome& outcome, HttpResponse response) {
+                 method = request.method.substr(0, 16), path = request.path,
+                 corsOrigin = corsAllowed ? *origin : std::string()](const Outcome& outcome,
+                                                                     HttpResponse response) {
+    if (!corsOrigin.empty()) {
+      response.headers.emplace_back("Access-Control-Allow-Origin", corsOrigin);
+      response.headers.emplace_back("Vary", "Origin");
+    }
     if (options_.requestLog) LogRequest(peer, method, path, outcome, response.status, started);
     respond(std::move(response));
   };
   Outcome outcome;
+  if (request.method == "OPTIONS" && origin) {
+    // A browser asking whether its page may call us.
+    outcome.operation = "preflight";
+    if (!corsAllowed) {
+      outcome.errorcode = wire::kInvalidRequest;
+      return finish(outcome, Error(wire::kInvalidRequest, 403));
+    }
+    HttpResponse response = Json(204, "");
+    response.headers.emplace_back("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+    response.headers.emplace_back("Access-Control-Allow-Headers", "Content-Type");
+    response.headers.emplace_back("Access-Control-Max-Age", "600");
+    return finish(outcome, std::move(response));
+  }
   if (request.path == "/health") return finish(outcome, Health());
   if (limiter_.Enabled() && [&] {
         const auto verdict = limiter_.Admit(request.peer, started);
@@ -113,12 +133,21 @@ void LeaderboardService::HandleAsync(const HttpRequest& request, Responder respo
     return finish(outcome, std::move(response));
   }
   if (request.path == "/v1") return Leaderboard(request, std::move(outcome), std::move(finish));
+  if (request.path == "/v1/analytics")
+    return Analytics(request, std::move(outcome), std::move(finish));
   if (request.path == "/v1/config") {
     HttpResponse response = RemoteConfig(request, outcome);
     return finish(outcome, std::move(response));
   }
   outcome.errorcode = wire::kInvalidRequest;
   finish(outcome, Error(wire::kInvalidRequest, 404));
+}
+
+bool LeaderboardService::OriginAllowed(const std::string& origin) const {
+  if (origin.empty()) return false;
+  for (const std::string& allowed : options_.corsOrigins)
+    if (allowed == "*" || allowed == origin) return true;
+  return false;
 }
 
 void LeaderboardService::LogRequest(const std::string& peer, const std::string& method,
@@ -190,6 +219,40 @@ void LeaderboardService::Leaderboard(const HttpRequest& request, Outcome outcome
   }
   outcome.errorcode = wire::kInvalidRequest;
   finish(outcome, Error(wire::kInvalidRequest));
+}
+
+void LeaderboardService::Analytics(const HttpRequest& request, Outcome outcome, Finish finish) {
+  outcome.operation = "analytics";
+  if (request.method != "POST") {
+    HttpResponse response = Error(wire::kInvalidRequest, 405);
+    response.headers.emplace_back("Allow", "POST");
+    outcome.errorcode = wire::kInvalidRequest;
+    return finish(outcome, std::move(response));
+  }
+  DecodeLimits limits = options_.decode;
+  limits.json = options_.analyticsJson;
+  DecodedRequest decoded = DecodeRequest(request.query, request.body, games_, limits);
+  if (decoded.game) outcome.game = decoded.game->name;
+  if (decoded.errorcode != 0) {
+    outcome.errorcode = decoded.errorcode;
+    return finish(outcome, Error(decoded.errorcode));
+  }
+  auto parsed = ParseEvents(decoded.payload, decoded.game->name, options_.analytics);
+  if (const auto* code = std::get_if<std::int32_t>(&parsed)) {
+    outcome.errorcode = *code;
+    return finish(outcome, Error(*code));
+  }
+  storage_.StoreEventsAsync(
+      std::move(std::get<EventBatch>(parsed)),
+      [outcome = std::move(outcome),
+       finish = std::move(finish)](std::optional<std::int64_t> stored) mutable {
+        if (!stored) {
+          outcome.errorcode = wire::kGeneralError;
+          return finish(outcome, Error(wire::kGeneralError, 500));
+        }
+        finish(outcome, Json(200, "{\"success\":true,\"errorcode\":0,\"accepted\":" +
+                                      std::to_string(*stored) + "}"));
+      });
 }
 
 void LeaderboardService::Save(const wire::Map& payload, const Game& game, Outcome outcome,

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "server/analytics.h"
 #include "server/commands.h"
 #include "server/count_cache.h"
 #include "server/games.h"
@@ -27,6 +29,11 @@ struct ServiceOptions {
   bool requestLog = true;
   // The remote-configuration object served at /v1/config, as JSON text.
   std::string remoteConfig = "{}";
+  // Browser origins whose pages may call the service ("*": any).
+  std::vector<std::string> corsOrigins;
+  AnalyticsLimits analytics;
+  // A batch of 100 events with a few data keys each holds thousands of JSON values.
+  wire::JsonLimits analyticsJson{8, 8192};
 };
 
 class LeaderboardService {
@@ -54,6 +61,8 @@ class LeaderboardService {
   using Finish = std::function<void(const Outcome&, HttpResponse)>;
   void Leaderboard(const HttpRequest& request, Outcome outcome, Finish finish);
   HttpResponse RemoteConfig(const HttpRequest& request, Outcome& outcome);
+  void Analytics(const HttpRequest& request, Outcome outcome, Finish finish);
+  bool OriginAllowed(const std::string& origin) const;
   HttpResponse Health();
   void Save(const wire::Map& payload, const Game& game, Outcome outcome, Finish finish);
   void LogRequest(const std::string& peer, const std::string& method, std::string path,

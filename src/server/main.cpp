@@ -51,6 +51,33 @@ int AddGame(const server::ServerOptions& o) {
   return 0;
 }
 
+std::unique_ptr<server::Storage> OpenStorage(const server::ServerOptions& o, int connections,
+                                             std::string& error) {
+  if (server::IsPostgresUrl(o.db)) return server::PostgresStorage::Open(o.db, connections, error);
+  const std::string file = o.db.rfind("sqlite:", 0) == 0 ? o.db.substr(7) : o.db;
+  return server::SqliteStorage::Open(file, o.sqliteFullSync, error);
+}
+
+// One line per (day, name): YYYY-MM-DD, TAB, the event name, TAB, how many were stored.
+int PrintAnalyticsCounts(const server::ServerOptions& o) {
+  std::string error;
+  auto storage = OpenStorage(o, 1, error);
+  if (!storage) {
+    std::cerr << error << '\n';
+    return 1;
+  }
+  std::optional<std::string> game;
+  if (!o.analyticsGame.empty()) game = o.analyticsGame;
+  const auto counts = storage->CountEvents(game);
+  if (!counts) {
+    std::cerr << "cannot read the analytics events from " << storage->Name() << '\n';
+    return 1;
+  }
+  for (const server::EventCount& c : *counts)
+    std::cout << c.day << '\t' << c.name << '\t' << c.count << '\n';
+  return 0;
+}
+
 bool ReadRemoteConfig(const std::string& file, std::string& out, std::string& error) {
   if (file.empty()) return true;
   std::ifstream in(file, std::ios::binary);
@@ -80,6 +107,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!o.newGame.empty()) return AddGame(o);
+  if (o.analyticsCounts) return PrintAnalyticsCounts(o);
   if (!o.logFile.empty()) engine::Log::OpenFile(o.logFile);
 
   auto games = server::GameRegistry::Load(o.gamesFile, error);
@@ -99,6 +127,7 @@ int main(int argc, char** argv) {
   serviceOptions.rateBurst = o.rateBurst;
   serviceOptions.countLifetime = std::chrono::milliseconds(o.countCacheMs);
   serviceOptions.requestLog = o.requestLog;
+  serviceOptions.corsOrigins = o.corsOrigins;
   serviceOptions.decode.maxDataBytes = o.maxBodyBytes;
   if (!ReadRemoteConfig(o.remoteConfigFile, serviceOptions.remoteConfig, error)) {
     engine::Log::Error(error);
@@ -108,13 +137,7 @@ int main(int argc, char** argv) {
   const int threads =
       o.threads > 0 ? o.threads
                     : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
-  std::unique_ptr<server::Storage> storage;
-  if (server::IsPostgresUrl(o.db)) {
-    storage = server::PostgresStorage::Open(o.db, threads, error);
-  } else {
-    const std::string file = o.db.rfind("sqlite:", 0) == 0 ? o.db.substr(7) : o.db;
-    storage = server::SqliteStorage::Open(file, o.sqliteFullSync, error);
-  }
+  std::unique_ptr<server::Storage> storage = OpenStorage(o, threads, error);
   if (!storage) {
     engine::Log::Error(error);
     return 1;

@@ -288,6 +288,31 @@ std::optional<std::int64_t> PostgresStorage::Count(const ListQuery& query) {
   return total;
 }
 
+std::optional<std::int64_t> PostgresStorage::StoreEvents(const EventBatch& batch) {
+  auto c = Take();
+  std::optional<std::int64_t> stored;
+  // Batches of different sizes are different statements; a few runs each are not worth a plan.
+  if (Result r = c->Run(InsertEvents(SqlDialect::Postgres, batch), Connection::Plan::PerRun))
+    stored = std::stoll(PQcmdTuples(r.get()));
+  Give(std::move(c));
+  return stored;
+}
+
+std::optional<std::vector<EventCount>> PostgresStorage::CountEvents(
+    const std::optional<std::string>& game) {
+  auto c = Take();
+  std::optional<std::vector<EventCount>> counts;
+  if (Result r = c->Run(CountEventsByDay(SqlDialect::Postgres, game), Connection::Plan::PerRun)) {
+    counts.emplace();
+    for (int row = 0; row < PQntuples(r.get()); ++row)
+      counts->push_back({PQgetvalue(r.get(), row, 0), PQgetvalue(r.get(), row, 1),
+                         std::stoll(PQgetvalue(r.get(), row, 2))});
+  }
+  Give(std::move(c));
+  if (counts) SortEventCounts(*counts);
+  return counts;
+}
+
 bool PostgresStorage::Healthy() {
   auto c = Take();
   const bool ok = c->Single(SqlStatement{"SELECT 1", {}}).has_value();

@@ -23,6 +23,9 @@ class PostgresStorage final : public Storage {
   std::optional<std::int64_t> Save(const SaveCommand& command) override;
   std::optional<ListResult> List(const ListQuery& query, bool countTotal) override;
   std::optional<std::int64_t> Count(const ListQuery& query) override;
+  std::optional<std::int64_t> StoreEvents(const EventBatch& batch) override;
+  std::optional<std::vector<EventCount>> CountEvents(
+      const std::optional<std::string>& game) override;
   bool Healthy() override;
 
   struct Connection;

@@ -62,12 +62,11 @@ DecodedRequest DecodeRequest(std::string_view query, std::string_view body,
   const wire::Value* signedKey = request.payload.Find("publickey");
   if (signedKey && !(signedKey->AsString() && *signedKey->AsString() == *publicKey))
     return Fail(request, wire::kInvalidCredentials);
+  // Leaderboard requests name what they are; analytics batches need not.
   const wire::Value* section = request.payload.Find("section");
   const wire::Value* action = request.payload.Find("action");
-  if (!section || !action || !section->IsString() || !action->IsString())
-    return Fail(request, wire::kInvalidRequest);
-  request.section = *section->AsString();
-  request.action = *action->AsString();
+  if (section && section->AsString()) request.section = *section->AsString();
+  if (action && action->AsString()) request.action = *action->AsString();
   return request;
 }
 

@@ -21,7 +21,7 @@ struct DecodeLimits {
 struct DecodedRequest {
   std::int32_t errorcode = 0;  // 0, or the wire error to answer with
   const Game* game = nullptr;  // set from the public key on, even when a later check fails
-  std::string section;
+  std::string section;         // empty when the payload has no text of that name
   std::string action;
   wire::Map payload;
 };

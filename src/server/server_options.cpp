@@ -39,6 +39,10 @@ const char* ServerUsage() {
          "  --games FILE            the games and their keys (default games.json)\n"
          "  --new-game NAME         add a game with a new key pair to the games file, print it, "
          "exit\n"
+         "  --analytics-counts      print the stored analytics events per day and name, exit\n"
+         "  --game NAME             with --analytics-counts: only this game's events\n"
+         "  --cors-origin ORIGIN    let pages from this origin call the service (repeatable;\n"
+         "                          * allows any origin)\n"
          "  --tls-cert FILE         PEM certificate chain; with --tls-key serves https\n"
          "  --tls-key FILE          PEM private key of that certificate\n"
          "  --remote-config FILE    JSON object served at /v1/config\n"
@@ -70,6 +74,13 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
     std::string v;
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--analytics-counts") {
+      o.analyticsCounts = true;
+    } else if (a == "--game") {
+      if (!value(o.analyticsGame)) return std::nullopt;
+    } else if (a == "--cors-origin") {
+      if (!value(v)) return std::nullopt;
+      o.corsOrigins.push_back(v);
     } else if (a == "--quiet") {
       o.requestLog = false;
     } else if (a == "--listen") {
@@ -118,6 +129,10 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       error = "unknown option " + a;
       return std::nullopt;
     }
+  }
+  if (!o.analyticsGame.empty() && !o.analyticsCounts) {
+    error = "--game goes with --analytics-counts";
+    return std::nullopt;
   }
   if (o.tlsCertificate.empty() != o.tlsKey.empty()) {
     error = "--tls-cert and --tls-key go together";

@@ -13,7 +13,10 @@ struct ServerOptions {
   std::uint16_t port = 8080;
   std::string db = "orvanta-leaderboard.sqlite";  // a SQLite file, or a PostgreSQL URL
   std::string gamesFile = "games.json";
-  std::string newGame;  // set: add a game with a fresh key pair to the games file and exit
+  std::string newGame;           // set: add a game with a fresh key pair to the games file and exit
+  bool analyticsCounts = false;  // print the stored events per day and name, and exit
+  std::string analyticsGame;     // with analyticsCounts: of this game only
+  std::vector<std::string> corsOrigins;
   std::string tlsCertificate;
   std::string tlsKey;
   std::string remoteConfigFile;

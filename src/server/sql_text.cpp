@@ -59,6 +59,10 @@ std::vector<std::string> SchemaStatements(SqlDialect dialect) {
       dialect == SqlDialect::Postgres ? "CREATE INDEX IF NOT EXISTS score_fields_by_value ON "
                                         "score_fields (name, value, score_id)"
                                       : "DROP INDEX IF EXISTS score_fields_by_value",
+      "CREATE TABLE IF NOT EXISTS analytics_events (game TEXT NOT NULL, id TEXT NOT NULL,"
+      " name TEXT NOT NULL, day TEXT NOT NULL, time BIGINT NOT NULL, data TEXT NOT NULL,"
+      " PRIMARY KEY (game, id))",
+      "CREATE INDEX IF NOT EXISTS analytics_events_by_day ON analytics_events (game, day, name)",
   };
 }
 
@@ -200,6 +204,27 @@ SqlStatement CountAhead(SqlDialect dialect, const ListQuery& query, std::int64_t
   const std::string p2 = sql.Param(points);
   sql << " AND (s.points " << (query.highest ? ">" : "<") << " " << p << " OR (s.points = " << p2
       << " AND s.id < " << sql.Param(id) << "))";
+  return sql.Take();
+}
+
+SqlStatement InsertEvents(SqlDialect dialect, const EventBatch& batch) {
+  Builder sql(dialect);
+  sql << "INSERT INTO analytics_events (game, id, name, day, time, data) VALUES ";
+  const std::string game = sql.Param(batch.game);
+  for (std::size_t i = 0; i < batch.events.size(); ++i) {
+    const AnalyticsEvent& e = batch.events[i];
+    sql << (i ? ", (" : "(") << game << ", " << sql.Param(e.id) << ", " << sql.Param(e.name) << ", "
+        << sql.Param(e.day) << ", " << sql.Param(e.time) << ", " << sql.Param(e.dataJson) << ")";
+  }
+  sql << " ON CONFLICT (game, id) DO NOTHING";
+  return sql.Take();
+}
+
+SqlStatement CountEventsByDay(SqlDialect dialect, const std::optional<std::string>& game) {
+  Builder sql(dialect);
+  sql << "SELECT day, name, COUNT(*) FROM analytics_events";
+  if (game) sql << " WHERE game = " << sql.Param(*game);
+  sql << " GROUP BY day, name";
   return sql.Take();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -50,5 +51,10 @@ SqlStatement LargestScoreId(SqlDialect dialect);
 // How many records (matching the query but for its playerid) rank before this one.
 SqlStatement CountAhead(SqlDialect dialect, const ListQuery& query, std::int64_t points,
                         std::int64_t id);
+
+// The batch's events, each unless (game, id) is stored already.
+SqlStatement InsertEvents(SqlDialect dialect, const EventBatch& batch);
+// Columns: day, name, count.
+SqlStatement CountEventsByDay(SqlDialect dialect, const std::optional<std::string>& game);
 
 }  // namespace server

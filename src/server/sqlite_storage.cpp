@@ -244,17 +244,33 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& 
   return storage;
 }
 
-std::optional<std::int64_t> SqliteStorage::Save(const SaveCommand& command) {
+std::optional<std::int64_t> SqliteStorage::WriteAndWait(Write work) {
   // Owned by the callback, so that it outlives set_value (which may still run after get()).
   auto stored = std::make_shared<std::promise<std::optional<std::int64_t>>>();
-  auto points = stored->get_future();
-  SaveAsync(command, [stored](std::optional<std::int64_t> p) { stored->set_value(p); });
-  return points.get();
+  auto result = stored->get_future();
+  Enqueue(std::move(work), [stored](std::optional<std::int64_t> r) { stored->set_value(r); });
+  return result.get();
+}
+
+std::optional<std::int64_t> SqliteStorage::Save(const SaveCommand& command) {
+  return WriteAndWait(command);
+}
+
+std::optional<std::int64_t> SqliteStorage::StoreEvents(const EventBatch& batch) {
+  return WriteAndWait(batch);
 }
 
 void SqliteStorage::SaveAsync(SaveCommand command, SaveDone done) {
-  auto pending = std::make_unique<PendingSave>();
-  pending->command = std::move(command);
+  Enqueue(std::move(command), std::move(done));
+}
+
+void SqliteStorage::StoreEventsAsync(EventBatch batch, SaveDone done) {
+  Enqueue(std::move(batch), std::move(done));
+}
+
+void SqliteStorage::Enqueue(Write work, SaveDone done) {
+  auto pending = std::make_unique<PendingWrite>();
+  pending->work = std::move(work);
   pending->done = std::move(done);
   {
     std::lock_guard lock(queueMutex_);
@@ -297,7 +313,7 @@ void SqliteStorage::WriterLoop() {
 }
 
 void SqliteStorage::Answer(const Batch& batch, bool durable) {
-  for (const auto& p : batch) p->done(durable ? p->points : std::nullopt);
+  for (const auto& p : batch) p->done(durable ? p->result : std::nullopt);
 }
 
 // One flush answers every batch committed since the last one: the saves of one batch wait
@@ -326,27 +342,39 @@ void SqliteStorage::WriteBatch(const Batch& batch) {
   };
   bool ok = c.Run(kBeginImmediate);
   for (std::size_t i = 0; ok && i < batch.size(); ++i) {
-    std::int64_t points = 0;
-    ok = WriteOne(batch[i]->command, points);
-    batch[i]->points = points;
+    std::int64_t result = 0;
+    ok = WriteOne(batch[i]->work, result);
+    batch[i]->result = result;
   }
   if (ok && c.Run(kCommit)) return;
   rollback();
-  for (const auto& p : batch) p->points.reset();
+  for (const auto& p : batch) p->result.reset();
   if (batch.size() == 1) return;
   // Rare: take the saves one by one, so that one which cannot be written fails alone
   // (savepoints would spare this, but cost every batch a copy of each page it touches).
   for (const auto& p : batch) {
-    std::int64_t points = 0;
-    if (c.Run(kBeginImmediate) && WriteOne(p->command, points) && c.Run(kCommit)) {
-      p->points = points;
+    std::int64_t result = 0;
+    if (c.Run(kBeginImmediate) && WriteOne(p->work, result) && c.Run(kCommit)) {
+      p->result = result;
     } else {
       rollback();
     }
   }
 }
 
-bool SqliteStorage::WriteOne(const SaveCommand& command, std::int64_t& points) {
+bool SqliteStorage::WriteOne(const Write& work, std::int64_t& result) {
+  if (const auto* command = std::get_if<SaveCommand>(&work)) return WriteSave(*command, result);
+  return WriteEvents(std::get<EventBatch>(work), result);
+}
+
+bool SqliteStorage::WriteEvents(const EventBatch& batch, std::int64_t& stored) {
+  Connection& c = *writer_;
+  if (!c.Run(InsertEvents(SqlDialect::Sqlite, batch))) return false;
+  stored = sqlite3_changes(c.db);
+  return true;
+}
+
+bool SqliteStorage::WriteSave(const SaveCommand& command, std::int64_t& points) {
   Connection& c = *writer_;
   if (!c.Run(UpsertScore(SqlDialect::Sqlite, command))) return false;
   sqlite3_stmt* find = c.Prepare(FindScore(SqlDialect::Sqlite, command));
@@ -544,6 +572,27 @@ std::optional<std::int64_t> SqliteStorage::Count(const ListQuery& query) {
   }
   ReturnReader(std::move(c));
   return total;
+}
+
+std::optional<std::vector<EventCount>> SqliteStorage::CountEvents(
+    const std::optional<std::string>& game) {
+  auto c = TakeReader();
+  if (!c) return std::nullopt;
+  std::optional<std::vector<EventCount>> counts;
+  if (sqlite3_stmt* rows = c->Prepare(CountEventsByDay(SqlDialect::Sqlite, game))) {
+    counts.emplace();
+    int rc;
+    while ((rc = sqlite3_step(rows)) == SQLITE_ROW)
+      counts->push_back({ColumnText(rows, 0), ColumnText(rows, 1), sqlite3_column_int64(rows, 2)});
+    if (rc != SQLITE_DONE) {
+      c->LogError("analytics counts");
+      counts.reset();
+    }
+    sqlite3_reset(rows);
+  }
+  ReturnReader(std::move(c));
+  if (counts) SortEventCounts(*counts);
+  return counts;
 }
 
 bool SqliteStorage::Healthy() {

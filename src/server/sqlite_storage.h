@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "server/storage.h"
@@ -34,17 +35,24 @@ class SqliteStorage final : public Storage {
   void SaveAsync(SaveCommand command, SaveDone done) override;
   std::optional<ListResult> List(const ListQuery& query, bool countTotal) override;
   std::optional<std::int64_t> Count(const ListQuery& query) override;
+  std::optional<std::int64_t> StoreEvents(const EventBatch& batch) override;
+  // Written by the writer thread, as saves are, and answered like them.
+  void StoreEventsAsync(EventBatch batch, SaveDone done) override;
+  std::optional<std::vector<EventCount>> CountEvents(
+      const std::optional<std::string>& game) override;
   bool Healthy() override;
 
   struct Connection;
 
  private:
-  struct PendingSave {
-    SaveCommand command;
+  // A save or a batch of events; `result` is the points kept, or the events newly stored.
+  using Write = std::variant<SaveCommand, EventBatch>;
+  struct PendingWrite {
+    Write work;
     SaveDone done;
-    std::optional<std::int64_t> points;
+    std::optional<std::int64_t> result;
   };
-  using Batch = std::vector<std::unique_ptr<PendingSave>>;
+  using Batch = std::vector<std::unique_ptr<PendingWrite>>;
 
   enum class Role { Writer, Checkpointer, Reader };
   enum class CheckpointState { Idle, PassWanted, Passing, FinishWanted };
@@ -60,7 +68,12 @@ class SqliteStorage final : public Storage {
   void Answer(const Batch& batch, bool durable);
   // One transaction for the whole batch; a save that fails leaves the others standing.
   void WriteBatch(const Batch& batch);
-  bool WriteOne(const SaveCommand& command, std::int64_t& points);
+  void Enqueue(Write work, SaveDone done);
+  // Queues the write and waits for its outcome.
+  std::optional<std::int64_t> WriteAndWait(Write work);
+  bool WriteOne(const Write& work, std::int64_t& result);
+  bool WriteSave(const SaveCommand& command, std::int64_t& points);
+  bool WriteEvents(const EventBatch& batch, std::int64_t& stored);
   void AfterBatch();
   void RestartJournal();
   void CheckpointLoop();
@@ -72,7 +85,7 @@ class SqliteStorage final : public Storage {
 
   std::mutex queueMutex_;
   std::condition_variable queued_;  // the writer waits for saves
-  std::deque<std::unique_ptr<PendingSave>> queue_;
+  std::deque<std::unique_ptr<PendingWrite>> queue_;
   bool stopping_ = false;
   std::thread writerThread_;
 

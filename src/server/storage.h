@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "server/analytics.h"
+
 namespace server {
 
 // One field of a record as the filters see it: its name and the index form of its value.
@@ -71,6 +73,13 @@ class Storage {
   // to supply (it may hold a recent count).
   virtual std::optional<ListResult> List(const ListQuery& query, bool countTotal) = 0;
   virtual std::optional<std::int64_t> Count(const ListQuery& query) = 0;
+  // Stores the batch's events whose ids the game has not stored before; returns how many
+  // that were. The async form calls `done` as SaveAsync does.
+  virtual std::optional<std::int64_t> StoreEvents(const EventBatch& batch) = 0;
+  virtual void StoreEventsAsync(EventBatch batch, SaveDone done) { done(StoreEvents(batch)); }
+  // Stored events per (day, name), of one game or of all, sorted by day, then name (bytes).
+  virtual std::optional<std::vector<EventCount>> CountEvents(
+      const std::optional<std::string>& game) = 0;
   virtual bool Healthy() = 0;
 };
 

@@ -18,6 +18,7 @@
 #include "service_process.h"
 #include "signed_request.h"
 #include "test_certificates.h"
+#include "wire/json_writer.h"
 
 namespace {
 
@@ -303,6 +304,37 @@ TEST_P(EndToEnd, AnsweredSavesSurviveTheServiceBeingKilled) {
       EXPECT_GE(list["scores"][0]["fields"]["hands"].get<long>(), answered[p].load()) << p;
     }
   }
+}
+
+// The operator's counts read what the game's batches stored, on either database.
+TEST_P(EndToEnd, AnalyticsBatchesAreCountedByTheOperatorsCommand) {
+  testing_support::RawClient client(service->port());
+  auto event = [](const char* id, const char* name, const char* time) {
+    return wire::Map{
+        {"id", id}, {"name", name}, {"time", time}, {"data", wire::Map{{"city", "Paris"}}}};
+  };
+  const std::string batch = wire::WriteJson(wire::Map{
+      {"events",
+       wire::List{
+           event("3b241101-e2bb-4255-8caf-4136c566a962", "VelHandLost", "2026-12-24T08:00:00Z"),
+           event("9a8b7c6d-1e2f-4a3b-9c4d-5e6f7a8b9c0d", "VelHandLost", "2026-12-24T09:00:00Z"),
+           event("c56a4180-65aa-42ec-a945-5fd21dec0538", "VelAdShown", "2026-12-23T23:00:00Z")}}});
+  for (const int accepted : {3, 0}) {  // the second is the same batch sent again
+    const auto reply =
+        client.Post(publicKey, testing_support::SignedText(batch, privateKey), "/v1/analytics");
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(nlohmann::json::parse(reply.body)["accepted"], accepted);
+  }
+  const std::string command = std::string(ORVANTA_LEADERBOARD_BINARY) + " --db '" + db +
+                              "' --analytics-counts --game orvanta-" + publicKey.substr(0, 8) +
+                              " 2>/dev/null";
+  FILE* out = ::popen(command.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  std::string printed;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, out)) printed += buffer;
+  EXPECT_EQ(::pclose(out), 0);
+  EXPECT_EQ(printed, "2026-12-23\tVelAdShown\t1\n2026-12-24\tVelHandLost\t2\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, EndToEnd, ::testing::Values("sqlite", "postgresql"),

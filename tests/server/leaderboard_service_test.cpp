@@ -1,94 +1,18 @@
 // The service's answers, in process over a real SQLite file: save and list semantics,
 // periods, paging, ties, ranks, the error codes, the limits and what the log may show.
-#include "server/leaderboard_service.h"
-
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
-#include "engine/log.h"
-#include "server/sqlite_storage.h"
-#include "signed_request.h"
-#include "test_folder.h"
+#include "service_fixture.h"
 
 namespace {
 
 using nlohmann::json;
+using testing_support::kOtherPrivate;
+using testing_support::kOtherPublic;
+using testing_support::kPrivate;
+using testing_support::kPublic;
+using testing_support::kWednesday;
+using testing_support::ServiceTest;
 using testing_support::SignedForm;
 using testing_support::SignedText;
-
-const std::string kPublic = "0123456789abcdef0123456789abcdef";
-const std::string kPrivate = "fedcba9876543210fedcba9876543210";
-const std::string kOtherPublic = "11111111111111111111111111111111";
-const std::string kOtherPrivate = "22222222222222222222222222222222";
-constexpr std::int64_t kWednesday = 1718755200;  // 2024-06-19 00:00 UTC
-
-class ServiceTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine::Log::SetEchoToStandardError(false);
-    dir = FreshTestFolder("orvanta_service_test_");
-    std::string error;
-    storage = server::SqliteStorage::Open(dir / "scores.sqlite", false, error);
-    ASSERT_TRUE(storage) << error;
-    options.ratePerSecond = 0;  // the rate limit has a test of its own
-    Restart(options);
-  }
-  void TearDown() override {
-    service.reset();
-    storage.reset();
-    std::filesystem::remove_all(dir);
-  }
-  void Restart(server::ServiceOptions o) {
-    o.countLifetime = std::chrono::milliseconds(0);
-    service = std::make_unique<server::LeaderboardService>(
-        server::GameRegistry(
-            {{"orvanta", kPublic, kPrivate}, {"other", kOtherPublic, kOtherPrivate}}),
-        *storage, o);
-    service->SetClockForTesting([this] { return now; });
-  }
-
-  server::HttpResponse Post(const std::string& body, const std::string& key = kPublic,
-                            const std::string& peer = "127.0.0.1") {
-    server::HttpRequest r;
-    r.method = "POST";
-    r.path = "/v1";
-    r.query = "publickey=" + key;
-    r.body = body;
-    r.peer = peer;
-    return service->Handle(r);
-  }
-  json Call(const wire::Map& payload, const std::string& action) {
-    const auto response = Post(SignedForm(payload, kPublic, kPrivate, action));
-    EXPECT_EQ(response.status, 200) << response.body;
-    return json::parse(response.body);
-  }
-  json Save(const std::string& id, std::int64_t points, wire::Map fields = {{"online", 1}},
-            const std::string& name = "") {
-    return Call(wire::Map{{"playername", name.empty() ? "Player " + id : name},
-                          {"playerid", id},
-                          {"points", static_cast<long long>(points)},
-                          {"source", "orvanta"},
-                          {"table", "highscores"},
-                          {"fields", fields}},
-                "save");
-  }
-  json List(wire::Map options) {
-    if (!options.Contains("table")) options.Set("table", "highscores");
-    return Call(options, "list");
-  }
-  static std::vector<std::string> Ids(const json& answer) {
-    std::vector<std::string> ids;
-    for (const auto& s : answer["scores"]) ids.push_back(s["playerid"]);
-    return ids;
-  }
-
-  std::filesystem::path dir;
-  std::unique_ptr<server::SqliteStorage> storage;
-  std::unique_ptr<server::LeaderboardService> service;
-  server::ServiceOptions options;
-  std::int64_t now = kWednesday;
-};
 
 TEST_F(ServiceTest, SaveKeepsTheHigherPointsAndTheLatestEverythingElse) {
   json first = Save("p1", 800, {{"avatar", 3}, {"online", 1}}, "Ann");

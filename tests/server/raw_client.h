@@ -43,9 +43,10 @@ class RawClient {
     std::string body;
   };
 
-  // POST /v1?publickey=K with a form body.
-  Reply Post(const std::string& publicKey, const std::string& form) {
-    const std::string request = "POST /v1?publickey=" + publicKey +
+  // POST PATH?publickey=K with a form body.
+  Reply Post(const std::string& publicKey, const std::string& form,
+             const std::string& path = "/v1") {
+    const std::string request = "POST " + path + "?publickey=" + publicKey +
                                 " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                                 "Content-Type: application/x-www-form-urlencoded\r\n"
                                 "Content-Length: " +
