@@ -82,7 +82,7 @@ bool LeaderboardClient::IsInitialized() {
   return host != nullptr;
 }
 
-void LeaderboardClient::ResetForTesting() {
+void LeaderboardClient::ResetForTests() {
   std::lock_guard lock(hostMutex);
   host.reset();
 }

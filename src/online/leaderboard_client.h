@@ -35,5 +35,5 @@ class LeaderboardClient {
                        std::int32_t& total);
 
   // Tests only: back to unconfigured, so that the next Initialize takes effect.
-  static void ResetForTesting();
+  static void ResetForTests();
 };

@@ -48,7 +48,7 @@ class LeaderboardService {
   HttpResponse Handle(const HttpRequest& request);
 
   // Tests move the clock the service stamps records with and takes periods from.
-  void SetClockForTesting(std::function<std::int64_t()> secondsSinceEpoch) {
+  void SetClockForTests(std::function<std::int64_t()> secondsSinceEpoch) {
     now_ = std::move(secondsSinceEpoch);
   }
 

@@ -1,6 +1,6 @@
 #include "table/card_flight.h"
 
-#include "widgets/animator.h"
+#include "widgets/mover.h"
 
 namespace VelScene {
 

@@ -5,7 +5,7 @@
 #include "engine/image_view.h"
 #include "table/coin.h"
 #include "table/table_timing.h"
-#include "widgets/animator.h"
+#include "widgets/mover.h"
 
 namespace VelScene {
 

@@ -8,7 +8,7 @@
 #include "engine/button.h"
 #include "engine/component.h"
 #include "engine/ref.h"
-#include "widgets/games.h"
+#include "widgets/studio_titles.h"
 
 namespace VelScene {
 

@@ -53,12 +53,12 @@ class LeaderboardClientTest : public ::testing::Test {
     auto fake = std::make_unique<RecordingHttp>();
     http = fake.get();
     engine::InstallHttp(std::move(fake));
-    LeaderboardClient::ResetForTesting();
+    LeaderboardClient::ResetForTests();
     LeaderboardClient::Initialize(kPublic, kPrivate, "https://lb.test");
   }
   void TearDown() override {
     engine::MainThread().Drain();
-    LeaderboardClient::ResetForTesting();
+    LeaderboardClient::ResetForTests();
   }
   RecordingHttp* http = nullptr;
 };
@@ -212,7 +212,7 @@ TEST_F(LeaderboardClientTest, InitializeTakesOnlyTheFirstConfiguration) {
 }
 
 TEST_F(LeaderboardClientTest, UnconfiguredClientFailsAsynchronously) {
-  LeaderboardClient::ResetForTesting();
+  LeaderboardClient::ResetForTests();
   ScoreRecord record;
   int calls = 0;
   LeaderboardClient::Save(record, [&](const ServiceResponse& r) {

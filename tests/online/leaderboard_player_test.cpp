@@ -108,7 +108,7 @@ class PlayerRecordsTest : public ::testing::Test {
     auto network = std::make_unique<engine::SandboxSocialNetwork>();
     social = network.get();
     engine::InstallSocialNetwork(std::move(network));
-    LeaderboardClient::ResetForTesting();
+    LeaderboardClient::ResetForTests();
     LeaderboardClient::Initialize(kPublic, kPrivate, "https://lb.test");
     VelModel::VelRemoteSettings::ResetForTests();
     VelLeaderboards::ResetForTests();
@@ -127,7 +127,7 @@ class PlayerRecordsTest : public ::testing::Test {
     VelLeaderboards::ResetForTests();
     VelStatistics::ResetForTests();
     VelPlayerWallet::ResetForTests();
-    LeaderboardClient::ResetForTesting();
+    LeaderboardClient::ResetForTests();
     engine::InstallHttp(nullptr);
     engine::InstallSocialNetwork(nullptr);
     engine::Random::ClearScript();

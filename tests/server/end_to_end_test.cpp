@@ -117,7 +117,7 @@ class EndToEnd : public ::testing::TestWithParam<std::string> {
   }
   void TearDown() override {
     engine::MainThread().Drain();
-    LeaderboardClient::ResetForTesting();
+    LeaderboardClient::ResetForTests();
     engine::InstallHttp(nullptr);
     if (service && HasFailure()) std::cerr << service->Log();
     service.reset();
@@ -131,7 +131,7 @@ class EndToEnd : public ::testing::TestWithParam<std::string> {
     http.requestTimeout = std::chrono::milliseconds(5000);
     engine::InstallHttp(std::make_unique<engine::CurlHttpClient>(http));
     baseUrl = scheme + "://" + host + ":" + std::to_string(service->port());
-    LeaderboardClient::ResetForTesting();
+    LeaderboardClient::ResetForTests();
     LeaderboardClient::Initialize(publicKey, privateKey, baseUrl);
   }
 
@@ -220,7 +220,7 @@ TEST_P(EndToEnd, ErrorsArriveAsTheirCodes) {
   EXPECT_EQ(SaveAndWait(noName).errorcode, 201);
 
   // The wrong private key: the signature does not match.
-  LeaderboardClient::ResetForTesting();
+  LeaderboardClient::ResetForTests();
   LeaderboardClient::Initialize(publicKey, server::GenerateKey(), baseUrl);
   ListAnswer badHash = ListAndWait(LobbyOptions());
   EXPECT_FALSE(badHash.response.success);
@@ -228,7 +228,7 @@ TEST_P(EndToEnd, ErrorsArriveAsTheirCodes) {
   EXPECT_TRUE(badHash.records.empty());
 
   // A key the service does not know.
-  LeaderboardClient::ResetForTesting();
+  LeaderboardClient::ResetForTests();
   LeaderboardClient::Initialize(server::GenerateKey(), privateKey, baseUrl);
   ListAnswer unknown = ListAndWait(LobbyOptions());
   EXPECT_EQ(unknown.response.errorcode, 2);

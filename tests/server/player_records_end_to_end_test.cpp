@@ -154,7 +154,7 @@ class PlayerRecordsEndToEnd : public ::testing::TestWithParam<std::string> {
     auto network = std::make_unique<engine::SandboxSocialNetwork>();
     social = network.get();
     engine::InstallSocialNetwork(std::move(network));
-    LeaderboardClient::ResetForTesting();
+    LeaderboardClient::ResetForTests();
     LeaderboardClient::Initialize(publicKey, privateKey,
                                   "http://127.0.0.1:" + std::to_string(service->port()));
     engineInstance = std::make_unique<engine::Engine>();
@@ -165,7 +165,7 @@ class PlayerRecordsEndToEnd : public ::testing::TestWithParam<std::string> {
     engine::MainThread().Drain();
     ResetGame();
     engineInstance.reset();
-    LeaderboardClient::ResetForTesting();
+    LeaderboardClient::ResetForTests();
     engine::InstallHttp(nullptr);
     engine::InstallSocialNetwork(nullptr);
     if (service && HasFailure()) std::cerr << service->Log();

@@ -44,7 +44,7 @@ class ServiceTest : public ::testing::Test {
         server::GameRegistry(
             {{"orvanta", kPublic, kPrivate}, {"other", kOtherPublic, kOtherPrivate}}),
         *storage, o);
-    service->SetClockForTesting([this] { return now; });
+    service->SetClockForTests([this] { return now; });
   }
 
   server::HttpResponse Post(const std::string& body, const std::string& key = kPublic,

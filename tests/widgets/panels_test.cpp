@@ -5,8 +5,8 @@
 #include "engine/animator.h"
 #include "engine/node.h"
 #include "engine/text_view.h"
-#include "widgets/canvas.h"
 #include "widgets/help_controller.h"
+#include "widgets/tall_screen_switch.h"
 #include "widgets/text.h"
 #include "widgets/widget_test.h"
 

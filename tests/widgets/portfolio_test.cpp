@@ -7,7 +7,7 @@
 
 #include "engine/button.h"
 #include "engine/node.h"
-#include "widgets/games.h"
+#include "widgets/studio_titles.h"
 #include "widgets/widget_test.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "widgets/animator.h"
+#include "widgets/mover.h"
 
 #include <algorithm>
 

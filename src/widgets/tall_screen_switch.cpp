@@ -1,4 +1,4 @@
-#include "widgets/canvas.h"
+#include "widgets/tall_screen_switch.h"
 
 #include "engine/node.h"
 #include "engine/screen.h"

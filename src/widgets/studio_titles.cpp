@@ -1,4 +1,4 @@
-#include "widgets/games.h"
+#include "widgets/studio_titles.h"
 
 #include <array>
 

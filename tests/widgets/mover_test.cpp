@@ -1,6 +1,6 @@
 // The mover: a move on game time that ends exactly on its target, StopAnimation, a move that
 // overlaps another, and a mover destroyed under a running move.
-#include "widgets/animator.h"
+#include "widgets/mover.h"
 
 #include <vector>
 
