@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/app_info.h"
 #include "engine/log.h"
 #include "platform/backend.h"
 #include "platform/sdl/sdl_audio.h"
@@ -42,19 +41,6 @@ struct Session {
   }
 };
 
-// Puts the engine's renderer and audio back as they were, before the session's own go away.
-struct EngineHookup {
-  Engine& engine;
-  Renderer* previousRenderer;
-  AudioDevice* previousAudio;
-  explicit EngineHookup(Engine& e)
-      : engine(e), previousRenderer(e.GetRenderer()), previousAudio(e.GetAudio()) {}
-  ~EngineHookup() {
-    engine.SetRenderer(previousRenderer);
-    engine.SetAudio(previousAudio);
-  }
-};
-
 // Refresh rate of the window's display, 60 when it is unknown (offscreen, some virtual displays).
 int DisplayRate(SDL_Window* window) {
   SDL_DisplayMode mode{};
@@ -78,99 +64,113 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
   return renderer;
 }
 
-// The window's size in drawing pixels goes to the screen mapping; mouse coordinates are in
-// window points, which differ on high-density displays.
-void UpdateWindowSize(SDL_Window* window, SDL_Renderer* renderer, Engine& engine,
-                      sdl::SdlEvents& events) {
-  int pixelsW = 0, pixelsH = 0, pointsW = 0, pointsH = 0;
-  if (SDL_GetRendererOutputSize(renderer, &pixelsW, &pixelsH) != 0 || pixelsW <= 0 || pixelsH <= 0)
-    return;  // minimised on some systems: keep the last size
-  engine.GetScreen().window = {static_cast<float>(pixelsW), static_cast<float>(pixelsH)};
-  SDL_GetWindowSize(window, &pointsW, &pointsH);
-  if (pointsW > 0 && pointsH > 0)
-    events.SetPixelsPerPoint({static_cast<float>(pixelsW) / static_cast<float>(pointsW),
-                              static_cast<float>(pixelsH) / static_cast<float>(pointsH)});
-}
-
 class SdlBackend final : public Backend {
  public:
-  int Run(Engine& engine, const RunOptions& options) override {
+  bool Open(Engine& engine, const RunOptions& options) override {
     SDL_SetMainReady();
-    Session session;
+    auto session = std::make_unique<Session>();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       Log::Error(std::string("Could not start SDL video: ") + SDL_GetError());
-      return 1;
+      return false;
     }
-    session.videoUp = true;
-    session.ttfUp = TTF_Init() == 0;
-    if (!session.ttfUp) Log::Warning(std::string("Texts are not drawn: ") + TTF_GetError());
+    session->videoUp = true;
+    session->ttfUp = TTF_Init() == 0;
+    if (!session->ttfUp) Log::Warning(std::string("Texts are not drawn: ") + TTF_GetError());
 
     const int width = options.windowWidth > 0 ? options.windowWidth : 540;
     const int height = options.windowHeight > 0 ? options.windowHeight : 960;
-    session.window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (!session.window) {
+    session->window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, width, height,
+                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!session->window) {
       Log::Error(std::string("Could not open the window: ") + SDL_GetError());
-      return 1;
+      return false;
     }
-    session.renderer.reset(CreateRenderer(session.window.get()));
-    if (!session.renderer) {
+    session->renderer.reset(CreateRenderer(session->window.get()));
+    if (!session->renderer) {
       Log::Error(std::string("Could not create a renderer: ") + SDL_GetError());
-      return 1;
+      return false;
     }
-
-    sdl::SdlEvents events;
-    UpdateWindowSize(session.window.get(), session.renderer.get(), engine, events);
-    EngineHookup hookup(engine);
-    session.drawing =
-        std::make_unique<sdl::SdlRenderer>(session.renderer.get(), engine.GetScreen());
-    engine.SetRenderer(session.drawing.get());
-    if (session.audio.Open()) engine.SetAudio(&session.audio);
+    session_ = std::move(session);
+    events_ = sdl::SdlEvents{};
+    size_ = {static_cast<float>(width), static_cast<float>(height)};
+    engine.GetScreen().window = WindowPixels();
+    session_->drawing =
+        std::make_unique<sdl::SdlRenderer>(session_->renderer.get(), engine.GetScreen());
+    audioOpen_ = session_->audio.Open();
     SDL_StartTextInput();
 
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    bool first = true;
-    const double minimumFrameSeconds = 0.95 / DisplayRate(session.window.get());
-    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-      if (AppInfo::QuitRequested()) break;
-      bool quit = false;
-      SDL_Event event;
-      while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          UpdateWindowSize(session.window.get(), session.renderer.get(), engine, events);
-        quit = events.Handle(event, engine) || quit;
-      }
-      if (quit) break;
-      UpdateWindowSize(session.window.get(), session.renderer.get(), engine, events);
-
-      const Uint64 now = SDL_GetPerformanceCounter();
-      const double elapsed = static_cast<double>(now - last) / ticksPerSecond;
-      last = now;
-      const double dt = first ? kFirstFrameSeconds : std::min(elapsed, kMaxFrameSeconds);
-      first = false;
-      engine.RunFrame(static_cast<float>(dt));
-
-      // Presenting is not a reliable clock: some drivers claim vsync and return at once, and a
-      // minimised window never waits. Frames are paced to the display's rate here; with a real
-      // vsync the present has already taken that long.
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
-      if (spent < minimumFrameSeconds)
-        SDL_Delay(static_cast<Uint32>((minimumFrameSeconds - spent) * 1000.0));
-    }
-    SDL_StopTextInput();
-
-    int exitCode = 0;
-    if (!options.screenshot.empty()) {
-      const auto shot = engine.CaptureScreen();
-      if (!shot || !WriteFile(options.screenshot, EncodePng(*shot))) {
-        Log::Error("Could not write the screenshot " + options.screenshot);
-        exitCode = 1;
-      }
-    }
-    return exitCode;
+    ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
+    last_ = SDL_GetPerformanceCounter();
+    first_ = true;
+    minimumFrameSeconds_ = 0.95 / DisplayRate(session_->window.get());
+    return true;
   }
+
+  Renderer* FrameRenderer() override { return session_->drawing.get(); }
+  AudioDevice* SoundDevice() override { return audioOpen_ ? &session_->audio : nullptr; }
+
+  bool PumpEvents(Engine& engine) override {
+    bool quit = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      // Later events of the same poll map through the new size.
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        engine.GetScreen().window = WindowPixels();
+      quit = events_.Handle(event, engine) || quit;
+    }
+    return !quit;
+  }
+
+  // The window's size in drawing pixels; mouse coordinates are in window points, which differ
+  // on high-density displays, so the ratio goes to the event translation.
+  Vec2 WindowPixels() override {
+    int pixelsW = 0, pixelsH = 0, pointsW = 0, pointsH = 0;
+    if (SDL_GetRendererOutputSize(session_->renderer.get(), &pixelsW, &pixelsH) != 0 ||
+        pixelsW <= 0 || pixelsH <= 0)
+      return size_;  // minimised on some systems: keep the last size
+    size_ = {static_cast<float>(pixelsW), static_cast<float>(pixelsH)};
+    SDL_GetWindowSize(session_->window.get(), &pointsW, &pointsH);
+    if (pointsW > 0 && pointsH > 0)
+      events_.SetPixelsPerPoint({static_cast<float>(pixelsW) / static_cast<float>(pointsW),
+                                 static_cast<float>(pixelsH) / static_cast<float>(pointsH)});
+    return size_;
+  }
+
+  double FrameSeconds() override {
+    frameStart_ = SDL_GetPerformanceCounter();
+    const double elapsed = static_cast<double>(frameStart_ - last_) / ticksPerSecond_;
+    last_ = frameStart_;
+    const double dt = first_ ? kFirstFrameSeconds : std::min(elapsed, kMaxFrameSeconds);
+    first_ = false;
+    return dt;
+  }
+
+  // Presenting is not a reliable clock: some drivers claim vsync and return at once, and a
+  // minimised window never waits. Frames are paced to the display's rate here; with a real
+  // vsync the present has already taken that long.
+  void EndFrame() override {
+    const double spent =
+        static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / ticksPerSecond_;
+    if (spent < minimumFrameSeconds_)
+      SDL_Delay(static_cast<Uint32>((minimumFrameSeconds_ - spent) * 1000.0));
+  }
+
+  void Close() override {
+    SDL_StopTextInput();
+    session_.reset();
+  }
+
+ private:
+  std::unique_ptr<Session> session_;
+  sdl::SdlEvents events_;
+  bool audioOpen_ = false;
+  Vec2 size_{540, 960};
+  double ticksPerSecond_ = 1.0;
+  double minimumFrameSeconds_ = 0.0;
+  Uint64 last_ = 0;
+  Uint64 frameStart_ = 0;
+  bool first_ = true;
 };
 
 }  // namespace
