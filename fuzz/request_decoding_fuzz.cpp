@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/log.h"
+#include "logging/log.h"
 #include "server/commands.h"
 #include "server/form.h"
 #include "server/games.h"
@@ -65,7 +65,7 @@ void Commands(const server::DecodedRequest& decoded) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  engine::Log::SetEchoToStandardError(false);
+  logging::Log::SetEchoToStandardError(false);
   return 0;
 }
 

@@ -1,55 +1,14 @@
-// The engine's log: info, warning and error lines to standard error, a log file and any
-// capture that a test holds open.
+// The log as the engine and game code name it: the shared logging library under engine's names.
 #pragma once
 
-#include <filesystem>
-#include <string>
-#include <string_view>
-#include <vector>
+#include "logging/log.h"
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
-
-const char* LogLevelName(LogLevel level);
-
-struct LogLine {
-  LogLevel level;
-  std::string text;
-};
-
-class Log {
- public:
-  static void Info(std::string_view text) { Write(LogLevel::Info, text); }
-  static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-  static void Error(std::string_view text) { Write(LogLevel::Error, text); }
-  static void Write(LogLevel level, std::string_view text);
-
-  // Appends every later line to this file (created with its folders). An empty path closes it.
-  static void OpenFile(const std::filesystem::path& path);
-  // Standard error is on by default; tests and simulations turn it off to stay quiet.
-  static void SetEchoToStandardError(bool on);
-};
-
-// Records every line written while it lives; safe to use from several threads.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  std::vector<LogLine> Lines() const;
-  bool Contains(LogLevel level, std::string_view exactText) const;
-  bool ContainsText(std::string_view exactText) const;
-  std::size_t Count(LogLevel level, std::string_view exactText) const;
-  void Clear();
-
- private:
-  friend class Log;
-  void Record(LogLevel level, std::string_view text);
-  struct State;
-  State* state_;
-};
+using logging::Log;
+using logging::LogCapture;
+using logging::LogLevel;
+using logging::LogLevelName;
+using logging::LogLine;
 
 }  // namespace engine

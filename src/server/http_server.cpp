@@ -21,7 +21,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "engine/log.h"
+#include "logging/log.h"
 
 namespace server {
 
@@ -375,7 +375,7 @@ void HttpServer::Run(Worker& w) {
       try {
         handler_(std::move(request), std::move(respond));
       } catch (const std::exception& e) {
-        engine::Log::Error(std::string("HTTP handler failed: ") + e.what());
+        logging::Log::Error(std::string("HTTP handler failed: ") + e.what());
         threw = true;
       }
       std::optional<HttpResponse> immediate;
@@ -505,7 +505,7 @@ void HttpServer::Run(Worker& w) {
       if (fd < 0) {
         if (errno == EINTR) continue;
         if (errno == EMFILE || errno == ENFILE)
-          engine::Log::Error("HTTP: out of file descriptors; not accepting for now");
+          logging::Log::Error("HTTP: out of file descriptors; not accepting for now");
         return;
       }
       if (connections_.load() >= options_.maxConnections) {

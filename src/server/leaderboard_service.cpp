@@ -4,7 +4,7 @@
 #include <future>
 #include <memory>
 
-#include "engine/log.h"
+#include "logging/log.h"
 #include "server/form.h"
 #include "wire/error_codes.h"
 #include "wire/json_writer.h"
@@ -122,8 +122,8 @@ void LeaderboardService::HandleAsync(const HttpRequest& request, Responder respo
         if (verdict == RateLimiter::Verdict::RefusedFirst) {
           char rate[32];
           std::snprintf(rate, sizeof rate, "%g", limiter_.PerSecond());
-          engine::Log::Warning("Rate limit: client " + request.peer + " is over " + rate +
-                               " requests per second; answering 429 Too Many Requests");
+          logging::Log::Warning("Rate limit: client " + request.peer + " is over " + rate +
+                                " requests per second; answering 429 Too Many Requests");
         }
         return verdict != RateLimiter::Verdict::Allowed;
       }()) {
@@ -161,9 +161,9 @@ void LeaderboardService::LogRequest(const std::string& peer, const std::string& 
   if (path.size() > 64) path = path.substr(0, 64) + "...";
   for (char& c : path)
     if (static_cast<unsigned char>(c) < 32 || c == 127 || c == '"') c = '?';
-  engine::Log::Info(peer + " \"" + method + " " + path + "\" " + std::to_string(status) +
-                    " game=" + outcome.game + " op=" + outcome.operation +
-                    " errorcode=" + std::to_string(outcome.errorcode) + " " + timing);
+  logging::Log::Info(peer + " \"" + method + " " + path + "\" " + std::to_string(status) +
+                     " game=" + outcome.game + " op=" + outcome.operation +
+                     " errorcode=" + std::to_string(outcome.errorcode) + " " + timing);
 }
 
 HttpResponse LeaderboardService::Health() {

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/log.h"
+#include "logging/log.h"
 #include "server/games.h"
 #include "server/http_server.h"
 #include "server/leaderboard_service.h"
@@ -108,19 +108,19 @@ int main(int argc, char** argv) {
   }
   if (!o.newGame.empty()) return AddGame(o);
   if (o.analyticsCounts) return PrintAnalyticsCounts(o);
-  if (!o.logFile.empty()) engine::Log::OpenFile(o.logFile);
+  if (!o.logFile.empty()) logging::Log::OpenFile(o.logFile);
 
   auto games = server::GameRegistry::Load(o.gamesFile, error);
   if (!games) {
-    engine::Log::Error(error);
+    logging::Log::Error(error);
     return 1;
   }
   std::error_code ec;
   const auto perms = std::filesystem::status(o.gamesFile, ec).permissions();
   if (!ec && (perms & (std::filesystem::perms::group_read | std::filesystem::perms::others_read)) !=
                  std::filesystem::perms::none)
-    engine::Log::Warning("Games file " + o.gamesFile +
-                         " is readable by others; it holds private keys (chmod 600)");
+    logging::Log::Warning("Games file " + o.gamesFile +
+                          " is readable by others; it holds private keys (chmod 600)");
 
   server::ServiceOptions serviceOptions;
   serviceOptions.ratePerSecond = o.ratePerSecond;
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
   serviceOptions.corsOrigins = o.corsOrigins;
   serviceOptions.decode.maxDataBytes = o.maxBodyBytes;
   if (!ReadRemoteConfig(o.remoteConfigFile, serviceOptions.remoteConfig, error)) {
-    engine::Log::Error(error);
+    logging::Log::Error(error);
     return 1;
   }
 
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
                     : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
   std::unique_ptr<server::Storage> storage = OpenStorage(o, threads, error);
   if (!storage) {
-    engine::Log::Error(error);
+    logging::Log::Error(error);
     return 1;
   }
 
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
   if (!o.tlsCertificate.empty()) {
     tls = server::LoadTlsContext(o.tlsCertificate, o.tlsKey, error);
     if (!tls) {
-      engine::Log::Error("TLS: " + error);
+      logging::Log::Error("TLS: " + error);
       return 1;
     }
   }
@@ -173,13 +173,13 @@ int main(int argc, char** argv) {
                             service.HandleAsync(r, std::move(respond));
                           });
   if (!http.Start(error)) {
-    engine::Log::Error(error);
+    logging::Log::Error(error);
     return 1;
   }
-  engine::Log::Info(std::string("orvanta-leaderboard listening on ") +
-                    (tls ? "https://" : "http://") + o.host + ":" +
-                    std::to_string(http.BoundPort()) + " with " + storage->Name() + " storage, " +
-                    std::to_string(threads) + " threads");
+  logging::Log::Info(std::string("orvanta-leaderboard listening on ") +
+                     (tls ? "https://" : "http://") + o.host + ":" +
+                     std::to_string(http.BoundPort()) + " with " + storage->Name() + " storage, " +
+                     std::to_string(threads) + " threads");
   if (!o.readyFile.empty()) {
     const std::string temporary = o.readyFile + ".tmp";
     std::ofstream(temporary) << http.BoundPort() << '\n';
@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
   }
   int received = 0;
   sigwait(&signals, &received);
-  engine::Log::Info("orvanta-leaderboard stopping");
+  logging::Log::Info("orvanta-leaderboard stopping");
   http.Stop();
   return 0;
 }

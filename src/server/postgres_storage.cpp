@@ -4,7 +4,7 @@
 
 #include <unordered_map>
 
-#include "engine/log.h"
+#include "logging/log.h"
 #include "server/sql_text.h"
 
 namespace server {
@@ -24,8 +24,8 @@ void LogResultError(const char* what, const PGresult* result, PGconn* conn) {
   const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   std::string text = primary ? primary : PQerrorMessage(conn);
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-  engine::Log::Error(std::string("PostgreSQL: ") + what + ": " + text +
-                     (state ? std::string(" (") + state + ")" : std::string()));
+  logging::Log::Error(std::string("PostgreSQL: ") + what + ": " + text +
+                      (state ? std::string(" (") + state + ")" : std::string()));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <future>
 #include <unordered_map>
 
-#include "engine/log.h"
+#include "logging/log.h"
 #include "server/sql_text.h"
 
 namespace server {
@@ -49,13 +49,13 @@ struct SqliteStorage::Connection {
   }
 
   void LogError(const char* what) const {
-    engine::Log::Error(std::string("SQLite: ") + what + ": " + sqlite3_errmsg(db));
+    logging::Log::Error(std::string("SQLite: ") + what + ": " + sqlite3_errmsg(db));
   }
 
   bool Exec(const std::string& sql) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return true;
-    engine::Log::Error(std::string("SQLite: ") + (message ? message : "error"));
+    logging::Log::Error(std::string("SQLite: ") + (message ? message : "error"));
     sqlite3_free(message);
     return false;
   }
@@ -330,7 +330,7 @@ void SqliteStorage::SyncLoop() {
     const bool durable = ::fdatasync(journalFd_) == 0;
     // The saves are stored, but may not survive a power loss; the client will send them again.
     if (!durable)
-      engine::Log::Error(std::string("SQLite: cannot flush the journal: ") + std::strerror(errno));
+      logging::Log::Error(std::string("SQLite: cannot flush the journal: ") + std::strerror(errno));
     for (const auto& batch : committed) Answer(batch, durable);
   }
 }
@@ -490,7 +490,7 @@ std::unique_ptr<SqliteStorage::Connection> SqliteStorage::TakeReader() {
   }
   std::string error;
   auto c = OpenConnection(Role::Reader, error);
-  if (!c) engine::Log::Error("SQLite: " + error);
+  if (!c) logging::Log::Error("SQLite: " + error);
   return c;
 }
 

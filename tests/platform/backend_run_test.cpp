@@ -51,8 +51,7 @@ TEST(BackendRun, RunsTheFrameBudgetThenSavesAndClosesWithTheEngineAsItWas) {
   RecordingBackend backend;
   RunOptions options;
   options.frames = 2;
-  options.screenshot =
-      ::testing::TempDir() + "backend_run_" + std::to_string(::getpid()) + ".png";
+  options.screenshot = ::testing::TempDir() + "backend_run_" + std::to_string(::getpid()) + ".png";
   EXPECT_EQ(backend.Run(engine, options), 0);
   EXPECT_EQ(backend.calls,
             (Calls{"Open", "Pump", "Frame", "End", "Pump", "Frame", "End", "Close"}));
@@ -98,7 +97,8 @@ TEST(BackendRun, FailuresGiveExitCodeOne) {
     options.screenshot = ::testing::TempDir() + "no such folder/shot.png";
     EXPECT_EQ(backend.Run(engine, options), 1);
     EXPECT_EQ(backend.calls.back(), "Close");
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Could not write the screenshot " + options.screenshot));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Could not write the screenshot " + options.screenshot));
   }
   Log::SetEchoToStandardError(true);
 }

@@ -1,11 +1,11 @@
-#include "engine/log.h"
+#include "logging/log.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <mutex>
 
-namespace engine {
+namespace logging {
 
 namespace {
 
@@ -111,4 +111,4 @@ void LogCapture::Clear() {
   state_->lines.clear();
 }
 
-}  // namespace engine
+}  // namespace logging
