@@ -84,4 +84,12 @@ const std::string& Input::TextEntered() {
   return in ? in->text_ : none;
 }
 
+Component* Input::TouchTarget(int id) {
+  const Input* in = CurrentInput();
+  if (!in) return nullptr;
+  for (const Tracked& t : in->tracked_)
+    if (t.id == id) return t.target.Get();
+  return nullptr;
+}
+
 }  // namespace engine

@@ -43,6 +43,8 @@ class Input {
   static bool CharacterDown(char c);
   static bool EscapePressed() { return KeyDown(Key::Escape); }
   static const std::string& TextEntered();
+  // The element a touch began on (the one that receives it), or nullptr.
+  static Component* TouchTarget(int id);
 
  private:
   friend class Engine;
