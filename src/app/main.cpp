@@ -8,21 +8,40 @@
 
 #include "app/autoplay_jobs.h"
 #include "app/demo_scene.h"
-#include "app/menu_stand_in.h"
 #include "app/options.h"
+#include "art/menu_art.h"
 #include "art/table_art.h"
+#include "config/remote_settings.h"
 #include "engine/app_info.h"
 #include "engine/http.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "menu/menu_scene.h"
+#include "menu/table_list.h"
+#include "menu/theme.h"
 #include "online/leaderboard_settings.h"
 #include "platform/backend.h"
 #include "platform/curl/curl_http.h"
 #include "platform/remote_config/remote_config_http.h"
 #include "platform/sqlite/sqlite_store.h"
 #include "table/autoplay.h"
+#include "table/game_controller.h"
 #include "table/table_scene.h"
+
+namespace {
+
+// --table: the table of the command line, opened as the menu would open it.
+void PrepareTable(const app::Options& options) {
+  VelModel::VelRemoteSettings::Configure();
+  using VelController::VelGameController;
+  VelGameController::CurrentCity = static_cast<VelModel::VelCity>(options.city);
+  VelGameController::MinimumBet = options.minimumBet;
+  VelGameController::MaximumBet = options.maximumBet;
+  VelGameController::DeckCount = options.decks;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const app::Options options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -77,10 +96,16 @@ int main(int argc, char** argv) {
   if (!leaderboard.baseUrl.empty())
     engine::InstallHttpRemoteConfig(engine, leaderboard.baseUrl, leaderboard.publicKey);
   demo::RegisterDemoScene(engine);
-  // Until the menu exists the game opens straight onto the table of the command line.
   art::RegisterTableArt();
+  art::RegisterMenuArt();
   table::RegisterGamePlayScene(engine);
-  if (!options.demo) app::PrepareTableAsTheMenuWould(options);
+  const std::filesystem::path tables =
+      options.tables ? std::filesystem::path(*options.tables) : engine::AppInfo::PersistentFolder() / "tables.json";
+  menu::RegisterMainMenuScene(engine, VelModel::LoadTableList(tables));
+  if (options.table) PrepareTable(options);
+  // A felt of the command line becomes the player's choice, as if picked in the settings.
+  if (options.theme)
+    if (VelModel::VelTheme* themes = VelModel::VelTheme::Instance()) themes->SelectThemeAt(*options.theme);
 
   std::unique_ptr<engine::Backend> backend;
   if (!options.headless) backend = engine::MakeSdlBackend();
@@ -90,7 +115,8 @@ int main(int argc, char** argv) {
     backend = engine::MakeHeadlessBackend();
   }
 
-  engine.LoadScene(options.demo ? demo::kSceneName : table::kGamePlayScene);
+  engine.LoadScene(options.demo ? demo::kSceneName
+                                : (options.table ? table::kGamePlayScene : menu::kMainMenuScene));
   engine::RunOptions run;
   run.frames = options.frames;
   run.screenshot = options.screenshot;

@@ -43,13 +43,18 @@ std::optional<int> ThemeByName(const std::string& text) {
 
 const char* Usage() {
   return "usage: orvanta [--demo] [--headless] [--seed S] [--frames N] [--screenshot FILE.png]\n"
-         "               [--city C] [--min M] [--max X] [--decks D] [--theme T]\n"
-         "               [--autoplay N [--chips C] [--jobs J]]\n"
+         "               [--tables FILE] [--table [--city C] [--min M] [--max X] [--decks D]]
+"
+         "               [--theme T] [--autoplay N [--chips C] [--jobs J]]
+"
          "  --demo             the engine's demo scene instead of the game\n"
          "  --headless         no window: run on the virtual clock\n"
          "  --seed S           seed the shared random generator (default: system entropy)\n"
          "  --frames N         stop after N frames\n"
          "  --screenshot FILE  save the last frame as a PNG picture\n"
+         "  --tables FILE      the tables the lobby offers (default: tables.json in the game's\n"
+         "                     data folder when it exists, else the tables shipped with the game)\n"
+         "  --table            open straight onto a table instead of the menu\n"
          "  --city C           the table's city: LasVegas (default), Singapore, France, London,\n"
          "                     HongKong, MonteCarlo\n"
          "  --min M, --max X   the table's stakes (default 5 to 10000)\n"
@@ -78,6 +83,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--demo") {
       o.demo = true;
+    } else if (a == "--table") {
+      o.table = true;
+    } else if (a == "--tables") {
+      if (!value(v)) break;
+      o.tables = v;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--help" || a == "-h") {

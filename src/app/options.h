@@ -15,7 +15,11 @@ struct Options {
   std::string screenshot;
   int frames = -1;
   std::optional<std::uint64_t> seed;
-  // The table the game opens on (and the autoplay plays at).
+  // Opens straight onto the table below instead of the menu (LOBBY then leads to the menu).
+  bool table = false;
+  // The operator's table list; none: tables.json in the persistent folder, when there is one.
+  std::optional<std::string> tables;
+  // The table of --table (and the one the autoplay plays at).
   int city = 0;  // a VelModel::VelCity value
   int minimumBet = 5;
   int maximumBet = 10000;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <cctype>
 #include <cstdint>
+#include <string>
 
 namespace VelModel {
 
@@ -32,6 +34,16 @@ constexpr const char* VelCityName(VelCity city) {
     case VelCity::MonteCarlo: return "MonteCarlo";
   }
   return "";
+}
+
+// The name as a sign prints it: "MonteCarlo" becomes "MONTE CARLO".
+inline std::string VelCityTitle(VelCity city) {
+  std::string title;
+  for (const char* c = VelCityName(city); *c; ++c) {
+    if (std::isupper(static_cast<unsigned char>(*c)) && !title.empty()) title += ' ';
+    title += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+  }
+  return title;
 }
 
 }  // namespace VelModel

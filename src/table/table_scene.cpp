@@ -1,6 +1,5 @@
 #include "table/table_scene.h"
 
-#include <cctype>
 #include <string>
 
 #include "config/event_manager.h"
@@ -48,16 +47,6 @@ constexpr Vec2 kTray{270, 898};
 constexpr float kButtonRowY = 668;
 constexpr Vec2 kCardOffset{34, 46};  // x: each later card, y: the second card
 constexpr float kSeatX = -23;        // centres the opening pair
-
-// "MonteCarlo" becomes "MONTE CARLO".
-std::string CityTitle(VelModel::VelCity city) {
-  std::string title;
-  for (const char* c = VelModel::VelCityName(city); *c; ++c) {
-    if (std::isupper(static_cast<unsigned char>(*c)) && !title.empty()) title += ' ';
-    title += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
-  }
-  return title;
-}
 
 // Builds the table's parts under a full-screen root, placing them by design-screen points.
 struct TableBuilder {
@@ -197,7 +186,7 @@ struct TableBuilder {
     auto& level = Label(bar, "PlayerLevel", "1", x(212, 13), {40, 16}, 13, TableColors::Gold, true);
     level.SetAlign(engine::TextAlign::Left);
     game.PlayerLevel = &level;
-    Label(bar, "City", CityTitle(VelGameController::CurrentCity), x(300, -9), {130, 20}, 15,
+    Label(bar, "City", VelModel::VelCityTitle(VelGameController::CurrentCity), x(300, -9), {130, 20}, 15,
           TableColors::Gold, true);
     Label(bar, "Limits",
           VelModel::FormatN0(VelGameController::MinimumBet) + " - " +

@@ -1,0 +1,204 @@
+// The menu's other commands: sound, rating, contact and share, update and quit, the video and
+// level-up rewards, the chip displays and the store.
+#include <string>
+
+#include "config/remote_settings.h"
+#include "engine/app_info.h"
+#include "engine/log.h"
+#include "menu/main_menu_controller.h"
+#include "model/date_time.h"
+#include "model/number_format.h"
+#include "model/player_preferences.h"
+#include "model/player_wallet.h"
+#include "online/leaderboards.h"
+#include "services/ad_controller.h"
+#include "services/analytics.h"
+#include "services/purchase_controller.h"
+#include "table/game_controller.h"
+
+namespace VelController {
+
+using VelModel::VelPlayerPreferences;
+using VelModel::VelRemoteSettings;
+using VelUtilities::VelAnalytics;
+
+// --- sound ---
+
+void VelMainMenuController::DisableSound() {
+  VelPlayerPreferences::SetSoundEnabled(false);
+  SetActive(ButtonSoundOff, true);
+  SetActive(ButtonSoundOn, false);
+}
+
+void VelMainMenuController::EnableSound() {
+  VelPlayerPreferences::SetSoundEnabled(true);
+  SetActive(ButtonSoundOff, false);
+  SetActive(ButtonSoundOn, true);
+}
+
+// --- rating, contact, share ---
+
+void VelMainMenuController::DisplayRateUsPanel() {
+  if (!RateUsPanel || !VelPlayerPreferences::Reviews::DisplayPanel()) return;
+  RateUsPanel->SetActive(true);
+  VelPlayerPreferences::Reviews::SetLastPromptedDate(VelModel::VelDateTime::Now());
+}
+
+void VelMainMenuController::RateUs() {
+  engine::AppInfo::OpenURL(VelRemoteSettings::PlayStoreURL());
+  VelAnalytics::LogCustomEvent("RateUs");
+}
+
+void VelMainMenuController::RateUsAcceptRating() {
+  VelPlayerPreferences::Reviews::SetDisplayPanel(false);
+  VelPlayerPreferences::Reviews::SetCompleted(true);
+  RateUs();
+}
+
+void VelMainMenuController::RateUsRemindLater() {
+  VelPlayerPreferences::Reviews::SetDisplayPanel(false);
+  VelPlayerPreferences::Reviews::SetCompleted(false);
+}
+
+void VelMainMenuController::ContactUs() {
+  engine::AppInfo::OpenURL("mailto:" + VelRemoteSettings::ContactEmail() +
+                           "?subject=" + VelRemoteSettings::ContactSubject() + "&body=");
+  VelAnalytics::LogCustomEvent("ContactUs");
+}
+
+// --- update and quit ---
+
+void VelMainMenuController::CheckForUpdates() {
+  if (VelRemoteSettings::IsNewVersionAvailable()) SetActive(UpdateAvailablePanel, true);
+}
+
+void VelMainMenuController::UpdateGame() {
+  engine::AppInfo::OpenURL(VelRemoteSettings::PlayStoreURL());
+}
+
+void VelMainMenuController::QuitApplication() {
+  engine::AppInfo::Quit();
+}
+
+void VelMainMenuController::ResetScrollRect(engine::ScrollView* scrollView) {
+  if (!scrollView || !scrollView->Content()) return;
+  // The top of the content at the top of the view.
+  engine::Node* content = scrollView->Content();
+  content->Layout().position.y = 0.0f;
+}
+
+// --- chips ---
+
+void VelMainMenuController::UpdateAvailableCoins(bool animated) {
+  const int cash = VelModel::VelPlayerWallet::Standard().Cash();
+  if (AvailableCoins) AvailableCoins->SetValue(cash, animated);
+  if (BetCoins) BetCoins->SetValue(cash, animated);
+}
+
+void VelMainMenuController::DisplayVideoAd() {
+  VelAdController& ads = VelAdController::Instance();
+  if (!ads.IsRewardVideoAvailable()) {
+    SetActive(AdUnavailablePanel, true);
+    return;
+  }
+  rewardCoins = false;
+  ads.DisplayRewardVideo();
+}
+
+void VelMainMenuController::RewardVideoAdRewarded() {
+  rewardCoins = true;
+}
+
+void VelMainMenuController::RewardVideoAdDidClose() {
+  const int amount = VelRemoteSettings::VideoAdReward();
+  if (amount <= 0 || !rewardCoins) return;
+  rewardCoins = false;
+  VelModel::VelPlayerWallet::Standard().AddCash(amount);
+  UpdateAvailableCoins(true);
+  VelLeaderboards::Shared().RewardPointsForEvent(VelModel::VelLEvents::WatchedRewardVideoAd);
+  if (CollectAudio && VelPlayerPreferences::SoundEnabled()) CollectAudio->Play();
+}
+
+void VelMainMenuController::DisplayLevelProgressPanel() {
+  if (LevelProgressPanelLevel)
+    LevelProgressPanelLevel->SetText(std::to_string(VelPlayerPreferences::PlayerLevel()));
+  if (LevelProgressPanelReward)
+    LevelProgressPanelReward->SetText(VelModel::FormatN0(VelRemoteSettings::LevelProgressReward()));
+  SetActive(LevelProgressPanel, true);
+  VelPlayerPreferences::Leaderboards::SetDisplayProgress(false);
+}
+
+void VelMainMenuController::CollectLevelProgressReward() {
+  const int reward = VelRemoteSettings::LevelProgressReward();
+  if (reward > 0) VelModel::VelPlayerWallet::Standard().AddCash(reward);
+  VelLeaderboards::Shared().RewardPointsForEvent(VelModel::VelLEvents::LevelProgress);
+  UpdatePoints();
+  UpdateAvailableCoins(true);
+  SetActive(LevelProgressPanel, false);
+}
+
+// --- store ---
+
+void VelMainMenuController::BuyProduct(int product) {
+  VelPurchaseController::Instance().BuyProduct(product);
+}
+
+void VelMainMenuController::OnProductsInitialized(
+    const std::vector<VelModel::VelStoreListing>& products) {
+  if (products.empty() || purchasableProducts.empty()) return;
+  for (const VelModel::VelStoreListing& listing : products) {
+    std::string identifier;
+    for (int i = 0; i < static_cast<int>(VelModel::VelProductTable().size()); ++i)
+      if (VelModel::VelProductTable()[static_cast<std::size_t>(i)].StoreIdentifier() ==
+          listing.identifier)
+        identifier = VelPurchaseController::GetProductIdentifier(static_cast<VelModel::VelStoreProduct>(i));
+    const auto it = purchasableProducts.find(identifier);
+    if (it != purchasableProducts.end() && it->second.Price)
+      it->second.Price->SetText(listing.localizedPriceString);
+  }
+  for (const VelModel::VelStoreListing& listing : products)
+    engine::Log::Info(listing.identifier + "::" + listing.localizedTitle + ":" +
+                      listing.localizedPriceString);
+}
+
+void VelMainMenuController::OnProductsDescription(
+    const std::map<std::string, VelModel::VelProductDescription>& descriptions) {
+  if (descriptions.empty() || purchasableProducts.empty()) return;
+  for (const auto& [identifier, description] : descriptions) {
+    const auto it = purchasableProducts.find(identifier);
+    if (it == purchasableProducts.end()) continue;
+    if (it->second.PriceDescription) it->second.PriceDescription->SetText(description.description);
+    if (it->second.PriceNote) it->second.PriceNote->SetText(description.note);
+  }
+}
+
+void VelMainMenuController::OnPurchaseSuccess(VelModel::VelStoreProduct product,
+                                              const VelModel::VelProduct& record) {
+  using VelModel::VelLEvents;
+  using VelModel::VelStoreProduct;
+  if (record.Consumable) {
+    VelModel::VelPlayerWallet::Standard().AddCash(record.Value);
+    UpdateAvailableCoins(true);
+  } else {
+    VelPlayerPreferences::SetAdsDisabled(true);
+    for (const auto& button : ButtonNoAds)
+      if (button) button->SetInteractable(false);
+    VelAdController::Instance().HideBanner();
+  }
+  VelLEvents event = VelLEvents::PurchasedChips10K;
+  switch (product) {
+    case VelStoreProduct::Chips25K: event = VelLEvents::PurchasedChips25K; break;
+    case VelStoreProduct::Chips75K: event = VelLEvents::PurchasedChips75K; break;
+    case VelStoreProduct::Chips150K: event = VelLEvents::PurchasedChips150K; break;
+    case VelStoreProduct::Chips500K: event = VelLEvents::PurchasedChips500K; break;
+    case VelStoreProduct::RemoveAllAds: event = VelLEvents::RemovedAds; break;
+    default: break;
+  }
+  VelLeaderboards::Shared().RewardPointsForEvent(event);
+}
+
+void VelMainMenuController::OnPurchaseFailed(VelModel::VelStoreProduct product) {
+  engine::Log::Warning(std::string("Failed to buy ") + VelModel::VelStoreProductName(product));
+}
+
+}  // namespace VelController

@@ -1,0 +1,317 @@
+// Start-up, sign-in, the profile and the start of games.
+#include "menu/main_menu_controller.h"
+
+#include <charconv>
+#include <string>
+
+#include "config/dispatcher.h"
+#include "config/event_manager.h"
+#include "config/remote_settings.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "platform/sandbox/social_network_service.h"
+#include "model/number_format.h"
+#include "menu/bet_view.h"
+#include "menu/theme.h"
+#include "model/player_preferences.h"
+#include "online/avatar.h"
+#include "online/leaderboard_player.h"
+#include "online/leaderboards.h"
+#include "services/ad_controller.h"
+#include "services/analytics.h"
+#include "services/purchase_controller.h"
+#include "table/coin.h"
+#include "table/game_controller.h"
+
+namespace VelController {
+
+using VelModel::VelPlayerPreferences;
+using VelUtilities::VelAnalytics;
+
+namespace {
+constexpr const char* kRateUsCall = "DisplayRateUsPanel";
+constexpr float kTapAfterSwipe = 2.0f;
+}  // namespace
+
+std::string VelMainMenuController::GetRandomName() {
+  return "Guest" + std::to_string(engine::Random::Range(1000, 10000));
+}
+
+void VelMainMenuController::SetActive(engine::Node* node, bool active) {
+  if (node) node->SetActive(active);
+}
+
+void VelMainMenuController::PlayButtonClickAudio() {
+  if (ButtonClickAudio && VelPlayerPreferences::SoundEnabled()) ButtonClickAudio->Play();
+}
+
+void VelMainMenuController::ShowName(const std::string& name) {
+  if (Name) Name->SetText(name);
+  if (NameInput) NameInput->SetText(name);
+}
+
+// --- lifecycle ---
+
+void VelMainMenuController::OnStart() {
+  VelModel::VelRemoteSettings::Configure();
+  VelModel::VelCoin::LoadSprites();
+
+  purchasableProducts.clear();
+  for (const VelProductInfo& info : ProductInfo) purchasableProducts[info.Name] = info;
+
+  VelPurchaseController& purchases = VelPurchaseController::Instance();
+  purchases.RegisterListener(this);
+
+  VelUtilities::VelDispatcher::Initialise();
+  SetLoginPanelActive(VelPlayerPreferences::DisplayLogin());
+
+  if (VelModel::VelRemoteSettings::IsNewVersionAvailable() && UpdateAvailablePanel) {
+    SetActive(UpdateAvailablePanel, true);
+    return;
+  }
+
+  SetActive(ButtonSoundOff, !VelPlayerPreferences::SoundEnabled());
+  SetActive(ButtonSoundOn, VelPlayerPreferences::SoundEnabled());
+  SetActive(RestoreButton, false);
+  if (VelPlayerPreferences::AdsDisabled())
+    for (const auto& button : ButtonNoAds)
+      if (button) button->SetInteractable(false);
+  UpdateAvailableCoins(false);
+  RetrievePlayerDetails();
+  if (VelPlayerPreferences::Reviews::DisplayPanel())
+    CallLater(kRateUsCall, 3.0, [this] { DisplayRateUsPanel(); });
+  if (AdReward)
+    AdReward->SetText(VelModel::FormatN0(VelModel::VelRemoteSettings::VideoAdReward()));
+}
+
+void VelMainMenuController::OnFrame(float /*dt*/) {
+  if (!firstFrameDone) {
+    firstFrameDone = true;
+    FirstFrame();
+  }
+  if (engine::Input::EscapePressed() && QuitPanel) QuitPanel->SetActive(true);
+}
+
+void VelMainMenuController::FirstFrame() {
+  UpdateProfile();
+  SelectTheme(VelPlayerPreferences::ThemeIndex());
+  VelAdController::Instance().RequestInterstitial();
+  if (VelPlayerPreferences::Leaderboards::DisplayProgress()) DisplayLevelProgressPanel();
+}
+
+void VelMainMenuController::OnEnabled() {
+  EventManager::StartListening(VelAdController::RewardVideoAdRewardedEvent, this,
+                               &VelMainMenuController::RewardVideoAdRewarded);
+  EventManager::StartListening(VelAdController::RewardVideoAdDidCloseEvent, this,
+                               &VelMainMenuController::RewardVideoAdDidClose);
+  EventManager::StartListening(VelModel::VelRemoteSettings::HasUpdatesEvent, this,
+                               &VelMainMenuController::CheckForUpdates);
+}
+
+void VelMainMenuController::OnDisabled() {
+  EventManager::StopListening(VelAdController::RewardVideoAdRewardedEvent, this,
+                              &VelMainMenuController::RewardVideoAdRewarded);
+  EventManager::StopListening(VelAdController::RewardVideoAdDidCloseEvent, this,
+                              &VelMainMenuController::RewardVideoAdDidClose);
+  EventManager::StopListening(VelModel::VelRemoteSettings::HasUpdatesEvent, this,
+                              &VelMainMenuController::CheckForUpdates);
+}
+
+void VelMainMenuController::OnPaused(bool paused) {
+  if (!paused) VelModel::VelRemoteSettings::ForceUpdate();
+  engine::Log::Warning(std::string("Application paused: ") + (paused ? "true" : "false"));
+  if (VelModel::VelLeaderboardPlayer* local = VelLeaderboards::Shared().LocalPlayer())
+    local->SetOnlineStatus(!paused);
+}
+
+// --- sign-in ---
+
+void VelMainMenuController::PlayAsGuest() {
+  VelPlayerPreferences::SetIsGuest(true);
+  VelPlayerPreferences::SetDisplayLogin(false);
+  if (VelPlayerPreferences::Name().empty()) {
+    const std::string name = GetRandomName();
+    VelPlayerPreferences::SetName(name);
+    VelPlayerPreferences::SetAvatarIndex(-1);
+    ShowName(name);
+  }
+  SetLoginPanelActive(false);
+  UpdateFacebookButton();
+  VelLeaderboards::Shared().FetchPlayerData();
+  VelAnalytics::LogCustomEvent("GuestLogin");
+}
+
+void VelMainMenuController::UpdateFacebookButton() {
+  const bool loggedIn = engine::SocialNetwork().IsLoggedIn();
+  SetActive(ButtonFacebookLogin, !loggedIn);
+  SetActive(ButtonFacebookLogout, loggedIn);
+}
+
+void VelMainMenuController::RetrievePlayerDetails() {
+  if (!VelLeaderboards::Shared().LocalPlayer()) VelLeaderboards::Shared().FetchPlayerData();
+}
+
+// --- profile ---
+
+void VelMainMenuController::UpdateProfile() {
+  ShowName(VelPlayerPreferences::Name());
+  selectedAvatar = VelPlayerPreferences::AvatarIndex();
+  UpdatePoints();
+  if (!ProfilePicture) return;
+  ProfilePicture->GetNode().SetActive(false);
+  const VelModel::VelAvatar* avatars = VelModel::VelAvatar::Instance();
+  if (avatars && selectedAvatar >= 0 && selectedAvatar < avatars->Count()) {
+    ProfilePicture->SetPicture(avatars->AvatarAt(selectedAvatar));
+    ProfilePicture->GetNode().SetActive(true);
+    if (ProfilePictureMask) ProfilePictureMask->SetEnabled(false);
+  }
+}
+
+void VelMainMenuController::SelectAvatar(int avatarIndex) {
+  const VelModel::VelAvatar* avatars = VelModel::VelAvatar::Instance();
+  const int count = avatars ? avatars->Count() : 0;
+  if (avatarIndex >= -1 && avatarIndex < count) selectedAvatar = avatarIndex;
+}
+
+void VelMainMenuController::WillDisplayProfile() {
+  if (NameInput) NameInput->SetText(VelPlayerPreferences::Name());
+  if (CarouselMenu) CarouselMenu->SetUserInteractionEnabled(false);
+}
+
+void VelMainMenuController::WillHideProfile() {
+  if (CarouselMenu) CarouselMenu->SetUserInteractionEnabled(true);
+}
+
+void VelMainMenuController::SaveProfile() {
+  if (NameInput && !NameInput->Text().empty()) VelPlayerPreferences::SetName(NameInput->Text());
+  VelPlayerPreferences::SetAvatarIndex(selectedAvatar);
+  UpdateProfile();
+  WillHideProfile();
+  if (VelModel::VelLeaderboardPlayer* local = VelLeaderboards::Shared().LocalPlayer())
+    local->Save(false, -1);
+}
+
+void VelMainMenuController::UpdatePoints() {
+  if (PlayerXP) {
+    VelLeaderboards& leaderboards = VelLeaderboards::Shared();
+    const int xp = VelPlayerPreferences::PlayerXP();
+    int target = leaderboards.GetTargetXPForLevel(VelPlayerPreferences::PlayerLevel());
+    if (xp >= target) {
+      leaderboards.ComputePlayerLevel();
+      target = leaderboards.GetTargetXPForLevel(VelPlayerPreferences::PlayerLevel());
+    }
+    std::string text = std::to_string(xp);
+    if (target > 0) text += "/" + std::to_string(target);
+    PlayerXP->SetText(text);
+    if (BetXP) BetXP->SetText(text);
+  }
+  if (PlayerLevel) PlayerLevel->SetText(std::to_string(VelPlayerPreferences::PlayerLevel()));
+}
+
+// --- games ---
+
+bool VelMainMenuController::SwipeEndedOnTap() const {
+  return CarouselMenu && CarouselMenu->ScrollDelta() > kTapAfterSwipe;
+}
+
+void VelMainMenuController::PlayGame() {
+  CancelCall(kRateUsCall);
+  VelPurchaseController::Instance().DeregisterListener(this);
+  if (engine::Engine* engine = engine::Engine::TryCurrent()) engine->LoadScene("GamePlay");
+}
+
+void VelMainMenuController::StartOfflineGame() {
+  if (SwipeEndedOnTap()) return;
+  PlayButtonClickAudio();
+  VelGameController::GameMode = VelModel::VelGameMode::Offline;
+  PlayGame();
+  VelAnalytics::LogCustomEvent("StartOfflineGame");
+}
+
+void VelMainMenuController::StartMultiplayerGame() {
+  if (SwipeEndedOnTap()) return;
+  if (MenuAnimator) {
+    MenuAnimator->SetTrigger("ShowBets");
+    MenuAnimator->ResetTrigger("HideBets");
+  }
+  VelGameController::GameMode = VelModel::VelGameMode::Multiplayer;
+  PlayButtonClickAudio();
+}
+
+void VelMainMenuController::StartGame() {
+  PlayButtonClickAudio();
+  VelModel::VelBetView* selection = VelModel::VelBetView::Selection.Get();
+  if (!selection) {
+    engine::Log::Error("Bet is not selected");
+    return;
+  }
+  VelGameController::MinimumBet = selection->MinimumBet();
+  VelGameController::MaximumBet = selection->MaximumBet();
+  VelGameController::DeckCount = selection->DeckCount();
+  VelGameController::CurrentCity = selection->City();
+  if (VelModel::VelTheme* themes = VelModel::VelTheme::Instance())
+    themes->SelectThemeAt(selection->ThemeIndex());
+  VelModel::VelBetView::Selection.Reset();
+  PlayGame();
+}
+
+void VelMainMenuController::DisplayPrivateMatchPanel() {
+  if (!MenuAnimator || SwipeEndedOnTap()) return;
+  PlayButtonClickAudio();
+  MenuAnimator->SetTrigger("ShowPMPanel");
+  if (CarouselMenu) CarouselMenu->SetUserInteractionEnabled(false);
+}
+
+void VelMainMenuController::HidePrivateMatchPanel() {
+  if (MenuAnimator) MenuAnimator->SetTrigger("HidePMPanel");
+  if (CarouselMenu) CarouselMenu->SetUserInteractionEnabled(true);
+}
+
+void VelMainMenuController::DisplayPrivateMatchJoinPanel(const std::string& matchCode) {
+  if (matchCode.empty() || !MenuAnimator || !PMAnimator) return;
+  if (PMCodeInput) PMCodeInput->SetText(matchCode);
+  DisplayPrivateMatchPanel();
+  CallLater("ShowJoinPanel", 0.5, [this] {
+    if (PMAnimator) PMAnimator->SetTrigger("ShowJoinPanel");
+  });
+}
+
+void VelMainMenuController::StartPrivateMatch(bool createGame) {
+  VelGameController::MinimumBet = 5;
+  VelGameController::MaximumBet = 10000;
+  VelGameController::DeckCount = 1;
+  if (createGame) {
+    VelGameController::GameMode = VelModel::VelGameMode::Private;
+    PlayGame();
+    return;
+  }
+  const std::string code = PMCodeInput ? PMCodeInput->Text() : std::string();
+  if (code.empty()) return;
+  int value = 0;
+  const auto [end, ec] = std::from_chars(code.data(), code.data() + code.size(), value);
+  if (ec != std::errc() || end != code.data() + code.size()) {
+    engine::Log::Error("Invalid match code");
+    return;
+  }
+  if (value <= 0) return;
+  VelGameController::GameMode = VelModel::VelGameMode::JoinPrivate;
+  PlayGame();
+  VelAnalytics::LogCustomEvent("JoinPrivateMatch");
+}
+
+// --- themes ---
+
+void VelMainMenuController::SelectTheme(int themeIndex) {
+  if (ThemePreviews.empty()) return;
+  VelModel::VelTheme* themes = VelModel::VelTheme::Instance();
+  if (themes && themeIndex >= 0 && themeIndex < static_cast<int>(ThemePreviews.size()))
+    themes->SelectThemeAt(themeIndex);
+  for (const auto& preview : ThemePreviews) {
+    if (!preview) continue;
+    preview->Refresh();
+    if (preview->IsSelected() && SettingsThemePreview) SettingsThemePreview->SetPicture(preview->Icon());
+  }
+}
+
+}  // namespace VelController

@@ -1,0 +1,144 @@
+// The controller of the menu scene "MainMenu": start-up of the platform hookups, sign-in and the
+// profile, the player's name, level and chips, the table cards and themes, the menu's commands
+// and the start of every game.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animator.h"
+#include "engine/button.h"
+#include "engine/component.h"
+#include "engine/image_view.h"
+#include "engine/mask.h"
+#include "engine/node.h"
+#include "engine/scroll_view.h"
+#include "engine/sound_player.h"
+#include "engine/text_input.h"
+#include "engine/text_view.h"
+#include "menu/theme_view.h"
+#include "services/purchase_listener.h"
+#include "widgets/carousel.h"
+#include "widgets/number_view.h"
+
+namespace VelController {
+
+class VelMainMenuController : public engine::Component, public IPurchaseListener {
+ public:
+  // One product of the store as the menu shows it; every label is optional.
+  struct VelProductInfo {
+    std::string Name;  // the product identifier, "Chips10K" ...
+    engine::Ref<engine::TextView> Price, PriceDescription, PriceNote;
+  };
+
+  // --- set by the scene (any of them may be missing) ---
+  engine::Ref<engine::Node> LoginPanel;
+  engine::Ref<engine::Node> ButtonSoundOff, ButtonSoundOn;
+  std::vector<engine::Ref<engine::Button>> ButtonNoAds;
+  engine::Ref<engine::TextView> Name;
+  engine::Ref<engine::TextInput> NameInput;
+  engine::Ref<engine::ImageView> ProfilePicture;
+  engine::Ref<engine::Mask> ProfilePictureMask;
+  engine::Ref<engine::SoundPlayer> ButtonClickAudio;
+  engine::Ref<engine::Animator> MenuAnimator;
+  engine::Ref<Carousel> CarouselMenu;
+  engine::Ref<engine::Animator> PMAnimator;
+  engine::Ref<engine::TextInput> PMCodeInput;
+  engine::Ref<engine::Node> UpdateAvailablePanel, QuitPanel, RateUsPanel;
+  engine::Ref<engine::Node> RestoreButton;
+  engine::Ref<engine::TextView> PlayerLevel, PlayerXP, BetXP;
+  engine::Ref<engine::Node> LevelProgressPanel;
+  engine::Ref<engine::TextView> LevelProgressPanelLevel, LevelProgressPanelReward;
+  engine::Ref<VelScene::VelNumberView> AvailableCoins, BetCoins;
+  engine::Ref<engine::Node> ButtonFacebookLogin, ButtonFacebookLogout;
+  engine::Ref<engine::TextView> AdReward;
+  engine::Ref<engine::Node> AdUnavailablePanel;
+  engine::Ref<engine::SoundPlayer> CollectAudio;
+  engine::Ref<engine::ImageView> SettingsThemePreview;
+  std::vector<engine::Ref<VelModel::VelThemeView>> ThemePreviews;
+  std::vector<VelProductInfo> ProductInfo;
+
+  // --- sign-in and profile ---
+  void PlayAsGuest();
+  void SelectAvatar(int avatarIndex);
+  void WillDisplayProfile();
+  void WillHideProfile();
+  void SaveProfile();
+  void UpdateProfile();
+  void UpdatePoints();
+
+  // --- games ---
+  void StartOfflineGame();
+  void StartMultiplayerGame();
+  void DisplayPrivateMatchPanel();
+  void HidePrivateMatchPanel();
+  void StartPrivateMatch(bool createGame);
+  void StartGame();
+  void DisplayPrivateMatchJoinPanel(const std::string& matchCode);
+
+  // --- table cards and themes ---
+  void SelectTheme(int themeIndex);
+
+  // --- the other commands ---
+  void DisableSound();
+  void EnableSound();
+  void DisplayRateUsPanel();
+  void RateUs();
+  void RateUsAcceptRating();
+  void RateUsRemindLater();
+  void ContactUs();
+  void CheckForUpdates();
+  void UpdateGame();
+  void QuitApplication();
+  void ResetScrollRect(engine::ScrollView* scrollView);
+  void DisplayVideoAd();
+  void RewardVideoAdRewarded();
+  void RewardVideoAdDidClose();
+  void DisplayLevelProgressPanel();
+  void CollectLevelProgressReward();
+  void UpdateAvailableCoins(bool animated);
+  void BuyProduct(int product);
+
+  // --- purchase listener ---
+  void OnProductsInitialized(const std::vector<VelModel::VelStoreListing>& products) override;
+  void OnPurchaseSuccess(VelModel::VelStoreProduct product, const VelModel::VelProduct& record) override;
+  void OnPurchaseFailed(VelModel::VelStoreProduct product) override;
+  void OnProductsDescription(
+      const std::map<std::string, VelModel::VelProductDescription>& descriptions) override;
+  std::shared_ptr<const engine::LifeToken> ListenerLife() const override { return Life(); }
+
+  int SelectedAvatar() const { return selectedAvatar; }
+
+  // "Guest" followed by four random digits.
+  static std::string GetRandomName();
+
+ protected:
+  void OnStart() override;
+  void OnFrame(float dt) override;
+  void OnEnabled() override;
+  void OnDisabled() override;
+  void OnPaused(bool paused) override;
+
+ private:
+  void SetActive(engine::Node* node, bool active);
+  void SetActive(const engine::Ref<engine::Node>& node, bool active) { SetActive(node.Get(), active); }
+  void SetLoginPanelActive(bool active) { SetActive(LoginPanel, active); }
+  void PlayButtonClickAudio();
+  void PlayGame();
+  bool SwipeEndedOnTap() const;
+  void FirstFrame();
+  void RetrievePlayerDetails();
+  void UpdateFacebookButton();
+  void ShowName(const std::string& name);
+
+  int selectedAvatar = -1;
+  bool synchPlayerNameWithFacebook = false;
+  std::map<std::string, VelProductInfo> purchasableProducts;
+  bool rewardCoins = false;
+  bool firstFrameDone = false;
+};
+
+}  // namespace VelController

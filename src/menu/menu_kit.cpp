@@ -1,0 +1,47 @@
+#include "menu/menu_kit.h"
+
+#include "engine/button.h"
+#include "engine/image_view.h"
+#include "engine/sound_player.h"
+#include "model/player_preferences.h"
+
+namespace menu {
+
+using engine::Color;
+using engine::Node;
+using engine::Vec2;
+using namespace VelScene;
+
+VelButton& IconButton(Node& parent, const std::string& name, art::MenuIcon icon,
+                      const std::string& caption, Vec2 centre, float size, Color tint,
+                      std::function<void()> command) {
+  VelButton& button = MakeButton(parent, name, "", centre, {size, size}, tint, std::move(command));
+  Node& node = button.GetNode();
+  node.GetComponent<engine::ImageView>()->SetPicture(art::kMenuRound);
+  Picture(node, "Icon", art::MenuIconName(icon), {0, -1}, Vec2{size, size} * 0.52f,
+          Color::Rgb(255, 255, 255));
+  if (!caption.empty())
+    Label(node, "Caption", caption, {0, size * 0.5f + 13}, {size + 36, 20}, 14, MenuColors::Cream, true);
+  return button;
+}
+
+engine::Button& MakeTappable(Node& node, std::function<void()> command) {
+  auto& button = node.AddComponent<engine::Button>();
+  if (command) button.AddClickAction(std::move(command));
+  auto& sound = node.AddComponent<engine::SoundPlayer>(std::string("Sounds/Button"), 0.6f);
+  button.AddClickObserver([s = engine::Ref<engine::SoundPlayer>(&sound)] {
+    if (s && VelModel::VelPlayerPreferences::SoundEnabled()) s->Play();
+  });
+  return button;
+}
+
+Node& ModalPanel(Node& root, const std::string& name, Vec2 size, const std::string& title) {
+  Node& layer = Place(root, name, {0, 0}, root.Layout().size);
+  auto& dim = layer.AddComponent<engine::ImageView>(std::string(), Color{0, 0, 0, 0.62f});
+  dim.SetBlocksTouches(true);
+  MakePanel(layer, "Panel", {0, 0}, size, title);
+  layer.SetActive(false);
+  return layer;
+}
+
+}  // namespace menu

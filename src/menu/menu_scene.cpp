@@ -1,0 +1,254 @@
+#include "menu/menu_scene.h"
+
+#include <string>
+
+#include "art/menu_art.h"
+#include "art/table_art.h"
+#include "config/event_manager.h"
+#include "engine/animator.h"
+#include "engine/image_view.h"
+#include "engine/mask.h"
+#include "engine/sound_player.h"
+#include "menu/bet_view.h"
+#include "menu/main_menu_controller.h"
+#include "menu/menu_kit.h"
+#include "menu/menu_panels.h"
+#include "menu/menu_views.h"
+#include "model/number_format.h"
+#include "table/coin.h"
+
+namespace menu {
+
+using engine::Color;
+using engine::Node;
+using engine::Vec2;
+using VelController::VelMainMenuController;
+using namespace VelScene;
+
+namespace {
+
+constexpr Vec2 kChoiceSize{280, 380};
+constexpr Vec2 kTableCardSize{290, 420};
+// Where the table cards panel rests while hidden: beside the screen, to the right.
+constexpr Vec2 kBetsShown{0, 60};
+constexpr Vec2 kBetsHidden{540, 60};
+
+struct MenuBuilder {
+  Node& root;
+  VelMainMenuController& menu;
+
+  Vec2 At(Vec2 screenPoint) const { return screenPoint - root.Layout().size * 0.5f; }
+
+  void Background() {
+    Picture(root, "Background", art::kMenuBackground, {0, 0}, root.Layout().size);
+    Label(root, "Logo", "ORVANTA", At({270, 166}), {400, 56}, 48, MenuColors::Gold, true);
+    Label(root, "LogoLine", "B L A C K J A C K", At({270, 206}), {400, 24}, 17, MenuColors::Cream);
+  }
+
+  // The avatar (tap: profile editor), name, level star with the experience bar, and chips.
+  void Header() {
+    Node& bar = PlaceOnScreen(root, "Header", {270, 58}, {540, 116});
+    bar.AddComponent<engine::ImageView>(std::string(), Color{0.02f, 0.03f, 0.07f, 0.78f});
+    Picture(bar, "Rule", "", {0, 57}, {540, 2}, Color{MenuColors::Gold.r, MenuColors::Gold.g, MenuColors::Gold.b, 0.7f});
+    auto x = [](float screenX, float y) { return Vec2{screenX - 270, y - 58}; };
+
+    Node& frame = Picture(bar, "Avatar", art::kAvatarPicture, x(58, 58), {84, 84});
+    auto& mask = frame.AddComponent<engine::Mask>();
+    mask.SetEnabled(false);
+    menu.ProfilePictureMask = &mask;
+    Node& picture = Picture(frame, "ProfilePicture", "", {0, 0}, {78, 78});
+    picture.SetActive(false);
+    menu.ProfilePicture = picture.GetComponent<engine::ImageView>();
+    VelMainMenuController& m = menu;
+    MakeTappable(frame, [&m] { OpenProfile(m); });
+
+    auto& name = Label(bar, "Name", "", x(214, 34), {196, 28}, 22, MenuColors::Cream, true);
+    name.SetAlign(engine::TextAlign::Left);
+    menu.Name = &name;
+
+    Node& star = Picture(bar, "LevelStar", art::kMenuStar, x(126, 80), {36, 36});
+    menu.PlayerLevel = &Label(star, "Level", "1", {0, 2}, {30, 18}, 13, MenuColors::Ink, true);
+    Node& track = Picture(bar, "XPTrack", "", x(234, 80), {168, 18}, Color{0, 0, 0, 0.6f});
+    track.GetComponent<engine::ImageView>()->SetCornerRadius(9);
+    Node& fill = Picture(track, "XPFill", "", {0, 0}, {164, 14}, MenuColors::Gold);
+    auto& fillImage = *fill.GetComponent<engine::ImageView>();
+    fillImage.SetCornerRadius(7);
+    track.AddComponent<ExperienceBar>().Fill = &fillImage;
+    menu.PlayerXP = &Label(track, "XP", "", {0, 0}, {164, 16}, 11, MenuColors::Cream, true);
+
+    Picture(bar, "ChipsPill", art::kMenuPill, x(428, 42), {196, 46});
+    Picture(bar, "ChipIcon", "Chips/Chips_1K", x(346, 42), {36, 36});
+    menu.AvailableCoins = &NumberLabel(bar, "AvailableCoins", x(432, 42), {124, 30}, 22);
+    IconButton(bar, "ButtonStore", art::MenuIcon::Plus, "", x(506, 42), 36, MenuColors::Green,
+               [&m] { OpenPanel(m, "StorePanel"); });
+  }
+
+  VelNumberView& NumberLabel(Node& parent, const std::string& name, Vec2 centre, Vec2 size, float font) {
+    auto& text = Label(parent, name, "0", centre, size, font, MenuColors::Gold, true);
+    auto& number = text.GetNode().AddComponent<VelNumberView>();
+    number.Text = &text;
+    number.FormatProvider = "N0";
+    return number;
+  }
+
+  // One card of the menu row: illustration, title, a line under it and its button.
+  Node& Choice(Node& row, const std::string& name, const char* picture, const std::string& title,
+               const std::string& line, Color tint, std::function<void()> command) {
+    Node& card = Picture(row, name, art::kMenuCard, {0, 0}, kChoiceSize, tint);
+    Picture(card, "Art", picture, {0, -76}, {250, 180});
+    Label(card, "Title", title, {0, 44}, {250, 36}, 28, MenuColors::Cream, true);
+    Label(card, "Line", line, {0, 88}, {250, 40}, 15, MenuColors::Cream);
+    Node& play = Picture(card, "Play", art::kButtonPicture, {0, 146}, {170, 52}, MenuColors::Gold);
+    Label(play, "Label", "PLAY", {0, -2}, {170, 40}, 22, MenuColors::Ink, true);
+    MakeTappable(card, std::move(command));
+    return card;
+  }
+
+  void ChoiceRow() {
+    Node& rowNode = PlaceOnScreen(root, "CarouselMenu", {270, 446}, {540, 400});
+    auto& row = rowNode.AddComponent<Carousel>();
+    VelMainMenuController& m = menu;
+    row.Elements = {
+        &Choice(rowNode, "QuickPlay", art::kChoiceQuickPlay, "QUICK PLAY",
+                "Straight to the last table\nyou played", Color::Rgb(214, 150, 48),
+                [&m] { m.StartOfflineGame(); }),
+        &Choice(rowNode, "Tables", art::kChoiceTables, "TABLES", "Six cities, from 5 chips\nto high stakes",
+                MenuColors::Felt, [&m] { m.StartMultiplayerGame(); }),
+        &Choice(rowNode, "PrivateMatch", art::kChoicePrivate, "PRIVATE MATCH",
+                "Play a table with a\ncode of your own", MenuColors::Plum,
+                [&m] { m.DisplayPrivateMatchPanel(); }),
+    };
+    row.DefaultSelection = 1;
+    menu.CarouselMenu = &row;
+  }
+
+  // A table card: the felt, the city, the stakes, the decks and the city's chips.
+  Node& TableCard(Node& row, Carousel& carousel, int index, const VelModel::VelTableOffer& table) {
+    Node& card = Picture(row, "Table" + std::to_string(index), art::kMenuCard, {0, 0}, kTableCardSize,
+                         Color::Rgb(54, 66, 104));
+    auto& bet = card.AddComponent<VelModel::VelBetView>();
+    bet.Carousel = &carousel;
+    bet.Index = index;
+    bet.minimumBet = table.minimumBet;
+    bet.maximumBet = table.maximumBet;
+    bet.deckCount = table.deckCount;
+    bet.themeIndex = table.theme;
+    bet.city = table.city;
+    Picture(card, "Felt", art::MenuFeltName(static_cast<int>(table.theme)), {0, -112}, {250, 158});
+    Label(card, "City", VelModel::VelCityTitle(table.city), {0, -112}, {240, 34}, 26, MenuColors::Cream, true);
+    Label(card, "StakesCaption", "MIN - MAX BET", {0, 2}, {240, 18}, 13, MenuColors::Muted, true);
+    Label(card, "Stakes", VelModel::FormatN0(table.minimumBet) + " - " + VelModel::FormatN0(table.maximumBet),
+          {0, 30}, {260, 30}, 25, MenuColors::Gold, true);
+    Label(card, "Decks", std::to_string(table.deckCount) + (table.deckCount == 1 ? " DECK" : " DECKS"), {0, 64},
+          {240, 22}, 16, MenuColors::Cream, true);
+    const auto chips = VelModel::VelCoin::CoinValuesForCity(table.city);
+    const float spacing = 56;
+    float cx = -spacing * (static_cast<float>(chips.size()) - 1) / 2;
+    for (VelModel::VelCoinValue chip : chips) {
+      Picture(card, "Chip" + std::to_string(static_cast<int>(chip)), "Chips/Chips_" + VelModel::VelCoinLabel(chip),
+              {cx, 118}, {48, 48});
+      cx += spacing;
+    }
+    auto& note = Label(card, "Note", "NEEDS " + VelModel::FormatN0(table.minimumBet) + " CHIPS", {0, 168},
+                       {250, 22}, 15, Color::Rgb(255, 120, 110), true);
+    card.AddComponent<TableCardNote>().Note = &note;
+    VelModel::VelBetView* view = &bet;
+    MakeTappable(card, [view] { view->Select(); });
+    return card;
+  }
+
+  void TableCards(const std::vector<VelModel::VelTableOffer>& tables) {
+    Node& panel = Place(root, "BetsPanel", kBetsHidden, {540, 840});
+    auto& plate = panel.AddComponent<engine::ImageView>(std::string(), Color{0.03f, 0.05f, 0.12f, 0.97f});
+    plate.SetBlocksTouches(true);
+    VelMainMenuController& m = menu;
+    IconButton(panel, "ButtonBack", art::MenuIcon::Back, "", {-224, -372}, 52, MenuColors::Navy, [&m] {
+      if (m.MenuAnimator) m.MenuAnimator->SetTrigger("HideBets");
+    });
+    Label(panel, "Title", "CHOOSE YOUR TABLE", {24, -372}, {380, 34}, 26, MenuColors::Gold, true);
+    Picture(panel, "ChipsPill", art::kMenuPill, {-70, -314}, {196, 44});
+    Picture(panel, "ChipIcon", "Chips/Chips_1K", {-150, -314}, {34, 34});
+    menu.BetCoins = &NumberLabel(panel, "BetCoins", {-62, -314}, {124, 28}, 21);
+    Picture(panel, "XPPill", art::kMenuPill, {140, -314}, {196, 44});
+    Picture(panel, "XPStar", art::kMenuStar, {62, -314}, {32, 32});
+    menu.BetXP = &Label(panel, "BetXP", "", {150, -314}, {150, 26}, 17, MenuColors::Cream, true);
+
+    Node& rowNode = Place(panel, "TableCards", {0, -34}, {540, 460});
+    auto& row = rowNode.AddComponent<Carousel>();
+    for (std::size_t i = 0; i < tables.size(); ++i)
+      row.Elements.emplace_back(&TableCard(rowNode, row, static_cast<int>(i), tables[i]));
+    row.DefaultSelection = VelModel::VelBetView::DefaultSelection;
+
+    MakeButton(panel, "ButtonPlay", "PLAY", {0, 290}, {250, 76}, MenuColors::Gold, [&m] { m.StartGame(); });
+    Label(panel, "Hint", "Swipe to choose a table", {0, 352}, {400, 22}, 15, MenuColors::Muted);
+  }
+
+  void BottomBar() {
+    Node& bar = PlaceOnScreen(root, "BottomBar", {270, 904}, {540, 112});
+    bar.AddComponent<engine::ImageView>(std::string(), Color{0.02f, 0.03f, 0.07f, 0.8f});
+    Picture(bar, "Rule", "", {0, -55}, {540, 2}, Color{MenuColors::Gold.r, MenuColors::Gold.g, MenuColors::Gold.b, 0.7f});
+    VelMainMenuController& m = menu;
+    const float y = -10, size = 58;
+    IconButton(bar, "ButtonSettings", art::MenuIcon::Gear, "SETTINGS", {-208, y}, size, MenuColors::Navy,
+               [&m] { OpenPanel(m, "SettingsPanel"); });
+    IconButton(bar, "ButtonShop", art::MenuIcon::Cart, "STORE", {-104, y}, size, MenuColors::Green,
+               [&m] { OpenPanel(m, "StorePanel"); });
+    auto& video = IconButton(bar, "ButtonVideo", art::MenuIcon::Video, "FREE CHIPS", {0, y}, size,
+                             Color::Rgb(214, 150, 48), [&m] { m.DisplayVideoAd(); });
+    Node& badge = Picture(video.GetNode(), "RewardBadge", "", {24, -26}, {64, 22}, MenuColors::Red);
+    badge.GetComponent<engine::ImageView>()->SetCornerRadius(11);
+    menu.AdReward = &Label(badge, "AdReward", "", {0, 0}, {62, 20}, 13, MenuColors::Cream, true);
+    IconButton(bar, "ButtonRate", art::MenuIcon::Star, "RATE US", {208, y}, size, MenuColors::Plum,
+               [&m] { m.RateUs(); });
+  }
+
+  void Animations() {
+    auto& animator = root.AddComponent<engine::Animator>();
+    using engine::Ease;
+    using engine::PositionTween;
+    animator.AddState(engine::TweenState("Menu", 0.0f, {PositionTween(kBetsHidden, kBetsHidden, Ease::Linear, "BetsPanel")}));
+    animator.AddState(engine::TweenState("ShowBets", 0.3f, {PositionTween(kBetsHidden, kBetsShown, Ease::OutQuad, "BetsPanel")}));
+    animator.AddState(engine::TweenState("HideBets", 0.25f, {PositionTween(kBetsShown, kBetsHidden, Ease::InQuad, "BetsPanel")}));
+    animator.SetDefaultState("Menu");
+    animator.AddTrigger("ShowBets", "ShowBets");
+    animator.AddTrigger("HideBets", "HideBets", "ShowBets");
+    AddPrivateMatchStates(animator);
+    menu.MenuAnimator = &animator;
+  }
+};
+
+}  // namespace
+
+void RegisterMainMenuScene(engine::Engine& engine, std::vector<VelModel::VelTableOffer> tables) {
+  engine.RegisterScene(kMainMenuScene, [tables = std::move(tables)](engine::Engine& e) {
+    BuildMainMenuScene(e, tables);
+  });
+}
+
+void BuildMainMenuScene(engine::Engine& engine, const std::vector<VelModel::VelTableOffer>& tables) {
+  art::RegisterMenuArt();
+  // Built off the tree and put live at the end, so that every reference is set by the time
+  // the components wake.
+  auto owned = std::make_unique<Node>(kMainMenuScene);
+  Node& root = *owned;
+  root.Layout().size = engine.GetScreen().design;
+  root.AddComponent<EventManager>();
+  auto& menu = root.AddComponent<VelMainMenuController>();
+  auto& click = root.AddComponent<engine::SoundPlayer>(std::string(art::kButtonSound), 0.6f);
+  menu.ButtonClickAudio = &click;
+  auto& collect = root.AddComponent<engine::SoundPlayer>(std::string(art::kWinSound), 0.8f);
+  menu.CollectAudio = &collect;
+
+  MenuBuilder builder{root, menu};
+  builder.Background();
+  builder.ChoiceRow();
+  builder.Header();
+  builder.BottomBar();
+  builder.TableCards(tables);
+  BuildMenuPanels(root, menu);
+  builder.Animations();
+
+  engine.AddRoot(std::move(owned));
+}
+
+}  // namespace menu

@@ -1,0 +1,41 @@
+#include "menu/menu_views.h"
+
+#include <algorithm>
+
+#include "menu/bet_view.h"
+#include "menu/main_menu_controller.h"
+#include "model/player_preferences.h"
+#include "online/avatar.h"
+#include "online/leaderboards.h"
+
+namespace menu {
+
+using VelModel::VelPlayerPreferences;
+
+void ExperienceBar::OnFrame(float /*dt*/) {
+  if (!Fill) return;
+  const auto& leaderboards = VelController::VelLeaderboards::Shared();
+  const int level = VelPlayerPreferences::PlayerLevel();
+  const int from = level > 1 ? leaderboards.GetTargetXPForLevel(level - 1) : 0;
+  const int to = leaderboards.GetTargetXPForLevel(level);
+  const int xp = VelPlayerPreferences::PlayerXP();
+  const float share = to > from ? static_cast<float>(xp - from) / static_cast<float>(to - from) : 0.0f;
+  Fill->SetFillAmount(std::clamp(share, 0.0f, 1.0f));
+}
+
+void TableCardNote::OnFrame(float /*dt*/) {
+  const auto* card = GetNode().GetComponent<VelModel::VelBetView>();
+  if (Note && card) Note->GetNode().SetActive(!card->CanBet());
+}
+
+void AvatarChoicePreview::OnFrame(float /*dt*/) {
+  if (!Menu || !Picture) return;
+  const VelModel::VelAvatar* avatars = VelModel::VelAvatar::Instance();
+  const int chosen = Menu->SelectedAvatar();
+  const bool hasAvatar = avatars && chosen >= 0 && chosen < avatars->Count();
+  if (hasAvatar) Picture->SetPicture(avatars->AvatarAt(chosen));
+  Picture->GetNode().SetActive(hasAvatar);
+  if (Placeholder) Placeholder->SetActive(!hasAvatar);
+}
+
+}  // namespace menu

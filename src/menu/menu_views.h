@@ -1,0 +1,43 @@
+// Small presentation parts of the menu that follow the player's record as it changes.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/image_view.h"
+#include "engine/text_view.h"
+
+namespace VelController {
+class VelMainMenuController;
+}
+
+namespace menu {
+
+// Fills the experience bar with the share of the current level's span the player has earned.
+class ExperienceBar : public engine::Component {
+ public:
+  engine::Ref<engine::ImageView> Fill;
+
+ protected:
+  void OnFrame(float dt) override;
+};
+
+// Shows the card's note while the player's chips are below the card's minimum bet.
+class TableCardNote : public engine::Component {
+ public:
+  engine::Ref<engine::TextView> Note;
+
+ protected:
+  void OnFrame(float dt) override;
+};
+
+// The profile editor's large picture: the avatar chosen in the editor so far.
+class AvatarChoicePreview : public engine::Component {
+ public:
+  engine::Ref<VelController::VelMainMenuController> Menu;
+  engine::Ref<engine::ImageView> Picture;
+  engine::Ref<engine::Node> Placeholder;  // shown when no built-in avatar is chosen
+
+ protected:
+  void OnFrame(float dt) override;
+};
+
+}  // namespace menu

@@ -1,0 +1,91 @@
+// Whole visits as a player makes them: the first launch, guest play, a table picked by swiping
+// and tapping, a hand played, and LOBBY back to the menu showing what the hand earned.
+#include <regex>
+
+#include "menu/bet_view.h"
+#include "menu/menu_fixture.h"
+#include "menu/theme.h"
+#include "model/card.h"
+#include "model/number_format.h"
+#include "model/shoe_order.h"
+#include "table/player_controller.h"
+
+namespace menu_test {
+namespace {
+
+using VelModel::VelCard;
+using VelModel::VelCardSuit;
+using VelModel::VelPlayerPreferences;
+
+TEST_F(MenuTest, FirstLaunchGuestPlaysATableChosenBySwipingAndComesBackToTheMenu) {
+  OpenMenu();
+  Menu* menu = MenuController();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(Shown("LoginPanel"));
+  EXPECT_EQ(TextOf(menu->AvailableCoins->Text), "5,000");
+
+  TapNamed("ButtonGuest");
+  EXPECT_FALSE(Shown("LoginPanel"));
+  EXPECT_FALSE(VelPlayerPreferences::DisplayLogin());
+  EXPECT_TRUE(VelPlayerPreferences::IsGuest());
+  const std::string name = VelPlayerPreferences::Name();
+  EXPECT_TRUE(std::regex_match(name, std::regex("Guest[1-9][0-9]{3}"))) << name;
+  EXPECT_EQ(TextOf(menu->Name), name);
+  EXPECT_EQ(VelPlayerPreferences::AvatarIndex(), -1);
+
+  // The row opens on the table choice; its card brings the table cards in.
+  runner.Advance(0.5);
+  TapNamed("Tables");
+  runner.Advance(0.6);
+  ASSERT_TRUE(menu->MenuAnimator->IsInState("ShowBets"));
+  EXPECT_EQ(VelModel::VelBetView::Selection->City(), VelModel::VelCity::LasVegas);
+
+  // One swipe to the left moves one card on: Singapore, and the row comes to rest there.
+  const engine::Vec2 centre = VelScene::ScreenPoint(*Named("TableCards"));
+  runner.Drag(centre + engine::Vec2{120, 0}, centre + engine::Vec2{-120, 0});
+  runner.Advance(0.6);
+  ASSERT_TRUE(VelModel::VelBetView::Selection);
+  EXPECT_EQ(VelModel::VelBetView::Selection->City(), VelModel::VelCity::Singapore);
+
+  // The first hand: the player stands on 20 against the dealer's 17 and wins.
+  const VelCard ten{VelCardSuit::Spades, 10}, king{VelCardSuit::Hearts, 13}, seven{VelCardSuit::Clubs, 7};
+  auto draws = VelModel::ShuffleDrawsForNewShoe(2, {ten, ten, king, seven});
+  ASSERT_TRUE(draws);
+  engine::Random::ScriptIntegers(*draws);
+  TapNamed("ButtonPlay");
+  runner.Frames(2);
+  ASSERT_EQ(engine.SceneName(), "GamePlay");
+  EXPECT_EQ(Game::MinimumBet, 50);
+  EXPECT_EQ(Game::MaximumBet, 5000);
+  EXPECT_EQ(Game::DeckCount, 2);
+  EXPECT_EQ(Game::CurrentCity, VelModel::VelCity::Singapore);
+  EXPECT_EQ(VelPlayerPreferences::ThemeIndex(), static_cast<int>(VelModel::VelThemeIndex::Blue));
+  EXPECT_FALSE(VelModel::VelBetView::Selection);
+
+  Game* game = engine.FindFirst<Game>();
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(runner.RunUntil([&] { return Game::GameState() == VelModel::VelGameState::WaitForPlayerBets; }, 10));
+  runner.Tap(VelScene::ScreenPoint(game->ButtonDeal->GetNode()));
+  ASSERT_TRUE(runner.RunUntil([&] { return Game::GameState() == VelModel::VelGameState::WaitForPlayerInput; }, 10));
+  runner.Tap(VelScene::ScreenPoint(game->ButtonStand->GetNode()));
+  ASSERT_TRUE(runner.RunUntil([&] { return Game::GameState() == VelModel::VelGameState::PlayerWon; }, 20));
+  ASSERT_TRUE(runner.RunUntil([&] { return Game::GameState() == VelModel::VelGameState::WaitForPlayerBets; }, 30));
+  // The next bet is prepared from the wallet; leaving gives it back.
+  runner.Tap(VelScene::ScreenPoint(game->ButtonMenu->GetNode()));
+  runner.Frames(3);
+  ASSERT_EQ(engine.SceneName(), "MainMenu");
+
+  const int cash = VelModel::VelPlayerWallet::Standard().Cash();
+  EXPECT_EQ(cash, 5050);
+  menu = MenuController();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(TextOf(menu->AvailableCoins->Text), VelModel::FormatN0(cash));
+  EXPECT_GT(VelPlayerPreferences::PlayerXP(), 0);
+  EXPECT_EQ(TextOf(menu->PlayerXP).substr(0, TextOf(menu->PlayerXP).find('/')),
+            std::to_string(VelPlayerPreferences::PlayerXP()));
+  EXPECT_EQ(TextOf(menu->Name), name);
+  EXPECT_FALSE(Shown("LoginPanel"));
+}
+
+}  // namespace
+}  // namespace menu_test

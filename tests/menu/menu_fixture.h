@@ -1,0 +1,79 @@
+// The whole game for tests: the menu and the table scenes registered as the game registers them,
+// on a virtual clock, with a fresh player record; taps and swipes as a player makes them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "config/remote_settings.h"
+#include "engine/engine.h"
+#include "engine/key_value_store.h"
+#include "engine/log.h"
+#include "engine/memory_store.h"
+#include "engine/random.h"
+#include "menu/main_menu_controller.h"
+#include "menu/menu_scene.h"
+#include "menu/table_list.h"
+#include "model/player_preferences.h"
+#include "model/player_wallet.h"
+#include "online/leaderboards.h"
+#include "platform/headless/headless_runner.h"
+#include "table/game_controller.h"
+#include "table/placement.h"
+#include "table/table_scene.h"
+
+namespace menu_test {
+
+class MenuTest : public ::testing::Test {
+ protected:
+  using Menu = VelController::VelMainMenuController;
+  using Game = VelController::VelGameController;
+
+  void SetUp() override {
+    engine::Log::SetEchoToStandardError(false);
+    engine::Random::ClearScript();
+    engine::Random::Seed(11);
+    engine::InstallStore(std::make_unique<engine::MemoryStore>());
+    VelModel::VelPlayerWallet::ResetForTests();
+    VelController::VelLeaderboards::ResetForTests();
+    VelModel::VelRemoteSettings::ResetForTests();
+    table::RegisterGamePlayScene(engine);
+    menu::RegisterMainMenuScene(engine, VelModel::ParseTableList(VelModel::ShippedTableListText()).tables);
+  }
+  void TearDown() override {
+    engine::Random::ClearScript();
+    VelController::VelLeaderboards::ResetForTests();
+    VelModel::VelRemoteSettings::ResetForTests();
+  }
+
+  // Loads the menu and runs its start-up and first frame.
+  void OpenMenu() {
+    engine.LoadScene(menu::kMainMenuScene);
+    runner.Frames(2);
+  }
+
+  Menu* MenuController() const { return engine.FindFirst<Menu>(); }
+  engine::Node* Named(const std::string& name) const {
+    for (engine::Node* root : engine.Roots())
+      if (engine::Node* found = VelScene::FindNamed(*root, name)) return found;
+    return nullptr;
+  }
+  // A tap on the centre of the named node.
+  void TapNamed(const std::string& name) {
+    engine::Node* node = Named(name);
+    ASSERT_NE(node, nullptr) << name;
+    runner.Tap(VelScene::ScreenPoint(*node));
+  }
+  std::string TextOf(const engine::Ref<engine::TextView>& text) const { return text ? text->Text() : "<none>"; }
+  bool Shown(const std::string& name) const {
+    engine::Node* node = Named(name);
+    return node && node->ActiveInHierarchy();
+  }
+
+  engine::Engine engine;
+  engine::HeadlessRunner runner{engine};
+};
+
+}  // namespace menu_test
