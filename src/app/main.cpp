@@ -99,13 +99,15 @@ int main(int argc, char** argv) {
   art::RegisterTableArt();
   art::RegisterMenuArt();
   table::RegisterGamePlayScene(engine);
-  const std::filesystem::path tables =
-      options.tables ? std::filesystem::path(*options.tables) : engine::AppInfo::PersistentFolder() / "tables.json";
+  const std::filesystem::path tables = options.tables
+                                           ? std::filesystem::path(*options.tables)
+                                           : engine::AppInfo::PersistentFolder() / "tables.json";
   menu::RegisterMainMenuScene(engine, VelModel::LoadTableList(tables));
   if (options.table) PrepareTable(options);
   // A felt of the command line becomes the player's choice, as if picked in the settings.
   if (options.theme)
-    if (VelModel::VelTheme* themes = VelModel::VelTheme::Instance()) themes->SelectThemeAt(*options.theme);
+    if (VelModel::VelTheme* themes = VelModel::VelTheme::Instance())
+      themes->SelectThemeAt(*options.theme);
 
   std::unique_ptr<engine::Backend> backend;
   if (!options.headless) backend = engine::MakeSdlBackend();

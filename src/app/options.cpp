@@ -43,10 +43,8 @@ std::optional<int> ThemeByName(const std::string& text) {
 
 const char* Usage() {
   return "usage: orvanta [--demo] [--headless] [--seed S] [--frames N] [--screenshot FILE.png]\n"
-         "               [--tables FILE] [--table [--city C] [--min M] [--max X] [--decks D]]
-"
-         "               [--theme T] [--autoplay N [--chips C] [--jobs J]]
-"
+         "               [--tables FILE] [--table [--city C] [--min M] [--max X] [--decks D]]\n"
+         "               [--theme T] [--autoplay N [--chips C] [--jobs J]]\n"
          "  --demo             the engine's demo scene instead of the game\n"
          "  --headless         no window: run on the virtual clock\n"
          "  --seed S           seed the shared random generator (default: system entropy)\n"

@@ -104,9 +104,7 @@ void PaintIconShape(Canvas& c, MenuIcon icon) {
       for (Vec2 p : {a, b, d}) FillCircle(c, p, 12, white);
       break;
     }
-    case MenuIcon::Star:
-      Fill(c, StarPath(m + Vec2{0, 3}, 42, 18), white);
-      break;
+    case MenuIcon::Star: Fill(c, StarPath(m + Vec2{0, 3}, 42, 18), white); break;
     case MenuIcon::Mail: {
       FillRoundRect(c, {10, 24}, {86, 72}, 8, white);
       Stroke(c, {{{14, 28}, {48, 54}, {82, 28}}}, 5, Solid(Rgba::Hex(0x303030)));
@@ -156,7 +154,8 @@ engine::Image PaintMenuFelt(int themeIndex) {
   FillCoverage(
       c, 0, 0, kMenuFeltW, kMenuFeltH,
       [](float x, float y) {
-        return Clamp01(0.5f - RoundRectDistance({x, y}, {1, 1}, {kMenuFeltW - 1.0f, kMenuFeltH - 1.0f}, 18));
+        return Clamp01(
+            0.5f - RoundRectDistance({x, y}, {1, 1}, {kMenuFeltW - 1.0f, kMenuFeltH - 1.0f}, 18));
       },
       [&felt](float x, float y) { return felt.At(static_cast<int>(x), static_cast<int>(y)); });
   StrokeRoundRect(c, {1, 1}, {kMenuFeltW - 1.0f, kMenuFeltH - 1.0f}, 18, 3,
@@ -187,7 +186,8 @@ engine::Image PaintChoice(const char* which) {
     Stroke(c, rim, 2.5f, kGoldLight);
     for (int k = 0; k < 3; ++k) {
       const int x = 58 + k * 52;
-      for (int s = 0; s < 3 - (k % 2); ++s) c.Draw(PaintChip(k == 1 ? 2000 : 200, k == 1 ? "2K" : "200"), x, 78 - s * 9, 3);
+      for (int s = 0; s < 3 - (k % 2); ++s)
+        c.Draw(PaintChip(k == 1 ? 2000 : 200, k == 1 ? "2K" : "200"), x, 78 - s * 9, 3);
     }
   } else {
     c.Draw(PaintCardBack(), 40, 26, 2);
@@ -301,9 +301,9 @@ void RegisterMenuArt() {
 }
 
 std::vector<std::string> MenuPictureNames() {
-  std::vector<std::string> names = {kMenuBackground, kMenuCard,       kMenuRound, kMenuStar,
-                                    kMenuPill,       kChoiceQuickPlay, kChoiceTables,
-                                    kChoicePrivate};
+  std::vector<std::string> names = {kMenuBackground, kMenuCard,     kMenuRound,
+                                    kMenuStar,       kMenuPill,     kChoiceQuickPlay,
+                                    kChoiceTables,   kChoicePrivate};
   for (MenuIcon icon : kAllIcons) names.push_back(MenuIconName(icon));
   for (std::size_t i = 0; i < FeltThemes().size(); ++i)
     names.push_back(MenuFeltName(static_cast<int>(i)));

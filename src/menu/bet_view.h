@@ -20,8 +20,8 @@ class VelBetView : public engine::Component {
   static inline engine::Ref<VelBetView> Selection;
 
   // --- set by the scene ---
-  engine::Ref<::Carousel> Carousel;// the row showing the card (optional)
-  std::int32_t Index = 0;          // the card's place in that row
+  engine::Ref<::Carousel> Carousel;  // the row showing the card (optional)
+  std::int32_t Index = 0;            // the card's place in that row
   std::int32_t minimumBet = 5;
   std::int32_t maximumBet = 10000;
   std::int32_t deckCount = 1;

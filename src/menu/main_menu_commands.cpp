@@ -151,7 +151,8 @@ void VelMainMenuController::OnProductsInitialized(
     for (int i = 0; i < static_cast<int>(VelModel::VelProductTable().size()); ++i)
       if (VelModel::VelProductTable()[static_cast<std::size_t>(i)].StoreIdentifier() ==
           listing.identifier)
-        identifier = VelPurchaseController::GetProductIdentifier(static_cast<VelModel::VelStoreProduct>(i));
+        identifier =
+            VelPurchaseController::GetProductIdentifier(static_cast<VelModel::VelStoreProduct>(i));
     const auto it = purchasableProducts.find(identifier);
     if (it != purchasableProducts.end() && it->second.Price)
       it->second.Price->SetText(listing.localizedPriceString);

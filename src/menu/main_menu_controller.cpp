@@ -10,10 +10,10 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "platform/sandbox/social_network_service.h"
-#include "model/number_format.h"
+#include "engine/social_network.h"
 #include "menu/bet_view.h"
 #include "menu/theme.h"
+#include "model/number_format.h"
 #include "model/player_preferences.h"
 #include "online/avatar.h"
 #include "online/leaderboard_player.h"
@@ -81,8 +81,7 @@ void VelMainMenuController::OnStart() {
   RetrievePlayerDetails();
   if (VelPlayerPreferences::Reviews::DisplayPanel())
     CallLater(kRateUsCall, 3.0, [this] { DisplayRateUsPanel(); });
-  if (AdReward)
-    AdReward->SetText(VelModel::FormatN0(VelModel::VelRemoteSettings::VideoAdReward()));
+  if (AdReward) AdReward->SetText(VelModel::FormatN0(VelModel::VelRemoteSettings::VideoAdReward()));
 }
 
 void VelMainMenuController::OnFrame(float /*dt*/) {
@@ -310,7 +309,8 @@ void VelMainMenuController::SelectTheme(int themeIndex) {
   for (const auto& preview : ThemePreviews) {
     if (!preview) continue;
     preview->Refresh();
-    if (preview->IsSelected() && SettingsThemePreview) SettingsThemePreview->SetPicture(preview->Icon());
+    if (preview->IsSelected() && SettingsThemePreview)
+      SettingsThemePreview->SetPicture(preview->Icon());
   }
 }
 

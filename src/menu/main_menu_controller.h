@@ -104,7 +104,8 @@ class VelMainMenuController : public engine::Component, public IPurchaseListener
 
   // --- purchase listener ---
   void OnProductsInitialized(const std::vector<VelModel::VelStoreListing>& products) override;
-  void OnPurchaseSuccess(VelModel::VelStoreProduct product, const VelModel::VelProduct& record) override;
+  void OnPurchaseSuccess(VelModel::VelStoreProduct product,
+                         const VelModel::VelProduct& record) override;
   void OnPurchaseFailed(VelModel::VelStoreProduct product) override;
   void OnProductsDescription(
       const std::map<std::string, VelModel::VelProductDescription>& descriptions) override;
@@ -124,7 +125,9 @@ class VelMainMenuController : public engine::Component, public IPurchaseListener
 
  private:
   void SetActive(engine::Node* node, bool active);
-  void SetActive(const engine::Ref<engine::Node>& node, bool active) { SetActive(node.Get(), active); }
+  void SetActive(const engine::Ref<engine::Node>& node, bool active) {
+    SetActive(node.Get(), active);
+  }
   void SetLoginPanelActive(bool active) { SetActive(LoginPanel, active); }
   void PlayButtonClickAudio();
   void PlayGame();

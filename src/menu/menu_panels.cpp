@@ -27,14 +27,16 @@ namespace {
 constexpr Vec2 kPMShown{0, 0};
 constexpr Vec2 kPMHidden{0, 960};
 
-Node& PanelOf(Node& layer) { return *layer.Find("Panel"); }
+Node& PanelOf(Node& layer) {
+  return *layer.Find("Panel");
+}
 
 // A close button in the panel's top right corner.
 void CloseButton(Node& layer, std::function<void()> command) {
   Node& panel = PanelOf(layer);
   const Vec2 size = panel.Layout().size;
-  IconButton(panel, "ButtonClose", art::MenuIcon::Plus, "", {size.x * 0.5f - 34, -size.y * 0.5f + 34}, 40,
-             MenuColors::Red, std::move(command))
+  IconButton(panel, "ButtonClose", art::MenuIcon::Plus, "",
+             {size.x * 0.5f - 34, -size.y * 0.5f + 34}, 40, MenuColors::Red, std::move(command))
       .GetNode()
       .Layout()
       .rotation = 45;
@@ -60,8 +62,9 @@ struct PanelBuilder {
   void Login() {
     Node& layer = ModalPanel(root, "LoginPanel", {480, 470}, "WELCOME");
     Node& panel = PanelOf(layer);
-    Label(panel, "Text", "Sign in to keep your chips and level\non every device, or play as a guest.",
-          {0, -120}, {420, 56}, 17, MenuColors::Cream);
+    Label(panel, "Text",
+          "Sign in to keep your chips and level\non every device, or play as a guest.", {0, -120},
+          {420, 56}, 17, MenuColors::Cream);
     VelMainMenuController& m = menu;
     MakeButton(panel, "ButtonGuest", "PLAY AS GUEST", {0, 150}, {340, 66}, MenuColors::Gold,
                [&m] { m.PlayAsGuest(); });
@@ -81,18 +84,21 @@ struct PanelBuilder {
     auto& preview = frame.AddComponent<AvatarChoicePreview>();
     preview.Menu = &m;
     preview.Picture = chosen.GetComponent<engine::ImageView>();
-    preview.Placeholder = &Picture(frame, "Person", art::MenuIconName(art::MenuIcon::Person), {0, 2},
-                                   {56, 56}, Color::Rgb(120, 130, 150));
-    Label(panel, "ChooseCaption", "CHOOSE AN AVATAR", {0, -134}, {400, 22}, 15, MenuColors::Muted, true);
+    preview.Placeholder = &Picture(frame, "Person", art::MenuIconName(art::MenuIcon::Person),
+                                   {0, 2}, {56, 56}, Color::Rgb(120, 130, 150));
+    Label(panel, "ChooseCaption", "CHOOSE AN AVATAR", {0, -134}, {400, 22}, 15, MenuColors::Muted,
+          true);
     // The built-in avatars and, first, "none" (the photo of the signed-in account, if any).
     const int count = static_cast<int>(art::AvatarStyles().size());
     for (int i = -1; i < count; ++i) {
       const int slot = i + 1;
-      const Vec2 at{-150.0f + 100.0f * static_cast<float>(slot % 4), -72.0f + 92.0f * static_cast<float>(slot / 4)};
-      Node& tile = Picture(panel, "Avatar" + std::to_string(i), i < 0 ? art::kAvatarPicture : art::AvatarPictureName(i),
-                           at, {80, 80});
+      const Vec2 at{-150.0f + 100.0f * static_cast<float>(slot % 4),
+                    -72.0f + 92.0f * static_cast<float>(slot / 4)};
+      Node& tile = Picture(panel, "Avatar" + std::to_string(i),
+                           i < 0 ? art::kAvatarPicture : art::AvatarPictureName(i), at, {80, 80});
       if (i < 0)
-        Picture(tile, "Person", art::MenuIconName(art::MenuIcon::Person), {0, 2}, {44, 44}, Color::Rgb(120, 130, 150));
+        Picture(tile, "Person", art::MenuIconName(art::MenuIcon::Person), {0, 2}, {44, 44},
+                Color::Rgb(120, 130, 150));
       MakeTappable(tile, [&m, i] { m.SelectAvatar(i); });
     }
     Label(panel, "NameCaption", "YOUR NAME", {0, 176}, {400, 22}, 15, MenuColors::Muted, true);
@@ -109,18 +115,20 @@ struct PanelBuilder {
     VelMainMenuController& m = menu;
     CloseButton(layer, [&m] { ClosePanel(m, "SettingsPanel"); });
     Label(panel, "SoundCaption", "SOUND", {-120, -226}, {180, 26}, 20, MenuColors::Cream, true);
-    menu.ButtonSoundOn = &IconButton(panel, "ButtonSoundOn", art::MenuIcon::SoundOn, "ON", {120, -230}, 56,
-                                     MenuColors::Green, [&m] { m.DisableSound(); })
+    menu.ButtonSoundOn = &IconButton(panel, "ButtonSoundOn", art::MenuIcon::SoundOn, "ON",
+                                     {120, -230}, 56, MenuColors::Green, [&m] { m.DisableSound(); })
                               .GetNode();
-    menu.ButtonSoundOff = &IconButton(panel, "ButtonSoundOff", art::MenuIcon::SoundOff, "OFF", {120, -230}, 56,
-                                      MenuColors::Red, [&m] { m.EnableSound(); })
+    menu.ButtonSoundOff = &IconButton(panel, "ButtonSoundOff", art::MenuIcon::SoundOff, "OFF",
+                                      {120, -230}, 56, MenuColors::Red, [&m] { m.EnableSound(); })
                                .GetNode();
     Label(panel, "FeltCaption", "TABLE FELT", {0, -150}, {400, 24}, 18, MenuColors::Cream, true);
     Node& big = Picture(panel, "ThemePreview", art::MenuFeltName(0), {0, -64}, {216, 136});
     menu.SettingsThemePreview = big.GetComponent<engine::ImageView>();
     for (int i = 0; i < 6; ++i) {
-      const Vec2 at{-116.0f + 116.0f * static_cast<float>(i % 3), 52.0f + 76.0f * static_cast<float>(i / 3)};
-      Node& button = Picture(panel, "Theme" + std::to_string(i), art::MenuFeltName(i), at, {96, 60});
+      const Vec2 at{-116.0f + 116.0f * static_cast<float>(i % 3),
+                    52.0f + 76.0f * static_cast<float>(i / 3)};
+      Node& button =
+          Picture(panel, "Theme" + std::to_string(i), art::MenuFeltName(i), at, {96, 60});
       Node& mark = Picture(button, "Selected", "", {0, 0}, {104, 68}, Color{1, 1, 1, 0});
       Picture(mark, "Ring", "", {0, 33}, {64, 4}, MenuColors::Gold);
       auto& view = button.AddComponent<VelModel::VelThemeView>();
@@ -144,18 +152,21 @@ struct PanelBuilder {
     for (std::size_t i = 0; i < products.size(); ++i) {
       const VelModel::VelProduct& product = products[i];
       const float y = -236.0f + 88.0f * static_cast<float>(i);
-      Node& row = Picture(panel, "Product" + std::to_string(i), "", {0, y}, {440, 78}, Color{1, 1, 1, 0.07f});
+      Node& row = Picture(panel, "Product" + std::to_string(i), "", {0, y}, {440, 78},
+                          Color{1, 1, 1, 0.07f});
       row.GetComponent<engine::ImageView>()->SetCornerRadius(14);
       const bool chips = product.Consumable;
-      Picture(row, "Icon", chips ? "Chips/Chips_10K" : art::MenuIconName(art::MenuIcon::Video), {-184, 0},
-              {52, 52}, chips ? Color{} : MenuColors::Red);
+      Picture(row, "Icon", chips ? "Chips/Chips_10K" : art::MenuIconName(art::MenuIcon::Video),
+              {-184, 0}, {52, 52}, chips ? Color{} : MenuColors::Red);
       VelMainMenuController::VelProductInfo info;
       info.Name = VelModel::VelStoreProductName(static_cast<VelModel::VelStoreProduct>(i));
-      auto& name = Label(row, "Name", chips ? VelModel::FormatN0(product.Value) + " CHIPS" : "NO ADS",
-                         {-36, -12}, {220, 28}, 21, MenuColors::Gold, true);
+      auto& name =
+          Label(row, "Name", chips ? VelModel::FormatN0(product.Value) + " CHIPS" : "NO ADS",
+                {-36, -12}, {220, 28}, 21, MenuColors::Gold, true);
       name.SetAlign(engine::TextAlign::Left);
-      auto& note = Label(row, "Note", chips ? "Chips for every table" : "Removes every advertisement",
-                         {-36, 16}, {220, 20}, 13, MenuColors::Muted);
+      auto& note =
+          Label(row, "Note", chips ? "Chips for every table" : "Removes every advertisement",
+                {-36, 16}, {220, 20}, 13, MenuColors::Muted);
       note.SetAlign(engine::TextAlign::Left);
       info.PriceDescription = &note;
       const int index = static_cast<int>(i);
@@ -175,30 +186,47 @@ struct PanelBuilder {
     Node& panel = PanelOf(layer);
     Label(panel, "Text", text, {0, -30}, {420, 90}, 19, MenuColors::Cream);
     const bool two = !no.empty();
-    MakeButton(panel, "ButtonYes", yes, {two ? -96.0f : 0.0f, 110}, {180, 62}, MenuColors::Gold, std::move(onYes));
-    if (two) MakeButton(panel, "ButtonNo", no, {96, 110}, {180, 62}, MenuColors::Navy, std::move(onNo));
+    MakeButton(panel, "ButtonYes", yes, {two ? -96.0f : 0.0f, 110}, {180, 62}, MenuColors::Gold,
+               std::move(onYes));
+    if (two)
+      MakeButton(panel, "ButtonNo", no, {96, 110}, {180, 62}, MenuColors::Navy, std::move(onNo));
     return layer;
   }
 
   void Messages() {
     VelMainMenuController& m = menu;
     menu.RateUsPanel = &Message(
-        "RateUsPanel", "ENJOYING ORVANTA?", "Tell other players what you think:\na rating helps us a lot.",
-        "RATE NOW", [&m] { m.RateUsAcceptRating(); ClosePanel(m, "RateUsPanel"); }, "LATER",
-        [&m] { m.RateUsRemindLater(); ClosePanel(m, "RateUsPanel"); });
-    menu.UpdateAvailablePanel = &Message("UpdateAvailablePanel", "NEW VERSION", "A new version of the game\nis waiting in the store.",
-                                         "UPDATE", [&m] { m.UpdateGame(); }, "", nullptr);
-    menu.QuitPanel = &Message("QuitPanel", "LEAVE THE GAME?", "Your chips and level are saved.", "QUIT",
-                              [&m] { m.QuitApplication(); }, "STAY", [&m] { ClosePanel(m, "QuitPanel"); });
-    menu.AdUnavailablePanel = &Message("AdUnavailablePanel", "NO VIDEO YET", "There is no video to watch\nright now. Try again soon.",
-                                       "OK", [&m] { ClosePanel(m, "AdUnavailablePanel"); }, "", nullptr);
+        "RateUsPanel", "ENJOYING ORVANTA?",
+        "Tell other players what you think:\na rating helps us a lot.", "RATE NOW",
+        [&m] {
+          m.RateUsAcceptRating();
+          ClosePanel(m, "RateUsPanel");
+        },
+        "LATER",
+        [&m] {
+          m.RateUsRemindLater();
+          ClosePanel(m, "RateUsPanel");
+        });
+    menu.UpdateAvailablePanel = &Message(
+        "UpdateAvailablePanel", "NEW VERSION",
+        "A new version of the game\nis waiting in the store.", "UPDATE", [&m] { m.UpdateGame(); },
+        "", nullptr);
+    menu.QuitPanel = &Message(
+        "QuitPanel", "LEAVE THE GAME?", "Your chips and level are saved.", "QUIT",
+        [&m] { m.QuitApplication(); }, "STAY", [&m] { ClosePanel(m, "QuitPanel"); });
+    menu.AdUnavailablePanel = &Message(
+        "AdUnavailablePanel", "NO VIDEO YET",
+        "There is no video to watch\nright now. Try again soon.", "OK",
+        [&m] { ClosePanel(m, "AdUnavailablePanel"); }, "", nullptr);
 
-    Node& level = Message("LevelProgressPanel", "LEVEL UP!", "", "COLLECT", [&m] { m.CollectLevelProgressReward(); }, "",
-                          nullptr);
+    Node& level = Message(
+        "LevelProgressPanel", "LEVEL UP!", "", "COLLECT", [&m] { m.CollectLevelProgressReward(); },
+        "", nullptr);
     Node& panel = PanelOf(level);
     panel.Find("Text")->SetActive(false);
     Node& star = Picture(panel, "Star", art::kMenuStar, {-110, -30}, {96, 96});
-    menu.LevelProgressPanelLevel = &Label(star, "Level", "", {0, 4}, {60, 36}, 30, MenuColors::Ink, true);
+    menu.LevelProgressPanelLevel =
+        &Label(star, "Level", "", {0, 4}, {60, 36}, 30, MenuColors::Ink, true);
     Label(panel, "RewardCaption", "REWARD", {60, -58}, {220, 22}, 15, MenuColors::Muted, true);
     Picture(panel, "Chip", "Chips/Chips_1K", {-10, -18}, {40, 40});
     auto& reward = Label(panel, "Reward", "", {90, -18}, {180, 38}, 30, MenuColors::Gold, true);
@@ -219,22 +247,25 @@ struct PanelBuilder {
         .GetNode()
         .Layout()
         .rotation = 45;
-    Label(panel, "CreateText", "Open a table and give your friends its code.", {0, -160}, {420, 24}, 16,
-          MenuColors::Cream);
+    Label(panel, "CreateText", "Open a table and give your friends its code.", {0, -160}, {420, 24},
+          16, MenuColors::Cream);
     MakeButton(panel, "ButtonCreate", "CREATE A TABLE", {0, -100}, {300, 64}, MenuColors::Gold,
                [&m] { m.StartPrivateMatch(true); });
     Picture(panel, "Rule", "", {0, -30}, {380, 2}, Color{1, 1, 1, 0.2f});
     Node& join = Place(panel, "Join", {0, 90}, {440, 220});
-    Label(join, "JoinText", "Have a code? Type it here:", {0, -76}, {420, 24}, 16, MenuColors::Cream);
+    Label(join, "JoinText", "Have a code? Type it here:", {0, -76}, {420, 24}, 16,
+          MenuColors::Cream);
     menu.PMCodeInput = &Input(join, "PMCodeInput", {0, -20}, {300, 56}, "Match code");
-    MakeButton(join, "ButtonJoin", "JOIN", {0, 64}, {200, 62}, MenuColors::Green, [&m] { m.StartPrivateMatch(false); });
+    MakeButton(join, "ButtonJoin", "JOIN", {0, 64}, {200, 62}, MenuColors::Green,
+               [&m] { m.StartPrivateMatch(false); });
     auto& animator = panel.AddComponent<engine::Animator>();
     animator.AddState(engine::TweenState("Choose", 0.0f, {}));
-    animator.AddState(engine::TweenState("ShowJoinPanel", 0.4f,
-                                         {engine::ScaleTween({1, 1}, {1.08f, 1.08f}, engine::Ease::OutBack, "Join")},
-                                         "Joining"));
-    animator.AddState(engine::TweenState("Joining", 0.2f,
-                                         {engine::ScaleTween({1.08f, 1.08f}, {1, 1}, engine::Ease::OutQuad, "Join")}));
+    animator.AddState(engine::TweenState(
+        "ShowJoinPanel", 0.4f,
+        {engine::ScaleTween({1, 1}, {1.08f, 1.08f}, engine::Ease::OutBack, "Join")}, "Joining"));
+    animator.AddState(engine::TweenState(
+        "Joining", 0.2f,
+        {engine::ScaleTween({1.08f, 1.08f}, {1, 1}, engine::Ease::OutQuad, "Join")}));
     animator.SetDefaultState("Choose");
     animator.AddTrigger("ShowJoinPanel", "ShowJoinPanel");
     menu.PMAnimator = &animator;
@@ -246,8 +277,10 @@ struct PanelBuilder {
 void AddPrivateMatchStates(engine::Animator& animator) {
   using engine::Ease;
   using engine::PositionTween;
-  animator.AddState(engine::TweenState("ShowPMPanel", 0.3f, {PositionTween(kPMHidden, kPMShown, Ease::OutQuad, "PMPanel")}));
-  animator.AddState(engine::TweenState("HidePMPanel", 0.25f, {PositionTween(kPMShown, kPMHidden, Ease::InQuad, "PMPanel")}));
+  animator.AddState(engine::TweenState(
+      "ShowPMPanel", 0.3f, {PositionTween(kPMHidden, kPMShown, Ease::OutQuad, "PMPanel")}));
+  animator.AddState(engine::TweenState(
+      "HidePMPanel", 0.25f, {PositionTween(kPMShown, kPMHidden, Ease::InQuad, "PMPanel")}));
   animator.AddTrigger("ShowPMPanel", "ShowPMPanel");
   animator.AddTrigger("HidePMPanel", "HidePMPanel", "ShowPMPanel");
 }

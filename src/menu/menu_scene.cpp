@@ -49,7 +49,8 @@ struct MenuBuilder {
   void Header() {
     Node& bar = PlaceOnScreen(root, "Header", {270, 58}, {540, 116});
     bar.AddComponent<engine::ImageView>(std::string(), Color{0.02f, 0.03f, 0.07f, 0.78f});
-    Picture(bar, "Rule", "", {0, 57}, {540, 2}, Color{MenuColors::Gold.r, MenuColors::Gold.g, MenuColors::Gold.b, 0.7f});
+    Picture(bar, "Rule", "", {0, 57}, {540, 2},
+            Color{MenuColors::Gold.r, MenuColors::Gold.g, MenuColors::Gold.b, 0.7f});
     auto x = [](float screenX, float y) { return Vec2{screenX - 270, y - 58}; };
 
     Node& frame = Picture(bar, "Avatar", art::kAvatarPicture, x(58, 58), {84, 84});
@@ -83,7 +84,8 @@ struct MenuBuilder {
                [&m] { OpenPanel(m, "StorePanel"); });
   }
 
-  VelNumberView& NumberLabel(Node& parent, const std::string& name, Vec2 centre, Vec2 size, float font) {
+  VelNumberView& NumberLabel(Node& parent, const std::string& name, Vec2 centre, Vec2 size,
+                             float font) {
     auto& text = Label(parent, name, "0", centre, size, font, MenuColors::Gold, true);
     auto& number = text.GetNode().AddComponent<VelNumberView>();
     number.Text = &text;
@@ -112,8 +114,9 @@ struct MenuBuilder {
         &Choice(rowNode, "QuickPlay", art::kChoiceQuickPlay, "QUICK PLAY",
                 "Straight to the last table\nyou played", Color::Rgb(214, 150, 48),
                 [&m] { m.StartOfflineGame(); }),
-        &Choice(rowNode, "Tables", art::kChoiceTables, "TABLES", "Six cities, from 5 chips\nto high stakes",
-                MenuColors::Felt, [&m] { m.StartMultiplayerGame(); }),
+        &Choice(rowNode, "Tables", art::kChoiceTables, "TABLES",
+                "Six cities, from 5 chips\nto high stakes", MenuColors::Felt,
+                [&m] { m.StartMultiplayerGame(); }),
         &Choice(rowNode, "PrivateMatch", art::kChoicePrivate, "PRIVATE MATCH",
                 "Play a table with a\ncode of your own", MenuColors::Plum,
                 [&m] { m.DisplayPrivateMatchPanel(); }),
@@ -124,8 +127,8 @@ struct MenuBuilder {
 
   // A table card: the felt, the city, the stakes, the decks and the city's chips.
   Node& TableCard(Node& row, Carousel& carousel, int index, const VelModel::VelTableOffer& table) {
-    Node& card = Picture(row, "Table" + std::to_string(index), art::kMenuCard, {0, 0}, kTableCardSize,
-                         Color::Rgb(54, 66, 104));
+    Node& card = Picture(row, "Table" + std::to_string(index), art::kMenuCard, {0, 0},
+                         kTableCardSize, Color::Rgb(54, 66, 104));
     auto& bet = card.AddComponent<VelModel::VelBetView>();
     bet.Carousel = &carousel;
     bet.Index = index;
@@ -135,22 +138,25 @@ struct MenuBuilder {
     bet.themeIndex = table.theme;
     bet.city = table.city;
     Picture(card, "Felt", art::MenuFeltName(static_cast<int>(table.theme)), {0, -112}, {250, 158});
-    Label(card, "City", VelModel::VelCityTitle(table.city), {0, -112}, {240, 34}, 26, MenuColors::Cream, true);
+    Label(card, "City", VelModel::VelCityTitle(table.city), {0, -112}, {240, 34}, 26,
+          MenuColors::Cream, true);
     Label(card, "StakesCaption", "MIN - MAX BET", {0, 2}, {240, 18}, 13, MenuColors::Muted, true);
-    Label(card, "Stakes", VelModel::FormatN0(table.minimumBet) + " - " + VelModel::FormatN0(table.maximumBet),
+    Label(card, "Stakes",
+          VelModel::FormatN0(table.minimumBet) + " - " + VelModel::FormatN0(table.maximumBet),
           {0, 30}, {260, 30}, 25, MenuColors::Gold, true);
-    Label(card, "Decks", std::to_string(table.deckCount) + (table.deckCount == 1 ? " DECK" : " DECKS"), {0, 64},
+    Label(card, "Decks",
+          std::to_string(table.deckCount) + (table.deckCount == 1 ? " DECK" : " DECKS"), {0, 64},
           {240, 22}, 16, MenuColors::Cream, true);
     const auto chips = VelModel::VelCoin::CoinValuesForCity(table.city);
     const float spacing = 56;
     float cx = -spacing * (static_cast<float>(chips.size()) - 1) / 2;
     for (VelModel::VelCoinValue chip : chips) {
-      Picture(card, "Chip" + std::to_string(static_cast<int>(chip)), "Chips/Chips_" + VelModel::VelCoinLabel(chip),
-              {cx, 118}, {48, 48});
+      Picture(card, "Chip" + std::to_string(static_cast<int>(chip)),
+              "Chips/Chips_" + VelModel::VelCoinLabel(chip), {cx, 118}, {48, 48});
       cx += spacing;
     }
-    auto& note = Label(card, "Note", "NEEDS " + VelModel::FormatN0(table.minimumBet) + " CHIPS", {0, 168},
-                       {250, 22}, 15, Color::Rgb(255, 120, 110), true);
+    auto& note = Label(card, "Note", "NEEDS " + VelModel::FormatN0(table.minimumBet) + " CHIPS",
+                       {0, 168}, {250, 22}, 15, Color::Rgb(255, 120, 110), true);
     card.AddComponent<TableCardNote>().Note = &note;
     VelModel::VelBetView* view = &bet;
     MakeTappable(card, [view] { view->Select(); });
@@ -159,12 +165,14 @@ struct MenuBuilder {
 
   void TableCards(const std::vector<VelModel::VelTableOffer>& tables) {
     Node& panel = Place(root, "BetsPanel", kBetsHidden, {540, 840});
-    auto& plate = panel.AddComponent<engine::ImageView>(std::string(), Color{0.03f, 0.05f, 0.12f, 0.97f});
+    auto& plate =
+        panel.AddComponent<engine::ImageView>(std::string(), Color{0.03f, 0.05f, 0.12f, 0.97f});
     plate.SetBlocksTouches(true);
     VelMainMenuController& m = menu;
-    IconButton(panel, "ButtonBack", art::MenuIcon::Back, "", {-224, -372}, 52, MenuColors::Navy, [&m] {
-      if (m.MenuAnimator) m.MenuAnimator->SetTrigger("HideBets");
-    });
+    IconButton(panel, "ButtonBack", art::MenuIcon::Back, "", {-224, -372}, 52, MenuColors::Navy,
+               [&m] {
+                 if (m.MenuAnimator) m.MenuAnimator->SetTrigger("HideBets");
+               });
     Label(panel, "Title", "CHOOSE YOUR TABLE", {24, -372}, {380, 34}, 26, MenuColors::Gold, true);
     Picture(panel, "ChipsPill", art::kMenuPill, {-70, -314}, {196, 44});
     Picture(panel, "ChipIcon", "Chips/Chips_1K", {-150, -314}, {34, 34});
@@ -179,18 +187,20 @@ struct MenuBuilder {
       row.Elements.emplace_back(&TableCard(rowNode, row, static_cast<int>(i), tables[i]));
     row.DefaultSelection = VelModel::VelBetView::DefaultSelection;
 
-    MakeButton(panel, "ButtonPlay", "PLAY", {0, 290}, {250, 76}, MenuColors::Gold, [&m] { m.StartGame(); });
+    MakeButton(panel, "ButtonPlay", "PLAY", {0, 290}, {250, 76}, MenuColors::Gold,
+               [&m] { m.StartGame(); });
     Label(panel, "Hint", "Swipe to choose a table", {0, 352}, {400, 22}, 15, MenuColors::Muted);
   }
 
   void BottomBar() {
     Node& bar = PlaceOnScreen(root, "BottomBar", {270, 904}, {540, 112});
     bar.AddComponent<engine::ImageView>(std::string(), Color{0.02f, 0.03f, 0.07f, 0.8f});
-    Picture(bar, "Rule", "", {0, -55}, {540, 2}, Color{MenuColors::Gold.r, MenuColors::Gold.g, MenuColors::Gold.b, 0.7f});
+    Picture(bar, "Rule", "", {0, -55}, {540, 2},
+            Color{MenuColors::Gold.r, MenuColors::Gold.g, MenuColors::Gold.b, 0.7f});
     VelMainMenuController& m = menu;
     const float y = -10, size = 58;
-    IconButton(bar, "ButtonSettings", art::MenuIcon::Gear, "SETTINGS", {-208, y}, size, MenuColors::Navy,
-               [&m] { OpenPanel(m, "SettingsPanel"); });
+    IconButton(bar, "ButtonSettings", art::MenuIcon::Gear, "SETTINGS", {-208, y}, size,
+               MenuColors::Navy, [&m] { OpenPanel(m, "SettingsPanel"); });
     IconButton(bar, "ButtonShop", art::MenuIcon::Cart, "STORE", {-104, y}, size, MenuColors::Green,
                [&m] { OpenPanel(m, "StorePanel"); });
     auto& video = IconButton(bar, "ButtonVideo", art::MenuIcon::Video, "FREE CHIPS", {0, y}, size,
@@ -206,9 +216,12 @@ struct MenuBuilder {
     auto& animator = root.AddComponent<engine::Animator>();
     using engine::Ease;
     using engine::PositionTween;
-    animator.AddState(engine::TweenState("Menu", 0.0f, {PositionTween(kBetsHidden, kBetsHidden, Ease::Linear, "BetsPanel")}));
-    animator.AddState(engine::TweenState("ShowBets", 0.3f, {PositionTween(kBetsHidden, kBetsShown, Ease::OutQuad, "BetsPanel")}));
-    animator.AddState(engine::TweenState("HideBets", 0.25f, {PositionTween(kBetsShown, kBetsHidden, Ease::InQuad, "BetsPanel")}));
+    animator.AddState(engine::TweenState(
+        "Menu", 0.0f, {PositionTween(kBetsHidden, kBetsHidden, Ease::Linear, "BetsPanel")}));
+    animator.AddState(engine::TweenState(
+        "ShowBets", 0.3f, {PositionTween(kBetsHidden, kBetsShown, Ease::OutQuad, "BetsPanel")}));
+    animator.AddState(engine::TweenState(
+        "HideBets", 0.25f, {PositionTween(kBetsShown, kBetsHidden, Ease::InQuad, "BetsPanel")}));
     animator.SetDefaultState("Menu");
     animator.AddTrigger("ShowBets", "ShowBets");
     animator.AddTrigger("HideBets", "HideBets", "ShowBets");
@@ -225,7 +238,8 @@ void RegisterMainMenuScene(engine::Engine& engine, std::vector<VelModel::VelTabl
   });
 }
 
-void BuildMainMenuScene(engine::Engine& engine, const std::vector<VelModel::VelTableOffer>& tables) {
+void BuildMainMenuScene(engine::Engine& engine,
+                        const std::vector<VelModel::VelTableOffer>& tables) {
   art::RegisterMenuArt();
   // Built off the tree and put live at the end, so that every reference is set by the time
   // the components wake.

@@ -19,7 +19,8 @@ void ExperienceBar::OnFrame(float /*dt*/) {
   const int from = level > 1 ? leaderboards.GetTargetXPForLevel(level - 1) : 0;
   const int to = leaderboards.GetTargetXPForLevel(level);
   const int xp = VelPlayerPreferences::PlayerXP();
-  const float share = to > from ? static_cast<float>(xp - from) / static_cast<float>(to - from) : 0.0f;
+  const float share =
+      to > from ? static_cast<float>(xp - from) / static_cast<float>(to - from) : 0.0f;
   Fill->SetFillAmount(std::clamp(share, 0.0f, 1.0f));
 }
 

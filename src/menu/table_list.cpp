@@ -56,7 +56,8 @@ std::string ReadOne(const wire::Map& table, VelTableOffer& offer) {
   const auto minimum = WholeNumber(table, "minimum");
   const auto maximum = WholeNumber(table, "maximum");
   const auto decks = WholeNumber(table, "decks");
-  if (!minimum || !maximum || !decks) return "\"minimum\", \"maximum\" and \"decks\" must be whole numbers";
+  if (!minimum || !maximum || !decks)
+    return "\"minimum\", \"maximum\" and \"decks\" must be whole numbers";
   if (*minimum < 1) return "the minimum must be at least 1";
   if (*maximum < *minimum) return "the maximum is below the minimum";
   if (*decks < 1 || *decks > kMaxDecks) return "decks must be 1 to 8";
@@ -83,7 +84,8 @@ bool AmountBuildableFrom(long long amount, const std::vector<int>& chips) {
   // Smallest reachable amount in each remainder class of the smallest chip (shortest paths):
   // an amount can be made exactly when it is at least that smallest amount of its class.
   const long long smallest = values.front();
-  std::vector<long long> least(static_cast<std::size_t>(smallest), std::numeric_limits<long long>::max());
+  std::vector<long long> least(static_cast<std::size_t>(smallest),
+                               std::numeric_limits<long long>::max());
   using Entry = std::pair<long long, long long>;  // amount, remainder
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
   least[0] = 0;

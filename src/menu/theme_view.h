@@ -18,7 +18,7 @@ class VelThemeView : public engine::Component {
   std::int32_t Index = 0;  // the theme it stands for
 
   const std::string& Icon() const { return IconSprite; }
-  bool IsSelected() const { return SelectionView && SelectionView->ActiveSelf(); }
+  bool IsSelected() const { return SelectionView && SelectionView->ActiveFlag(); }
   void SetIsSelected(bool selected) {
     if (SelectionView) SelectionView->SetActive(selected);
   }

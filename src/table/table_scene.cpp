@@ -186,8 +186,8 @@ struct TableBuilder {
     auto& level = Label(bar, "PlayerLevel", "1", x(212, 13), {40, 16}, 13, TableColors::Gold, true);
     level.SetAlign(engine::TextAlign::Left);
     game.PlayerLevel = &level;
-    Label(bar, "City", VelModel::VelCityTitle(VelGameController::CurrentCity), x(300, -9), {130, 20}, 15,
-          TableColors::Gold, true);
+    Label(bar, "City", VelModel::VelCityTitle(VelGameController::CurrentCity), x(300, -9),
+          {130, 20}, 15, TableColors::Gold, true);
     Label(bar, "Limits",
           VelModel::FormatN0(VelGameController::MinimumBet) + " - " +
               VelModel::FormatN0(VelGameController::MaximumBet),

@@ -44,7 +44,7 @@ void Carousel::OnStart() {
   buttons.clear();
   for (const auto& element : Elements)
     if (element)
-      if (auto* button = element->GetComponentInChildren<engine::Button>())
+      if (auto* button = element->FindInSubtree<engine::Button>())
         buttons[button] = {engine::Ref<engine::Button>(button), true};
 
   for (int i = 0; i < DefaultSelection; ++i) {
@@ -121,7 +121,8 @@ void Carousel::FollowTouch(const TouchEvent& touch) {
     case TouchPhase::Ended:
     case TouchPhase::Cancelled:
       if (std::fabs(positionDelta) < static_cast<float>(SwipeThreshold)) time = 0.0f;
-      if (processInput) processInput = std::fabs(positionDelta) > static_cast<float>(SwipeThreshold);
+      if (processInput)
+        processInput = std::fabs(positionDelta) > static_cast<float>(SwipeThreshold);
       break;
     case TouchPhase::Moved:
       if (processInput) {

@@ -12,7 +12,6 @@
 
 class Carousel : public engine::Component {
  public:
-
   // --- set by the scene ---
   // The elements, left to right; each is a child of the carousel's node, anchored at its centre.
   std::vector<engine::Ref<engine::Node>> Elements;

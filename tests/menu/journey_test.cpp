@@ -48,7 +48,8 @@ TEST_F(MenuTest, FirstLaunchGuestPlaysATableChosenBySwipingAndComesBackToTheMenu
   EXPECT_EQ(VelModel::VelBetView::Selection->City(), VelModel::VelCity::Singapore);
 
   // The first hand: the player stands on 20 against the dealer's 17 and wins.
-  const VelCard ten{VelCardSuit::Spades, 10}, king{VelCardSuit::Hearts, 13}, seven{VelCardSuit::Clubs, 7};
+  const VelCard ten{VelCardSuit::Spades, 10}, king{VelCardSuit::Hearts, 13},
+      seven{VelCardSuit::Clubs, 7};
   auto draws = VelModel::ShuffleDrawsForNewShoe(2, {ten, ten, king, seven});
   ASSERT_TRUE(draws);
   engine::Random::ScriptIntegers(*draws);
@@ -64,12 +65,16 @@ TEST_F(MenuTest, FirstLaunchGuestPlaysATableChosenBySwipingAndComesBackToTheMenu
 
   Game* game = engine.FindFirst<Game>();
   ASSERT_NE(game, nullptr);
-  ASSERT_TRUE(runner.RunUntil([&] { return Game::GameState() == VelModel::VelGameState::WaitForPlayerBets; }, 10));
+  ASSERT_TRUE(runner.RunUntil(
+      [&] { return Game::GameState() == VelModel::VelGameState::WaitForPlayerBets; }, 10));
   runner.Tap(VelScene::ScreenPoint(game->ButtonDeal->GetNode()));
-  ASSERT_TRUE(runner.RunUntil([&] { return Game::GameState() == VelModel::VelGameState::WaitForPlayerInput; }, 10));
+  ASSERT_TRUE(runner.RunUntil(
+      [&] { return Game::GameState() == VelModel::VelGameState::WaitForPlayerInput; }, 10));
   runner.Tap(VelScene::ScreenPoint(game->ButtonStand->GetNode()));
-  ASSERT_TRUE(runner.RunUntil([&] { return Game::GameState() == VelModel::VelGameState::PlayerWon; }, 20));
-  ASSERT_TRUE(runner.RunUntil([&] { return Game::GameState() == VelModel::VelGameState::WaitForPlayerBets; }, 30));
+  ASSERT_TRUE(
+      runner.RunUntil([&] { return Game::GameState() == VelModel::VelGameState::PlayerWon; }, 20));
+  ASSERT_TRUE(runner.RunUntil(
+      [&] { return Game::GameState() == VelModel::VelGameState::WaitForPlayerBets; }, 30));
   // The next bet is prepared from the wallet; leaving gives it back.
   runner.Tap(VelScene::ScreenPoint(game->ButtonMenu->GetNode()));
   runner.Frames(3);

@@ -9,6 +9,7 @@
 
 #include "config/remote_settings.h"
 #include "engine/engine.h"
+#include "engine/headless_runner.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/memory_store.h"
@@ -19,7 +20,6 @@
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"
 #include "online/leaderboards.h"
-#include "platform/headless/headless_runner.h"
 #include "table/game_controller.h"
 #include "table/placement.h"
 #include "table/table_scene.h"
@@ -40,7 +40,8 @@ class MenuTest : public ::testing::Test {
     VelController::VelLeaderboards::ResetForTests();
     VelModel::VelRemoteSettings::ResetForTests();
     table::RegisterGamePlayScene(engine);
-    menu::RegisterMainMenuScene(engine, VelModel::ParseTableList(VelModel::ShippedTableListText()).tables);
+    menu::RegisterMainMenuScene(engine,
+                                VelModel::ParseTableList(VelModel::ShippedTableListText()).tables);
   }
   void TearDown() override {
     engine::Random::ClearScript();
@@ -66,10 +67,12 @@ class MenuTest : public ::testing::Test {
     ASSERT_NE(node, nullptr) << name;
     runner.Tap(VelScene::ScreenPoint(*node));
   }
-  std::string TextOf(const engine::Ref<engine::TextView>& text) const { return text ? text->Text() : "<none>"; }
+  std::string TextOf(const engine::Ref<engine::TextView>& text) const {
+    return text ? text->Text() : "<none>";
+  }
   bool Shown(const std::string& name) const {
     engine::Node* node = Named(name);
-    return node && node->ActiveInHierarchy();
+    return node && node->ActiveWithParents();
   }
 
   engine::Engine engine;

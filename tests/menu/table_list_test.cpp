@@ -16,43 +16,61 @@ using VelModel::VelCity;
 using VelModel::VelTableOffer;
 using VelModel::VelThemeIndex;
 
-std::string OneTable(const std::string& members) { return R"({"tables": [{)" + members + "}]}"; }
+std::string OneTable(const std::string& members) {
+  return R"({"tables": [{)" + members + "}]}";
+}
 
 TEST(TableList, TheShippedListIsValidAndStartsAtTheSmallestTable) {
   const auto shipped = ParseTableList(VelModel::ShippedTableListText());
   ASSERT_EQ(shipped.error, "");
   ASSERT_EQ(shipped.tables.size(), 6u);
-  EXPECT_EQ(shipped.tables.front(), (VelTableOffer{VelCity::LasVegas, 5, 500, 1, VelThemeIndex::Green}));
+  EXPECT_EQ(shipped.tables.front(),
+            (VelTableOffer{VelCity::LasVegas, 5, 500, 1, VelThemeIndex::Green}));
   EXPECT_EQ(shipped.tables.back().city, VelCity::MonteCarlo);
 }
 
 TEST(TableList, AListWithOneWrongTableIsRefusedWithTheReason) {
-  const std::string good = R"("city": "London", "minimum": 2000, "maximum": 100000, "decks": 6, "felt": "Red")";
+  const std::string good =
+      R"("city": "London", "minimum": 2000, "maximum": 100000, "decks": 6, "felt": "Red")";
   EXPECT_EQ(ParseTableList(OneTable(good)).error, "");
   struct Case {
     std::string text;
     std::string error;
   };
-  for (const Case& c : {
-           Case{"[]", "the text must be an object with a list \"tables\""},
-           Case{R"({"tables": []})", "the list \"tables\" is empty"},
-           Case{R"({"tables": [5]})", "table 1: must be an object"},
-           Case{OneTable(R"("city": "Paris", "minimum": 5, "maximum": 50, "decks": 1, "felt": "Red")"),
-                "table 1: unknown city \"Paris\""},
-           Case{OneTable(R"("city": "London", "minimum": 2000, "maximum": 9000, "decks": 1, "felt": "Teal")"),
-                "table 1: unknown felt \"Teal\""},
-           Case{OneTable(R"("city": "London", "minimum": 2000, "maximum": 1000, "decks": 1, "felt": "Red")"),
-                "table 1: the maximum is below the minimum"},
-           Case{OneTable(R"("city": "London", "minimum": 2000, "maximum": 9000, "decks": 9, "felt": "Red")"),
-                "table 1: decks must be 1 to 8"},
-           Case{OneTable(R"("city": "London", "minimum": 2000.5, "maximum": 9000, "decks": 1, "felt": "Red")"),
-                "table 1: \"minimum\", \"maximum\" and \"decks\" must be whole numbers"},
-           Case{OneTable(R"("city": "LasVegas", "minimum": 0, "maximum": 9000, "decks": 1, "felt": "Red")"),
-                "table 1: the minimum must be at least 1"},
-           // London's smallest chip is 2,000: a minimum of 500 cannot be put on its table.
-           Case{OneTable(R"("city": "London", "minimum": 500, "maximum": 9000, "decks": 1, "felt": "Red")"),
-                "table 1: the minimum 500 cannot be made from the chips of London"},
-       }) {
+  for (
+      const Case& c : {
+          Case{"[]", "the text must be an object with a list \"tables\""},
+          Case{R"({"tables": []})", "the list \"tables\" is empty"},
+          Case{R"({"tables": [5]})", "table 1: must be an object"},
+          Case{OneTable(
+                   R"("city": "Paris", "minimum": 5, "maximum": 50, "decks": 1, "felt": "Red")"),
+               "table 1: unknown city \"Paris\""},
+          Case{
+              OneTable(
+                  R"("city": "London", "minimum": 2000, "maximum": 9000, "decks": 1, "felt": "Teal")"),
+              "table 1: unknown felt \"Teal\""},
+          Case{
+              OneTable(
+                  R"("city": "London", "minimum": 2000, "maximum": 1000, "decks": 1, "felt": "Red")"),
+              "table 1: the maximum is below the minimum"},
+          Case{
+              OneTable(
+                  R"("city": "London", "minimum": 2000, "maximum": 9000, "decks": 9, "felt": "Red")"),
+              "table 1: decks must be 1 to 8"},
+          Case{
+              OneTable(
+                  R"("city": "London", "minimum": 2000.5, "maximum": 9000, "decks": 1, "felt": "Red")"),
+              "table 1: \"minimum\", \"maximum\" and \"decks\" must be whole numbers"},
+          Case{
+              OneTable(
+                  R"("city": "LasVegas", "minimum": 0, "maximum": 9000, "decks": 1, "felt": "Red")"),
+              "table 1: the minimum must be at least 1"},
+          // London's smallest chip is 2,000: a minimum of 500 cannot be put on its table.
+          Case{
+              OneTable(
+                  R"("city": "London", "minimum": 500, "maximum": 9000, "decks": 1, "felt": "Red")"),
+              "table 1: the minimum 500 cannot be made from the chips of London"},
+      }) {
     const auto result = ParseTableList(c.text);
     EXPECT_EQ(result.error, c.error) << c.text;
     EXPECT_TRUE(result.tables.empty());
@@ -76,11 +94,13 @@ TEST(TableList, TheOperatorsFileReplacesTheShippedListOnlyWhenValid) {
   EXPECT_EQ(VelModel::LoadTableList(std::nullopt), shipped);
   EXPECT_EQ(VelModel::LoadTableList(file), shipped);  // no file: quietly the shipped list
 
-  std::ofstream(file) << OneTable(R"("city": "France", "minimum": 500, "maximum": 5000, "decks": 2, "felt": "Pink")");
+  std::ofstream(file) << OneTable(
+      R"("city": "France", "minimum": 500, "maximum": 5000, "decks": 2, "felt": "Pink")");
   EXPECT_EQ(VelModel::LoadTableList(file),
             (std::vector<VelTableOffer>{{VelCity::France, 500, 5000, 2, VelThemeIndex::Pink}}));
 
-  std::ofstream(file) << OneTable(R"("city": "France", "minimum": 5, "maximum": 5000, "decks": 2, "felt": "Pink")");
+  std::ofstream(file) << OneTable(
+      R"("city": "France", "minimum": 5, "maximum": 5000, "decks": 2, "felt": "Pink")");
   engine::LogCapture log;
   EXPECT_EQ(VelModel::LoadTableList(file), shipped);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error,

@@ -78,8 +78,10 @@ TEST_F(CarouselTest, TwoFingersAndASwitchedOffRowMoveNothing) {
   input.QueueTouch(2, engine::TouchPhase::Began, {200, 450});
   run.Frame();
   for (int step = 1; step <= 5; ++step) {
-    input.QueueTouch(1, engine::TouchPhase::Moved, {300.0f - 40.0f * static_cast<float>(step), 450});
-    input.QueueTouch(2, engine::TouchPhase::Moved, {200.0f - 40.0f * static_cast<float>(step), 450});
+    input.QueueTouch(1, engine::TouchPhase::Moved,
+                     {300.0f - 40.0f * static_cast<float>(step), 450});
+    input.QueueTouch(2, engine::TouchPhase::Moved,
+                     {200.0f - 40.0f * static_cast<float>(step), 450});
     run.Frame();
   }
   input.QueueTouch(1, engine::TouchPhase::Ended, {100, 450});
