@@ -13,6 +13,9 @@ namespace engine {
 
 enum class TextAlign { Left, Center, Right };
 enum class FillMethod { Horizontal, Vertical, Radial };
+// What a text line wider than its box does: runs over, is drawn smaller until it fits, or is
+// cut short with an ellipsis.
+enum class TextFit { Overflow, Shrink, Ellipsis };
 
 struct ClipRect {
   float x0, y0, x1, y1;  // design coordinates
@@ -33,6 +36,7 @@ struct DrawItem {
   float fontSize = 24.0f;
   bool bold = false;
   TextAlign align = TextAlign::Center;
+  TextFit fit = TextFit::Overflow;
   float cornerRadius = 0.0f;  // solid rectangles only
   std::optional<ClipRect> clip;
 };

@@ -14,6 +14,7 @@ void TextView::Draw(DrawList& out, const DrawContext& ctx) const {
   item.fontSize = fontSize_;
   item.bold = bold_;
   item.align = align_;
+  item.fit = fit_;
   item.clip = ctx.clip;
   out.push_back(std::move(item));
 }

@@ -21,6 +21,8 @@ class TextView : public Component {
   void SetColor(Color c) { color_ = c; }
   void SetAlign(TextAlign a) { align_ = a; }
   void SetBold(bool b) { bold_ = b; }
+  void SetFit(TextFit f) { fit_ = f; }
+  TextFit Fit() const { return fit_; }
 
   void Draw(DrawList& out, const DrawContext& ctx) const override;
 
@@ -30,6 +32,7 @@ class TextView : public Component {
   Color color_;
   TextAlign align_ = TextAlign::Center;
   bool bold_ = false;
+  TextFit fit_ = TextFit::Overflow;
 };
 
 }  // namespace engine

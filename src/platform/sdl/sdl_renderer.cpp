@@ -212,6 +212,11 @@ void SdlRenderer::DrawText(const DrawItem& item, const Affine& toWindow) {
   const bool snap = std::fabs(toPixels.b) < 1e-3f && std::fabs(toPixels.c) < 1e-3f &&
                     std::fabs(toPixels.a - 1) < 0.05f && std::fabs(toPixels.d - 1) < 0.05f;
   const Vec2 box = item.size * texelsPerUnit;
+  if (item.fit != TextFit::Overflow)
+    if (std::optional<DrawItem> fitted = Fitted(item, pixels, texelsPerUnit)) {
+      DrawText(*fitted, toWindow);
+      return;
+    }
 
   std::vector<std::string_view> lines;
   for (std::string_view rest = item.text;;) {
@@ -252,6 +257,64 @@ void SdlRenderer::DrawText(const DrawItem& item, const Affine& toWindow) {
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, line->texture.get(), quad, 4, kQuad, 6);
   }
+}
+
+namespace {
+
+// Every line of a text, without the line breaks.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t cut = text.find('\n', start);
+    lines.push_back(text.substr(start, cut == std::string::npos ? std::string::npos : cut - start));
+    if (cut == std::string::npos) return lines;
+    start = cut + 1;
+  }
+}
+
+// Drops the last UTF-8 character.
+void PopCharacter(std::string& text) {
+  while (!text.empty()) {
+    const auto byte = static_cast<unsigned char>(text.back());
+    text.pop_back();
+    if ((byte & 0xC0) != 0x80) return;
+  }
+}
+
+}  // namespace
+
+std::optional<DrawItem> SdlRenderer::Fitted(const DrawItem& item, int pixels, float texelsPerUnit) {
+  const float room = item.size.x * texelsPerUnit;
+  const std::vector<std::string> lines = SplitLines(item.text);
+  int widest = 0;
+  for (const std::string& line : lines)
+    if (auto w = texts_.LineWidth(line, pixels, item.bold)) widest = std::max(widest, *w);
+  if (static_cast<float>(widest) <= room || widest <= 0) return std::nullopt;
+
+  DrawItem fitted = item;
+  fitted.fit = TextFit::Overflow;
+  if (item.fit == TextFit::Shrink) {
+    fitted.fontSize = item.fontSize * room / static_cast<float>(widest) * 0.98f;
+    return fitted;
+  }
+  static const std::string kEllipsis = "\xE2\x80\xA6";
+  fitted.text.clear();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string line = lines[i];
+    auto width = [&](const std::string& s) {
+      return texts_.LineWidth(s, pixels, item.bold).value_or(0);
+    };
+    if (static_cast<float>(width(line)) > room) {
+      while (!line.empty() && static_cast<float>(width(line + kEllipsis)) > room)
+        PopCharacter(line);
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      line += kEllipsis;
+    }
+    if (i > 0) fitted.text += '\n';
+    fitted.text += line;
+  }
+  return fitted;
 }
 
 std::optional<Image> SdlRenderer::ReadBack() {

@@ -41,6 +41,8 @@ class SdlRenderer final : public Renderer {
   SDL_Texture* PictureFor(const std::string& path);
   void DrawShape(const DrawItem& item, const Affine& toWindow, SDL_Texture* texture);
   void DrawText(const DrawItem& item, const Affine& toWindow);
+  // The item made to fit its box (smaller or cut short), as its fit asks; nullopt when it fits.
+  std::optional<DrawItem> Fitted(const DrawItem& item, int pixels, float texelsPerUnit);
   std::optional<Image> ReadBack();
 
   SDL_Renderer* renderer_;

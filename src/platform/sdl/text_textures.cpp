@@ -64,6 +64,16 @@ std::optional<TextTextures::Metrics> TextTextures::FontMetrics(int pixels, bool 
   return Metrics{TTF_FontHeight(font), TTF_FontLineSkip(font)};
 }
 
+std::optional<int> TextTextures::LineWidth(const std::string& line, int pixels, bool bold) {
+  if (const Line* cached = lines_.Find(std::make_tuple(line, pixels, bold));
+      cached && cached->texture)
+    return cached->width;
+  TTF_Font* font = Font(pixels, bold);
+  int width = 0, height = 0;
+  if (!font || TTF_SizeUTF8(font, line.c_str(), &width, &height) != 0) return std::nullopt;
+  return width;
+}
+
 const TextTextures::Line* TextTextures::Get(const std::string& line, int pixels, bool bold) {
   auto key = std::make_tuple(line, pixels, bold);
   if (const Line* cached = lines_.Find(key)) return cached->texture ? cached : nullptr;

@@ -30,6 +30,8 @@ class TextTextures {
     int lineSkip;  // from one line's top to the next
   };
   std::optional<Metrics> FontMetrics(int pixels, bool bold);
+  // Width in pixels of one line as it would be drawn; nullopt without a font.
+  std::optional<int> LineWidth(const std::string& line, int pixels, bool bold);
 
   struct Line {
     TexturePtr texture;
