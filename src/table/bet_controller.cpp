@@ -1,9 +1,9 @@
 #include "table/bet_controller.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/button.h"
-#include "engine/random.h"
 #include "model/number_format.h"
 #include "model/player_preferences.h"
 #include "table/card_flight.h"
@@ -12,6 +12,7 @@
 #include "table/placement.h"
 #include "table/player_controller.h"
 #include "table/seat_support.h"
+#include "table/stake_stacks.h"
 
 namespace VelController {
 
@@ -91,18 +92,8 @@ void VelBetController::PlaceBet(VelCoinValue coinValue, bool animate) {
   if (auto* bubble = BubbleAnimator())
     bubble->SetTrigger(before == 0 ? "BubblePop" : "BubbleFlash");
 
-  Node* chip = nullptr;
-  if (CoinPrefab)
-    if (std::unique_ptr<Node> built = CoinPrefab()) {
-      // The value is set before the chip goes live, so that its first frame shows its picture.
-      if (auto* coin = built->GetComponent<VelCoin>()) coin->SetValue(coinValue);
-      chip = &GetNode().AddChild(std::move(built));
-    }
+  Node* chip = MakeChip(coinValue, VelScene::ScreenPoint(*registered->second));
   if (chip) {
-    chip->Layout().rotation = 0.0f;
-    chip->Layout().scale = {1.0f, 1.0f};
-    chip->Layout().position =
-        VelScene::AnchoredPositionFor(*chip, VelScene::ScreenPoint(*registered->second));
     if (auto* button = chip->GetComponent<engine::Button>())
       button->AddClickAction([self = Ref<VelBetController>(this), ref = Ref<Node>(chip)] {
         if (self && ref) self->ClearCoin(ref.Get());
@@ -114,19 +105,91 @@ void VelBetController::PlaceBet(VelCoinValue coinValue, bool animate) {
 
   PlayChipSound();
 
-  if (chip) {
-    const engine::Vec2 r = engine::Random::InsideUnitCircle();
-    const float w = GetNode().Layout().size.x;
-    // Spread sideways over most of the area, upwards more than downwards (y grows down).
-    const engine::Vec2 spot{r.x * w * 0.5f * 0.8f, -std::max(r.y, -0.3f) * w * 0.5f * 0.5f};
-    if (animate && VelScene::HasMover(*chip)) {
-      VelScene::SetFlightDuration(*chip, kPlaceFlightSeconds);
-      StartSequence(VelScene::FlyTo(Ref<Node>(chip), spot));
-    } else {
-      chip->Layout().position = spot;
-    }
-  }
+  // The chips lie in stacks by denomination rather than scattered, so the stake reads at a
+  // glance and stays inside the circle.
+  if (chip) Restack(animate);
   UpdateButtons();
+}
+
+Node* VelBetController::MakeChip(VelCoinValue value, engine::Vec2 screenStart) {
+  if (!CoinPrefab) return nullptr;
+  std::unique_ptr<Node> built = CoinPrefab();
+  if (!built) return nullptr;
+  // The value is set before the chip goes live, so that its first frame shows its picture.
+  if (auto* coin = built->GetComponent<VelCoin>()) coin->SetValue(value);
+  Node* chip = &GetNode().AddChild(std::move(built));
+  chip->Layout().rotation = 0.0f;
+  chip->Layout().scale = {1.0f, 1.0f};
+  chip->Layout().position = VelScene::AnchoredPositionFor(*chip, screenStart);
+  return chip;
+}
+
+namespace {
+
+VelCoinValue ValueOf(const Ref<Node>& chip) {
+  const auto* coin = chip ? chip->GetComponent<VelCoin>() : nullptr;
+  return coin ? coin->Value() : VelCoinValue::Five;
+}
+
+long long Worth(const std::vector<Ref<Node>>& chips) {
+  long long sum = 0;
+  for (const auto& chip : chips)
+    if (chip) sum += VelModel::ChipWorth(ValueOf(chip));
+  return sum;
+}
+
+}  // namespace
+
+void VelBetController::Restack(bool animate) {
+  bool settleLater = false;
+  auto place = [&](std::vector<Ref<Node>>& chips, engine::Vec2 offset) {
+    std::erase_if(chips, [](const Ref<Node>& c) { return !c; });
+    std::vector<VelCoinValue> values;
+    for (const auto& chip : chips) values.push_back(ValueOf(chip));
+    const std::vector<engine::Vec2> spots = VelScene::StackSpots(values);
+    for (std::size_t i = 0; i < chips.size(); ++i) {
+      Node& chip = *chips[i];
+      const engine::Vec2 spot = spots[i] + offset;
+      if (chip.Layout().position == spot) continue;
+      if (VelScene::IsFlying(chip)) {
+        // One flight at a time per chip: this one is put in its place when it lands.
+        settleLater = true;
+      } else if (animate && VelScene::HasMover(chip)) {
+        VelScene::SetFlightDuration(chip, kPlaceFlightSeconds);
+        StartSequence(VelScene::FlyTo(Ref<Node>(&chip), spot));
+      } else {
+        chip.Layout().position = spot;
+      }
+    }
+  };
+  std::vector<Ref<Node>> stake = betCoins;
+  stake.insert(stake.end(), addedCoins.begin(), addedCoins.end());
+  place(stake, {0, 0});
+  place(insuranceCoins, VelScene::kInsuranceSpot);
+  if (settleLater) CallLater("Restack", kPlaceFlightSeconds * 2, [this] { Restack(false); });
+}
+
+void VelBetController::ShowAddedStake() {
+  if (!PlayerController) return;
+  const int insurance = Game ? Game->InsuranceAmount() : 0;
+  // Insurance that has been paid out leaves its chips where they were until the table clears.
+  const long long insuranceShown = std::max<long long>(insurance, Worth(insuranceCoins));
+  const long long stake = PlayerController->Bet() - insuranceShown;
+  const std::vector<VelCoinValue> city = VelCoin::CoinValuesForCity(VelGameController::CurrentCity);
+  auto add = [&](std::vector<Ref<Node>>& into, long long missing) {
+    if (missing <= 0) return;
+    for (VelCoinValue value :
+         VelScene::ChipsFor(static_cast<int>(std::min<long long>(missing, INT_MAX)), city)) {
+      const auto tray = registeredCoins.find(value);
+      const engine::Vec2 start = tray != registeredCoins.end() && tray->second
+                                     ? VelScene::ScreenPoint(*tray->second)
+                                     : VelScene::ScreenPoint(GetNode());
+      if (Node* chip = MakeChip(value, start)) into.emplace_back(chip);
+    }
+  };
+  add(addedCoins, stake - Worth(betCoins) - Worth(addedCoins));
+  add(insuranceCoins, insuranceShown - Worth(insuranceCoins));
+  Restack(true);
 }
 
 void VelBetController::PlaceBet(int bet) {
@@ -165,6 +228,7 @@ void VelBetController::ClearCoin(Node* chip) {
     betCoins.erase(it);
     chip->Destroy();
     PlayChipSound();
+    Restack(true);
     if (!betCoins.empty())
       UpdateBet();
     else if (auto* bubble = BubbleAnimator())
@@ -186,9 +250,11 @@ void VelBetController::RemoveBet() {
 void VelBetController::ClearBet() {
   if (PlayerController) PlayerController->ClearBet();
   if (auto* bubble = BubbleAnimator()) bubble->SetTrigger("BubbleDefault");
-  for (auto& chip : betCoins)
-    if (chip) chip->Destroy();
-  betCoins.clear();
+  for (auto* chips : {&betCoins, &addedCoins, &insuranceCoins}) {
+    for (auto& chip : *chips)
+      if (chip) chip->Destroy();
+    chips->clear();
+  }
   DisableBetButtons();
 }
 
@@ -196,6 +262,7 @@ void VelBetController::UpdateBet() {
   SetCash();
   if (BubbleText && PlayerController) BubbleText->SetText(std::to_string(PlayerController->Bet()));
   if (auto* bubble = BubbleAnimator()) bubble->SetTrigger("BubbleFlash");
+  if (!Betting()) ShowAddedStake();
 }
 
 void VelBetController::RegisterCoin(Node* chip, VelCoinValue value) {

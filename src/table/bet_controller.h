@@ -17,6 +17,7 @@
 
 namespace VelController {
 
+class VelGameController;
 class VelPlayerController;
 
 class VelBetController : public engine::Component {
@@ -29,6 +30,8 @@ class VelBetController : public engine::Component {
   engine::Ref<VelScene::VelButton> ButtonDoubleBet;
   engine::Ref<VelScene::VelButton> ButtonClearBet;
   engine::Ref<engine::Animator> MenuAnimator;
+  // The table, for the insurance stake shown beside the bet (optional).
+  engine::Ref<VelGameController> Game;
 
   // Drops one chip of that value; refused outside betting and above the table maximum.
   void PlaceBet(VelModel::VelCoinValue coinValue, bool animate);
@@ -48,6 +51,10 @@ class VelBetController : public engine::Component {
   void DeregisterCoin(VelModel::VelCoinValue value);
 
   const std::vector<engine::Ref<engine::Node>>& BetCoins() const { return betCoins; }
+  // Chips shown for stakes added during the hand (double, split) and for insurance; they only
+  // show the stake and go when the table is cleared.
+  const std::vector<engine::Ref<engine::Node>>& AddedCoins() const { return addedCoins; }
+  const std::vector<engine::Ref<engine::Node>>& InsuranceCoins() const { return insuranceCoins; }
 
  protected:
   void OnWake() override;
@@ -59,9 +66,16 @@ class VelBetController : public engine::Component {
   void OpenNoChipsPopup();
   void PlayChipSound() const;
   void DisableBetButtons();
+  engine::Node* MakeChip(VelModel::VelCoinValue value, engine::Vec2 screenStart);
+  // Chips for the stake added since the bet: onto the bet, and the insurance beside it.
+  void ShowAddedStake();
+  // Moves every chip to its place in the stacks; the newest one flies there when animate.
+  void Restack(bool animate);
 
   std::map<VelModel::VelCoinValue, engine::Ref<engine::Node>> registeredCoins;
   std::vector<engine::Ref<engine::Node>> betCoins;
+  std::vector<engine::Ref<engine::Node>> addedCoins;
+  std::vector<engine::Ref<engine::Node>> insuranceCoins;
   // The bubble's animator, taken from the bubble text's parent the first time it is needed.
   engine::Animator* BubbleAnimator();
   engine::Ref<engine::Animator> bubbleAnimator;

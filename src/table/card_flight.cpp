@@ -18,6 +18,11 @@ bool HasMover(const engine::Node& object) {
   return object.GetComponent<VelAnimator>() != nullptr;
 }
 
+bool IsFlying(const engine::Node& object) {
+  const auto* mover = object.GetComponent<VelAnimator>();
+  return mover && mover->Animating();
+}
+
 void SetFlightDuration(engine::Node& object, float seconds) {
   if (auto* mover = object.GetComponent<VelAnimator>()) mover->SetAnimationDuration(seconds);
 }

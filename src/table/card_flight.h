@@ -9,6 +9,8 @@ namespace VelScene {
 
 engine::Sequence FlyTo(engine::Ref<engine::Node> object, engine::Vec2 target);
 bool HasMover(const engine::Node& object);
+// The object's mover is taking it somewhere now.
+bool IsFlying(const engine::Node& object);
 // Sets the flight time of the object's mover, when it has one.
 void SetFlightDuration(engine::Node& object, float seconds);
 

@@ -66,7 +66,10 @@ Sequence VelDealerController::ServeCardSequence(Ref<VelDealerController> self,
   VelScene::PlayDealSound(self->audioSource.Get());
   co_await VelScene::FlyTo(flying, {x, 0.0f});
   if (!self) co_return;
-  if (self->cards.size() > 2) self->UpdateBubble();
+  if (self->cards.size() > 2)
+    self->UpdateBubble();
+  else if (self->cards.size() == 2 && self->closedCard)
+    self->ShowUpCardTotal();
 }
 
 void VelDealerController::RevealClosedCard() {
@@ -85,6 +88,20 @@ void VelDealerController::UpdateBubble() {
   bubble->Layout().rotation = -last->Layout().rotation;
   BubbleText->SetText(VelScene::TotalsText(hand));
   BubbleAnimator()->SetTrigger(cards.size() == 2 ? "BubblePop" : "BubbleFlash");
+}
+
+void VelDealerController::ShowUpCardTotal() {
+  Node* last = LastCard();
+  if (!BubbleText || !BubbleAnimator() || !last || hand.CardCount() < 1) return;
+  Node* bubble = BubbleText->GetNode().Parent();
+  if (!bubble) return;
+  bubble->SetParent(last);
+  bubble->Layout().position = {last->Layout().size.x * 0.5f, 0.0f};
+  bubble->Layout().rotation = -last->Layout().rotation;
+  VelModel::VelHand upCard;
+  upCard.AddCard(hand.Cards()[0]);
+  BubbleText->SetText(VelScene::TotalsText(upCard));
+  BubbleAnimator()->SetTrigger("BubblePop");
 }
 
 bool VelDealerController::CanHit() const {

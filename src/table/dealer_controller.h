@@ -47,6 +47,8 @@ class VelDealerController : public engine::Component {
   static engine::Sequence ServeCardSequence(engine::Ref<VelDealerController> self,
                                             VelModel::VelCard card);
   void UpdateBubble();
+  // While the hole card is down the bubble tells what the face-up card counts.
+  void ShowUpCardTotal();
   engine::Node* LastCard() const;
 
   VelModel::VelHand hand;

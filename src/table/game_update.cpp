@@ -230,13 +230,16 @@ Sequence VelGameController::DisplayResultBanner(Self self, VelGameState result) 
   if (parent) parent->SetActive(false);
 }
 
+// Every hand (the split one too) slides off to the left together, gathering speed, so the
+// cards leave the table in one motion rather than stopping part of the way and vanishing.
 Sequence VelGameController::MoveCardsOut(Self self) {
   if (self->animating) co_await NextFrame{};
   if (!self) co_return;
   self->animating = true;
   std::vector<std::pair<Ref<engine::Node>, engine::Vec2>> holders;
-  if (self->PlayerController && self->PlayerController->HandObject)
-    holders.emplace_back(self->PlayerController->HandObject, engine::Vec2{});
+  for (VelPlayerController* seat :
+       {self->PlayerController.Get(), self->SplitPlayerController.Get()})
+    if (seat && seat->HandObject) holders.emplace_back(seat->HandObject, engine::Vec2{});
   if (self->DealerController && self->DealerController->HandObject)
     holders.emplace_back(self->DealerController->HandObject, engine::Vec2{});
   for (auto& [holder, start] : holders) start = holder->Layout().position;
@@ -246,10 +249,11 @@ Sequence VelGameController::MoveCardsOut(Self self) {
   if (duration > 0) {
     for (;;) {
       const float t = static_cast<float>(std::min(1.0, (engine::Time::Now() - begin) / duration));
+      const float eased = t * t;  // gathers speed as it goes
       for (auto& [holder, start] : holders)
         if (holder) {
           const engine::Vec2 target{-holder->Layout().size.x, start.y};
-          holder->Layout().position = engine::Lerp(start, target, 0.4f * t);
+          holder->Layout().position = engine::Lerp(start, target, eased);
         }
       if (t >= 1.0f) break;
       co_await NextFrame{};

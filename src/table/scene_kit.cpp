@@ -4,6 +4,7 @@
 #include "engine/image_view.h"
 #include "engine/sound_player.h"
 #include "table/scene_looks.h"
+#include "table/table_badges.h"
 
 namespace VelScene {
 
@@ -77,6 +78,14 @@ engine::TextView& MakeBubble(Node& parent, const std::string& name, Vec2 anchor,
   auto& image = bubble.AddComponent<engine::ImageView>(style.picture, style.fill);
   if (style.picture.empty()) image.SetCornerRadius(size.y * 0.5f);
   AddBubbleStates(bubble.AddComponent<engine::Animator>());
+  if (style.totals) {
+    bubble.Layout().pivot = TotalsBadgeSide::kBeside;
+    auto& totals =
+        Place(bubble, "Text", {0, 1}, size).AddComponent<TotalsTextView>("", fontSize, style.text);
+    totals.SetBold(true);
+    totals.SetFit(engine::TextFit::Shrink);
+    return totals;
+  }
   auto& text = Label(bubble, "Text", "", {0, 1}, size, fontSize, style.text, true);
   auto& fit = bubble.AddComponent<BubbleFit>();
   fit.Text = &text;

@@ -45,7 +45,15 @@ struct BubbleStyle {
   std::string picture = "UI/Bubble";
   engine::Color fill{};  // the picture's tint, or the plate's colour without a picture
   engine::Color text = TableColors::Cream;
+  // A badge of totals: one line ("8/18" for a soft hand), held by its left edge so that it
+  // sits beside the card it is attached to rather than over it.
+  bool totals = false;
 };
+inline BubbleStyle TotalsBadge() {
+  BubbleStyle style;
+  style.totals = true;
+  return style;
+}
 inline BubbleStyle GoldPlate() {
   return {"", TableColors::Gold, TableColors::Ink};
 }

@@ -7,9 +7,13 @@
 
 namespace VelScene {
 
-void ButtonLook::OnFrame(float /*dt*/) {
+bool ButtonLook::LooksPressable() const {
   const auto* button = GetNode().GetComponent<engine::Button>();
-  GetNode().SetAlpha(!button || button->Interactable() ? 1.0f : DimmedAlpha);
+  return (!button || button->Interactable()) && (!Accepts || Accepts(GetNode()));
+}
+
+void ButtonLook::OnFrame(float /*dt*/) {
+  GetNode().SetAlpha(LooksPressable() ? 1.0f : DimmedAlpha);
 }
 
 void BubbleFit::OnFrame(float /*dt*/) {

@@ -2,15 +2,20 @@
 // cannot be pressed, bubbles that grow with their lines, and labels that carry size tags.
 #pragma once
 
+#include <functional>
+
 #include "engine/component.h"
 #include "engine/text_view.h"
 
 namespace VelScene {
 
-// Dims its node while the node's button is not interactable.
+// Dims its node while a press would do nothing: its button is not interactable, or the table
+// does not take that command now (Accepts, when set, answers that).
 class ButtonLook : public engine::Component {
  public:
   float DimmedAlpha = 0.4f;
+  std::function<bool(const engine::Node&)> Accepts;
+  bool LooksPressable() const;
 
  protected:
   void OnFrame(float dt) override;

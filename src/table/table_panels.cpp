@@ -6,8 +6,10 @@
 #include "engine/image_view.h"
 #include "model/number_format.h"
 #include "table/bet_controller.h"
+#include "table/dealer_controller.h"
 #include "table/game_controller.h"
 #include "table/game_over_controller.h"
+#include "table/hand_ledger.h"
 #include "table/player_controller.h"
 #include "table/scene_kit.h"
 #include "table/scene_looks.h"
@@ -24,7 +26,8 @@ using namespace VelScene;
 
 namespace {
 
-constexpr float kBannerY = 314;  // between the dealer's cards and the player's
+constexpr float kBannerY = 314;       // between the dealer's cards and the player's
+constexpr float kInsuranceTop = 400;  // height of the lower part the insurance offer dims
 
 // Tells the insurance offer what it costs, each time it opens.
 class InsuranceCost : public engine::Component {
@@ -37,6 +40,23 @@ class InsuranceCost : public engine::Component {
     if (Seat && Text)
       Text->SetText("Insurance costs " + VelModel::FormatN0(Seat->Bet() / 2) +
                     " chips. It pays if the dealer holds blackjack.");
+  }
+};
+
+// Writes what the hand brought on a result banner each time it shows.
+class BannerAmount : public engine::Component {
+ public:
+  Ref<engine::TextView> Text;
+  Ref<HandLedger> Ledger;
+  Ref<VelGameController> Game;
+  VelModel::VelGameState Result = VelModel::VelGameState::PlayerWon;
+
+ protected:
+  void OnEnabled() override {
+    if (!Text || !Ledger || !Game) return;
+    const bool dealerBust = Game->DealerController && Game->DealerController->Hand().IsBust();
+    const long long staked = Game->PlayerController ? Game->PlayerController->Bet() : 0;
+    Text->SetText(BannerText(Result, dealerBust, Ledger->PaidThisHand(), staked));
   }
 };
 
@@ -72,7 +92,8 @@ Node& MakeResultBanner(Node& parent, const std::string& name, const std::string&
   plate.AddComponent<engine::ImageView>(std::string(), tint).SetCornerRadius(21);
   Node& shine = Place(plate, "Shine", {0, -20}, {396, 30});
   shine.AddComponent<engine::ImageView>(std::string(), Color{1, 1, 1, 0.12f}).SetCornerRadius(15);
-  Label(banner, "Text", text, {0, 2}, {400, 70}, 46, TableColors::Cream, true);
+  Label(banner, "Text", text, {0, 2}, {396, 70}, 44, TableColors::Cream, true)
+      .SetFit(engine::TextFit::Shrink);
   auto& animator = banner.AddComponent<engine::Animator>();
   animator.AddState(engine::TweenState("Hidden", 0.0f, {engine::AlphaTween(0, 0)}));
   animator.AddState(engine::TweenState(
@@ -106,16 +127,29 @@ void BuildTablePanels(Node& root, VelGameController& game, VelPlayerController& 
       &MakeResultBanner(banners, "Push", "PUSH", TableColors::Blue),
   };
   banners.SetActive(false);
+  if (auto* ledger = root.GetComponent<HandLedger>())
+    for (std::size_t i = 0; i < game.GameOverPanels.size(); ++i) {
+      Node& banner = *game.GameOverPanels[i];
+      auto& amount = banner.AddComponent<BannerAmount>();
+      amount.Text = banner.Find("Text")->GetComponent<engine::TextView>();
+      amount.Ledger = ledger;
+      amount.Game = &game;
+      amount.Result = static_cast<VelModel::VelGameState>(
+          static_cast<int>(VelModel::VelGameState::PlayerHasBlackjack) + static_cast<int>(i));
+    }
 
-  // --- insurance ---
+  // --- insurance: over the lower table, so that both hands stay in sight while deciding ---
   Node& insurance = MakeModal(root, "InsurancePanel");
-  Node& offer = MakePanel(insurance, "Panel", {0, 6}, {440, 250}, "INSURANCE?");
+  insurance.Layout().size = {root.Layout().size.x, kInsuranceTop};
+  insurance.Layout().anchor = {0.5f, 1.0f};
+  insurance.Layout().pivot = {0.5f, 1.0f};
+  Node& offer = MakePanel(insurance, "Panel", {0, 14}, {440, 214}, "INSURANCE?");
   auto& cost = insurance.AddComponent<InsuranceCost>();
   cost.Seat = &seat;
-  cost.Text = &PanelText(offer, "Text", "", {0, -20}, {380, 70}, 18);
-  MakeButton(offer, "ButtonBuyInsurance", "BUY", {-100, 72}, {160, 54}, TableColors::Green,
+  cost.Text = &PanelText(offer, "Text", "", {0, -18}, {390, 56}, 17);
+  MakeButton(offer, "ButtonBuyInsurance", "BUY", {-100, 58}, {160, 50}, TableColors::Green,
              [&game] { game.BuyInsurance(); });
-  MakeButton(offer, "ButtonIgnoreInsurance", "NO THANKS", {100, 72}, {160, 54}, TableColors::Slate,
+  MakeButton(offer, "ButtonIgnoreInsurance", "NO THANKS", {100, 58}, {160, 50}, TableColors::Slate,
              [&game] { game.IgnoreInsurance(); });
   AddFadeStates(insurance);
   game.InsurancePanel = &insurance;

@@ -4,6 +4,7 @@
 
 #include "config/event_manager.h"
 #include "engine/animator.h"
+#include "engine/button.h"
 #include "engine/image_view.h"
 #include "engine/mask.h"
 #include "engine/sound_player.h"
@@ -12,13 +13,18 @@
 #include "table/bet_controller.h"
 #include "table/coin.h"
 #include "table/coin_placement.h"
+#include "table/control_rules.h"
 #include "table/dealer_controller.h"
 #include "table/game_controller.h"
 #include "table/game_over_controller.h"
+#include "table/hand_ledger.h"
 #include "table/placement.h"
 #include "table/player_controller.h"
 #include "table/scene_kit.h"
 #include "table/scene_looks.h"
+#include "table/stake_stacks.h"
+#include "table/table_badges.h"
+#include "table/table_header.h"
 #include "table/table_panels.h"
 #include "table/table_shortcuts.h"
 #include "table/table_templates.h"
@@ -80,7 +86,8 @@ struct TableBuilder {
     dealer.CardOrigin = &origin;
     dealer.CardPrefab = CardTemplate();
     dealer.CardOffset = kCardOffset;
-    dealer.BubbleText = &MakeBubble(cards, "DealerTotal", {0.5f, 0.5f}, {54, 34}, 20);
+    dealer.BubbleText =
+        &MakeBubble(cards, "DealerTotal", {0.5f, 0.5f}, {66, 34}, 20, TotalsBadge());
     game.DealerController = &dealer;
   }
 
@@ -94,9 +101,55 @@ struct TableBuilder {
     seat.CardOrigin = &origin;
     seat.CardPrefab = CardTemplate();
     seat.CardOffset = kCardOffset;
-    seat.BubbleText = &MakeBubble(cards, name + "Total", {0, 0}, {54, 34}, 20);
-    seat.ResultText = &MakeBubble(cards, name + "Result", {0.5f, 0.5f}, {80, 32}, 19, GoldPlate());
+    seat.BubbleText = &MakeBubble(cards, name + "Total", {0, 0}, {66, 34}, 20, TotalsBadge());
+    seat.BubbleText->GetNode().Parent()->AddComponent<TotalsBadgeSide>().Seat = &seat;
+    ResultBubble(cards, name, seat);
     return seat;
+  }
+
+  // The seat's result word stays in its text for the hand's logic; what shows is the word in
+  // the result's colour with what the hand paid.
+  void ResultBubble(Node& cards, const std::string& name, VelPlayerController& seat) {
+    engine::TextView& word =
+        MakeBubble(cards, name + "Result", {0.5f, 0.5f}, {124, 32}, 17, GoldPlate());
+    word.SetColor({0, 0, 0, 0});
+    seat.ResultText = &word;
+    Node& bubble = *word.GetNode().Parent();
+    auto& look = bubble.AddComponent<ResultBubbleLook>();
+    look.Word = &word;
+    look.Shown = &Label(bubble, "Shown", "", {0, 1}, {118, 30}, 17, TableColors::Cream, true);
+    look.Shown->SetFit(engine::TextFit::Shrink);
+    look.Plate = bubble.GetComponent<engine::ImageView>();
+    look.Game = &game;
+    look.Seat = &seat;
+  }
+
+  // Beside the bet spot between hands: the last hand's stake again.
+  void Rebet(VelBetController& bets) {
+    VelButton& button = MakeButton(root, "ButtonRebet", "REBET", At({136, kBetSpot.y + 4}),
+                                   {112, 42}, TableColors::Blue, nullptr);
+    auto& offer = root.AddComponent<RebetOffer>();
+    offer.Ledger = root.GetComponent<HandLedger>();
+    offer.Bets = &bets;
+    offer.Button = &button.GetNode();
+    if (Node* caption = button.GetNode().Find("Label")) {
+      offer.Caption = caption->GetComponent<engine::TextView>();
+      offer.Caption->SetFontSize(15);
+      offer.Caption->SetFit(engine::TextFit::Shrink);
+    }
+    if (auto* clicks = button.GetNode().GetComponent<engine::Button>())
+      clicks->AddClickAction([ref = Ref<RebetOffer>(&offer)] {
+        if (ref) ref->Rebet();
+      });
+    button.GetNode().SetActive(false);
+  }
+
+  // The gold arrow over the split hand being played.
+  void SplitMarker() {
+    Node& marker = Place(root, "SplitHandMarker", {0, 0}, {40, 26});
+    Label(marker, "Arrow", "\xE2\x96\xBC", {0, 0}, {40, 26}, 24, TableColors::Gold, true);
+    marker.AddComponent<SplitHandMarker>().Game = &game;
+    marker.SetAlpha(0);
   }
 
   VelBetController& Bets(VelPlayerController& seat) {
@@ -104,10 +157,19 @@ struct TableBuilder {
     area.AddComponent<engine::SoundPlayer>(std::string("Sounds/Chip"), 0.8f);
     auto& bets = area.AddComponent<VelBetController>();
     bets.PlayerController = &seat;
+    bets.Game = &game;
     bets.CoinPrefab = ChipTemplate(kBetChipSize);
     Node& holder = Place(root, "BetBubbleHolder", At(kBetBubble), {0, 0});
     bets.BubbleText = &MakeBubble(holder, "BetBubble", {0.5f, 0.5f}, {84, 34}, 20);
     game.BetController = &bets;
+    // The insurance stack's caption, under it while there is one.
+    auto& tag =
+        Label(root, "InsuranceTag", "INSURANCE", At(kBetSpot + kInsuranceSpot + Vec2{0, 40}),
+              {90, 16}, 11, TableColors::Gold, true);
+    tag.GetNode().AddComponent<ShownWhile>().Condition = [ref = Ref<VelBetController>(&bets)] {
+      return ref && !ref->InsuranceCoins().empty();
+    };
+    tag.GetNode().SetAlpha(0);
     return bets;
   }
 
@@ -115,7 +177,7 @@ struct TableBuilder {
     Node& node = Place(root, "CoinTray", At(kTray), {540, 110});
     node.AddComponent<engine::ImageView>(std::string(), Color{0, 0, 0, 0.22f});
     auto& tray = node.AddComponent<VelCoinPlacement>();
-    tray.CoinPrefab = ChipTemplate(kTrayChipSize);
+    tray.CoinPrefab = WithChipRule(ChipTemplate(kTrayChipSize), *bets.PlayerController);
     tray.BetController = &bets;
     tray.CoinDefaultPosition = {0, 0};
     for (int i = 0; i < 4; ++i)
@@ -146,56 +208,6 @@ struct TableBuilder {
                                    TableColors::Blue, [&g] { g.PlayerDidSplit(); });
     bets.ButtonDoubleBet = game.ButtonDoubleBet;
     bets.ButtonClearBet = game.ButtonClearBet;
-  }
-
-  // The player's name and picture; the seats log their bets under this name. The placeholder
-  // shows whenever neither an avatar nor a photo is put over it.
-  void Profile(Node& bar, Vec2 pictureAt, Vec2 nameAt) {
-    Node& node = Place(bar, "PlayerProfile", {0, 0}, bar.Layout().size);
-    auto& profile = node.AddComponent<VelModel::VelPlayer>();
-    Node& frame = Picture(node, "Avatar", "UI/Avatar", pictureAt, {44, 44});
-    auto& mask = frame.AddComponent<engine::Mask>();
-    mask.SetEnabled(false);
-    profile.PictureMask = &mask;
-    auto hiddenPicture = [&frame](const char* name) {
-      Node& picture = Picture(frame, name, "", {0, 0}, frame.Layout().size);
-      picture.SetActive(false);
-      return picture.GetComponent<engine::ImageView>();
-    };
-    profile.Picture = hiddenPicture("Picture");
-    profile.AvatarPicture = hiddenPicture("AvatarPicture");
-    auto& name = Label(node, "PlayerName", "", nameAt, {96, 22}, 18, TableColors::Cream, true);
-    name.SetAlign(engine::TextAlign::Left);
-    profile.NameField = &name;
-    game.PlayerProfile = &profile;
-    if (game.PlayerController) game.PlayerController->Player = &profile;
-    if (game.SplitPlayerController) game.SplitPlayerController->Player = &profile;
-  }
-
-  // Leave, the player, the table, the cash. Positions are screen x within the bar's height.
-  void TopBar(VelBetController& bets) {
-    Node& bar = Place(root, "TopBar", At({270, 32}), {540, 64});
-    bar.AddComponent<engine::ImageView>(std::string(), Color{0.03f, 0.05f, 0.08f, 0.72f});
-    auto x = [](float screenX, float y) { return Vec2{screenX - 270, y}; };
-    VelGameController& g = game;
-    game.ButtonMenu = &MakeButton(bar, "ButtonMenu", "LOBBY", x(50, 0), {84, 38},
-                                  TableColors::Slate, [&g] { g.QuitGame(); });
-    Profile(bar, x(124, 0), x(196, -9));
-    Label(bar, "LevelCaption", "LEVEL", x(170, 13), {44, 16}, 12, TableColors::Gold)
-        .SetAlign(engine::TextAlign::Left);
-    auto& level = Label(bar, "PlayerLevel", "1", x(212, 13), {40, 16}, 13, TableColors::Gold, true);
-    level.SetAlign(engine::TextAlign::Left);
-    game.PlayerLevel = &level;
-    Label(bar, "City", VelModel::VelCityTitle(VelGameController::CurrentCity), x(300, -9),
-          {130, 20}, 15, TableColors::Gold, true);
-    Label(bar, "Limits",
-          VelModel::FormatN0(VelGameController::MinimumBet) + " - " +
-              VelModel::FormatN0(VelGameController::MaximumBet),
-          x(300, 12), {130, 18}, 13, TableColors::Cream);
-    Picture(bar, "CashChip", "Chips/Chips_1K", x(380, 0), {30, 30});
-    auto& cash = Label(bar, "Cash", "0", x(470, 0), {132, 30}, 24, TableColors::Gold, true);
-    cash.SetAlign(engine::TextAlign::Left);
-    bets.CashField = &cash;
   }
 };
 
@@ -231,8 +243,12 @@ void BuildGamePlayScene(engine::Engine& engine) {
   VelBetController& bets = table.Bets(player);
   VelCoinPlacement& tray = table.Tray(bets);
   table.Buttons(bets);
-  table.TopBar(bets);
+  BuildTableHeader(root, game, bets);
+  table.SplitMarker();
+  root.AddComponent<HandLedger>().Game = &game;
+  table.Rebet(bets);
   BuildTablePanels(root, game, player, bets);
+  InstallControlRules(game);
 
   auto clicker = [&](const char* name) {
     return FindNamed(root, name)->GetComponent<engine::Button>();

@@ -71,7 +71,7 @@ TEST_F(HandFlowTest, OpeningDealFaceDownCardButtonsAndTheClearedTable) {
   ASSERT_EQ(Dealer().Cards().size(), 2u);
   EXPECT_EQ(PictureOf(Dealer().Cards()[0]), "Cards/Cards_spades_9");
   EXPECT_EQ(PictureOf(Dealer().Cards()[1]), "Cards/Cards_closed");
-  EXPECT_EQ(Dealer().BubbleText->Text(), "");  // no total while a card is face down
+  EXPECT_EQ(Dealer().BubbleText->Text(), "9");  // the face-up card's total while the other is down
   runner.Advance(0.5);
   EXPECT_EQ(Player().BubbleText->Text(), "18");
 

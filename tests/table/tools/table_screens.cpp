@@ -1,7 +1,9 @@
 // Plays two stacked hands at the table in a window (or headless) and saves pictures of the
 // moments people look at: the bet, the player's turn, a result banner, a split and its result.
 //
-//   table_screens OUT_DIR [--headless]
+//   table_screens OUT_DIR [--headless] [--size WIDTHxHEIGHT] [--long-name]
+//
+// --long-name seats a player whose name and balance are as long as the header has to hold.
 //
 // Under Xvfb: xvfb-run -a -s "-screen 0 1080x1920x24" table_screens /tmp/shots
 #include <cstdio>
@@ -78,21 +80,22 @@ class Director : public engine::Component {
 
   static Sequence Script(Director* self) {
     VelGameController* game = engine::Engine::Current().FindFirst<VelGameController>();
+    engine::Node& root = game->GetNode();
     co_await WaitSeconds{1.0};
     co_await Tap(game->CoinPlacement->Coins()[1].Get());  // one more chip of 50
     co_await Tap(game->CoinPlacement->Coins()[1].Get());
     co_await WaitSeconds{0.8};
-    self->Shot("1_bet.png");
+    self->Shot("01_bet.png");
 
     co_await Tap(&game->ButtonDeal->GetNode());
     co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerInput); }};
     co_await WaitSeconds{0.9};
-    self->Shot("2_player_turn.png");
+    self->Shot("02_player_turn.png");
 
     co_await Tap(&game->ButtonHit->GetNode());
     co_await WaitUntil{[] { return Is(VelGameState::PlayerWon); }};
     co_await WaitSeconds{0.5};
-    self->Shot("3_result_banner.png");
+    self->Shot("03_result_banner.png");
 
     // The second hand: a pair of eights, split.
     if (auto draws = VelModel::ShuffleDrawsFor(game->Deck().Cards(),
@@ -106,36 +109,85 @@ class Director : public engine::Component {
     co_await Tap(&game->ButtonSplit->GetNode());
     co_await WaitUntil{[game] { return !game->PlayerActionRunning(); }};
     co_await WaitSeconds{0.4};
-    self->Shot("4_after_split.png");
+    self->Shot("04_after_split.png");
 
     co_await Tap(&game->ButtonDoubleDown->GetNode());  // 8 + 3 doubled: one card
     co_await WaitUntil{[game] { return !game->PlayerActionRunning(); }};
+    co_await WaitSeconds{0.3};
+    self->Shot("05_second_split_hand.png");
     co_await Tap(&game->ButtonStand->GetNode());
     co_await WaitUntil{[] { return Is(VelGameState::SplitResult); }};
     co_await WaitSeconds{0.6};
-    self->Shot("5_split_result.png");
+    self->Shot("06_split_result.png");
+    co_await WaitUntil{[] { return Is(VelGameState::GameOver); }};
+    co_await WaitSeconds{0.3};
+    self->Shot("07_clearing_after_split.png");
 
-    // The third hand: an ace up, and the insurance offer.
+    // The third hand: an ace up, insurance bought, then a double.
     if (auto draws =
-            VelModel::ShuffleDrawsFor(game->Deck().Cards(), {H(10), S(1), D(9), C(7), H(2)}))
+            VelModel::ShuffleDrawsFor(game->Deck().Cards(), {H(6), S(1), D(5), C(7), H(13), S(2)}))
+      engine::Random::ScriptIntegers(*draws);
+    co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerBets); }};
+    co_await WaitSeconds{0.6};
+    co_await Tap(game->CoinPlacement->Coins()[2].Get());  // 300 in all
+    co_await WaitSeconds{0.3};
+    co_await Tap(&game->ButtonDeal->GetNode());
+    co_await WaitUntil{[] { return Is(VelGameState::OfferInsurance); }};
+    co_await WaitSeconds{0.6};
+    self->Shot("09_insurance.png");
+    co_await Tap(VelScene::FindNamed(*game->InsurancePanel, "ButtonBuyInsurance"));
+    co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerInput); }};
+    co_await Tap(&game->ButtonDoubleDown->GetNode());
+    co_await WaitSeconds{0.7};
+    self->Shot("10_stake_after_insurance_and_double.png");
+    co_await WaitUntil{
+        [] { return VelGameController::GameState() >= VelGameState::PlayerHasBlackjack; }};
+    co_await WaitSeconds{0.4};
+    self->Shot("11_dealer_plays_out.png");
+
+    // The fourth hand: the last stake again, and a natural that also raises the level.
+    if (auto draws = VelModel::ShuffleDrawsFor(game->Deck().Cards(), {H(1), S(9), D(13), C(8)}))
+      engine::Random::ScriptIntegers(*draws);
+    co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerBets); }};
+    co_await WaitSeconds{0.6};
+    self->Shot("08_rebet_offered.png");
+    co_await Tap(VelScene::FindNamed(root, "ButtonRebet"));
+    co_await WaitSeconds{0.4};
+    self->Shot("12_after_rebet.png");
+    co_await Tap(&game->ButtonDeal->GetNode());
+    VelModel::VelPlayerPreferences::SetPlayerLevel(VelModel::VelPlayerPreferences::PlayerLevel() +
+                                                   1);
+    co_await WaitUntil{[] { return Is(VelGameState::PlayerHasBlackjack); }};
+    co_await WaitSeconds{0.9};
+    self->Shot("13_blackjack.png");
+    co_await WaitUntil{[] { return Is(VelGameState::GameOver); }};
+    co_await WaitSeconds{0.5};
+    self->Shot("14_level_up.png");
+
+    // The fifth hand: the dealer busts.
+    if (auto draws =
+            VelModel::ShuffleDrawsFor(game->Deck().Cards(), {H(10), S(6), D(8), C(10), D(10)}))
       engine::Random::ScriptIntegers(*draws);
     co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerBets); }};
     co_await WaitSeconds{0.6};
     co_await Tap(&game->ButtonDeal->GetNode());
-    co_await WaitUntil{[] { return Is(VelGameState::OfferInsurance); }};
-    co_await WaitSeconds{0.6};
-    self->Shot("6_insurance.png");
-    co_await Tap(VelScene::FindNamed(*game->InsurancePanel, "ButtonIgnoreInsurance"));
     co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerInput); }};
+    co_await WaitSeconds{0.6};
     co_await Tap(&game->ButtonStand->GetNode());
+    co_await WaitUntil{[] { return Is(VelGameState::PlayerWon); }};
+    co_await WaitSeconds{0.5};
+    self->Shot("15_dealer_busts.png");
 
-    // No bet at all: the minimum-bet panel.
+    // Sound off, no bet at all: the minimum-bet panel.
     co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerBets); }};
     co_await WaitSeconds{0.6};
+    co_await Tap(VelScene::FindNamed(root, "ButtonSound"));
     co_await Tap(&game->ButtonClearBet->GetNode());
+    co_await WaitSeconds{0.3};
+    self->Shot("16_sound_off_no_bet.png");
     co_await Tap(&game->ButtonDeal->GetNode());
     co_await WaitSeconds{0.4};
-    self->Shot("7_minimum_bet.png");
+    self->Shot("17_minimum_bet.png");
     engine::AppInfo::Quit();
   }
 };
@@ -144,15 +196,26 @@ class Director : public engine::Component {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: table_screens OUT_DIR [--headless]\n");
+    std::fprintf(stderr,
+                 "usage: table_screens OUT_DIR [--headless] [--size WIDTHxHEIGHT] [--long-name]\n");
     return 2;
   }
-  const bool headless = argc > 2 && std::string(argv[2]) == "--headless";
+  bool headless = false, longName = false;
+  int width = 1080, height = 1920;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--headless") headless = true;
+    if (arg == "--long-name") longName = true;
+    if (arg == "--size" && i + 1 < argc && std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) {
+      std::fprintf(stderr, "--size takes WIDTHxHEIGHT\n");
+      return 2;
+    }
+  }
   engine::Log::SetEchoToStandardError(false);
   engine::Random::Seed(5);
   engine::InstallStore(std::make_unique<engine::MemoryStore>());
-  VelModel::VelPlayerPreferences::SetAvailableCash(5000);
-  VelModel::VelPlayerPreferences::SetName("Alex");
+  VelModel::VelPlayerPreferences::SetAvailableCash(longName ? 12345678 : 5000);
+  VelModel::VelPlayerPreferences::SetName(longName ? "Maximiliano Fitzgerald-Okonkwo" : "Alex");
   art::RegisterTableArt();
 
   VelGameController::MinimumBet = 100;
@@ -168,8 +231,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<engine::Backend> backend = headless ? nullptr : engine::MakeSdlBackend();
   if (!backend) backend = engine::MakeHeadlessBackend();
   engine::RunOptions run;
-  run.frames = 60 * 40;
-  run.windowWidth = 1080;
-  run.windowHeight = 1920;
+  run.frames = 60 * 90;
+  run.windowWidth = width;
+  run.windowHeight = height;
   return backend->Run(engine, run);
 }

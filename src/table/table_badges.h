@@ -1,0 +1,75 @@
+// What the seats' bubbles show: totals the way players read them ("8/18" for a soft hand), the
+// result of each split hand in its own colour with what it paid, and the marker over the split
+// hand being played.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/image_view.h"
+#include "engine/text_view.h"
+
+namespace VelController {
+class VelGameController;
+class VelPlayerController;
+}  // namespace VelController
+
+namespace VelScene {
+
+// A totals text drawn in one line: a soft hand's "18\n----\n8" shows as "8/18".
+class TotalsTextView : public engine::TextView {
+ public:
+  using engine::TextView::TextView;
+  void Draw(engine::DrawList& out, const engine::DrawContext& ctx) const override;
+  static std::string Shown(const std::string& text);
+};
+
+// Shows a seat's result word ("Won", "Push", "Lost", "Bust") in the colour of that result, with
+// what the hand paid once it is settled ("WON +200"). The word itself stays in the seat's
+// result text; Shown is the label drawn in its place.
+class ResultBubbleLook : public engine::Component {
+ public:
+  engine::Ref<engine::TextView> Word;
+  engine::Ref<engine::TextView> Shown;
+  engine::Ref<engine::ImageView> Plate;
+  engine::Ref<VelController::VelGameController> Game;
+  engine::Ref<VelController::VelPlayerController> Seat;
+  // The label for a word and the stake of its hand (0 before the hand is settled).
+  static std::string Label(const std::string& word, int stake, bool settled);
+
+ protected:
+  void OnFrame(float dt) override;
+};
+
+// Keeps a seat's totals badge beside its last card, or under it while the hands are split (so
+// that it never lies over the other hand's cards).
+class TotalsBadgeSide : public engine::Component {
+ public:
+  engine::Ref<VelController::VelPlayerController> Seat;
+  static constexpr engine::Vec2 kBeside{-0.06f, 0.5f};
+  static constexpr engine::Vec2 kBelow{1.0f, -2.05f};
+
+ protected:
+  void OnFrame(float dt) override;
+};
+
+// Shows its node exactly while the condition holds.
+class ShownWhile : public engine::Component {
+ public:
+  std::function<bool()> Condition;
+
+ protected:
+  void OnFrame(float dt) override;
+};
+
+// Floats over the first card of the split hand being played; hidden at any other time.
+class SplitHandMarker : public engine::Component {
+ public:
+  engine::Ref<VelController::VelGameController> Game;
+
+ protected:
+  void OnFrame(float dt) override;
+};
+
+}  // namespace VelScene

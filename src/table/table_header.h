@@ -1,0 +1,53 @@
+// The bar across the top of the table: leave, the player's picture, name and level, the table's
+// city and limits, the cash. Every text keeps to its own box at any length (a long name ends in
+// an ellipsis, a large balance is drawn smaller). Below it, the sound switch and the note that
+// appears when a hand raises the player's level.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/node.h"
+#include "engine/text_view.h"
+
+namespace VelController {
+class VelBetController;
+class VelGameController;
+}  // namespace VelController
+
+namespace VelScene {
+class VelButton;
+
+// Switches the sound preference and says which way it is.
+class SoundToggle : public engine::Component {
+ public:
+  engine::Ref<engine::TextView> Caption;
+  void Toggle();
+  static const char* CaptionFor(bool on) { return on ? "SOUND ON" : "SOUND OFF"; }
+
+ protected:
+  void OnStart() override;
+};
+
+// Watches the level after each hand and, when it rose, shows the new one at once with a note.
+class LevelUpNote : public engine::Component {
+ public:
+  engine::Ref<engine::TextView> Level;
+  engine::Ref<engine::TextView> Note;  // its parent is the note that pops up
+  int ShownLevel() const { return shown; }
+
+ protected:
+  void OnStart() override;
+  void OnFrame(float dt) override;
+
+ private:
+  int shown = 0;
+  bool handRunning = false;
+};
+
+}  // namespace VelScene
+
+namespace table {
+
+void BuildTableHeader(engine::Node& root, VelController::VelGameController& game,
+                      VelController::VelBetController& bets);
+
+}  // namespace table

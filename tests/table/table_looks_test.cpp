@@ -1,0 +1,301 @@
+// What the table shows beyond the hand's logic: which controls look pressable in each moment,
+// the stake as stacks of chips, the rebet offer, result texts with their amounts, the totals
+// badges, the dealer's cards, the split marker, the level-up note and the sound switch.
+#include <algorithm>
+
+#include "model/player_preferences.h"
+#include "table/coin.h"
+#include "table/control_rules.h"
+#include "table/hand_ledger.h"
+#include "table/stake_stacks.h"
+#include "table/table_badges.h"
+#include "table/table_header.h"
+#include "table_fixture.h"
+
+namespace table_test {
+namespace {
+
+using VelModel::VelCoinValue;
+using VelScene::LooksPressable;
+
+class TableLooksTest : public TableTest {
+ protected:
+  engine::Node& Named(const char* name) {
+    engine::Node* node = VelScene::FindNamed(game->GetNode(), name);
+    EXPECT_NE(node, nullptr) << name;
+    return *node;
+  }
+  bool Pressable(VelScene::VelButton* button) {
+    return button && button->GetNode().ActiveInHierarchy() && LooksPressable(button->GetNode());
+  }
+  // What each control looks like now, as a string of letters for the pressable ones:
+  // D deal, H hit, S stand, X double, P split, C the tray's first chip.
+  std::string Lit() {
+    std::string lit;
+    if (Pressable(game->ButtonDeal.Get())) lit += 'D';
+    if (Pressable(game->ButtonHit.Get())) lit += 'H';
+    if (Pressable(game->ButtonStand.Get())) lit += 'S';
+    if (Pressable(game->ButtonDoubleDown.Get())) lit += 'X';
+    if (Pressable(game->ButtonSplit.Get())) lit += 'P';
+    if (LooksPressable(*game->CoinPlacement->Coins()[0])) lit += 'C';
+    return lit;
+  }
+  static long long Worth(const std::vector<engine::Ref<engine::Node>>& chips) {
+    long long sum = 0;
+    for (const auto& chip : chips)
+      if (chip) sum += VelModel::ChipWorth(chip->GetComponent<VelModel::VelCoin>()->Value());
+    return sum;
+  }
+  long long StakeShown() { return Worth(Bets().BetCoins()) + Worth(Bets().AddedCoins()); }
+  std::string BannerShown(int index) {
+    return game->GameOverPanels[static_cast<std::size_t>(index)]
+        ->Find("Text")
+        ->GetComponent<engine::TextView>()
+        ->Text();
+  }
+};
+
+TEST_F(TableLooksTest, ControlsLookPressableExactlyWhenTheStateTakesThem) {
+  Open({H(10), S(9), D(5), C(8), H(2), S(10)});
+  runner.Advance(0.4);
+  EXPECT_EQ(Lit(), "DC") << "between hands";
+  Tap(game->ButtonDeal.Get());
+  EXPECT_EQ(Lit(), "") << "while the cards are dealt";
+  ASSERT_TRUE(RunUntilState(VelGameState::WaitForPlayerInput));
+  EXPECT_EQ(Lit(), "HSX") << "the player's turn";
+  Tap(game->ButtonHit.Get());
+  EXPECT_EQ(Lit(), "") << "while the hit card flies";
+  AwaitTurn();
+  EXPECT_EQ(Lit(), "HSX") << "17: the turn goes on";
+  Tap(game->ButtonStand.Get());
+  EXPECT_EQ(Lit(), "") << "the dealer plays";
+}
+
+TEST_F(TableLooksTest, AfterADoubleAndOnTheBannerNothingOfTheTurnLooksPressable) {
+  Open({H(6), S(9), D(5), C(8), H(13), S(10)});
+  DealAndWait();
+  Tap(game->ButtonDoubleDown.Get());
+  ASSERT_TRUE(
+      runner.RunUntil([&] { return Game::GameState() != VelGameState::WaitForPlayerInput; }, 5));
+  EXPECT_EQ(Lit(), "") << "the dealer plays";
+  ASSERT_EQ(AwaitResult(), VelGameState::PlayerWon);
+  runner.Advance(0.3);
+  EXPECT_EQ(Lit(), "") << "on the result banner";
+  ASSERT_TRUE(FinishHand());
+  EXPECT_EQ(Lit(), "DC");
+}
+
+TEST_F(TableLooksTest, TheInsuranceOfferLightsOnlyItsOwnButtons) {
+  Open({H(10), S(1), D(9), C(7)});
+  DealAndWait();
+  ASSERT_EQ(Game::GameState(), VelGameState::OfferInsurance);
+  EXPECT_EQ(Lit(), "");
+  EXPECT_TRUE(LooksPressable(Named("ButtonBuyInsurance")));
+  EXPECT_TRUE(LooksPressable(Named("ButtonIgnoreInsurance")));
+  TapNode(Named("ButtonBuyInsurance"));
+  EXPECT_FALSE(LooksPressable(Named("ButtonBuyInsurance"))) << "while the panel fades";
+}
+
+TEST_F(TableLooksTest, ATrayChipOverTheMaximumLooksInert) {
+  Open({}, {.minimumBet = 100, .maximumBet = 1000});
+  runner.Advance(0.4);
+  const auto& chips = game->CoinPlacement->Coins();
+  EXPECT_FALSE(LooksPressable(*chips[3]));  // 100 + 1000 > 1000
+  Bets().RemoveBet();
+  EXPECT_TRUE(LooksPressable(*chips[3]));
+  TapNode(*chips[2]);  // 200
+  EXPECT_FALSE(LooksPressable(*chips[3]));
+  EXPECT_TRUE(LooksPressable(*chips[2]));
+}
+
+TEST_F(TableLooksTest, TheStakeStacksFollowDoubleAndInsuranceWithTheInsuranceApart) {
+  Open({H(6), S(1), D(5), C(7), H(13), S(10)}, {.cash = 2000});
+  runner.Advance(0.4);
+  TapNode(*game->CoinPlacement->Coins()[1]);  // 150
+  TapNode(*game->CoinPlacement->Coins()[0]);  // 155
+  runner.Advance(0.5);
+  EXPECT_EQ(StakeShown(), 155);
+  for (const auto& chip : Bets().BetCoins()) {
+    const engine::Vec2 p = chip->Layout().position;
+    EXPECT_LT(std::hypot(p.x, p.y), 58.0f - 24.0f + 4.0f) << "inside the circle";
+  }
+  // One column per denomination.
+  std::map<VelCoinValue, float> columnX;
+  for (const auto& chip : Bets().BetCoins()) {
+    const VelCoinValue v = chip->GetComponent<VelModel::VelCoin>()->Value();
+    if (!columnX.count(v)) columnX[v] = chip->Layout().position.x;
+    EXPECT_FLOAT_EQ(chip->Layout().position.x, columnX[v]);
+  }
+  EXPECT_EQ(columnX.size(), 2u);  // 50s and 5s
+
+  DealAndWait();
+  ASSERT_EQ(Game::GameState(), VelGameState::OfferInsurance);
+  TapNode(Named("ButtonBuyInsurance"));
+  ASSERT_TRUE(RunUntilState(VelGameState::WaitForPlayerInput));
+  EXPECT_EQ(Worth(Bets().InsuranceCoins()), 75) << "half the stake, in chips of its own";
+  EXPECT_EQ(StakeShown(), 155);
+  for (const auto& chip : Bets().InsuranceCoins()) EXPECT_LT(chip->Layout().position.x, -60.0f);
+  Tap(game->ButtonDoubleDown.Get());
+  AwaitTurn();
+  runner.Advance(0.5);
+  EXPECT_EQ(StakeShown(), 310);
+  EXPECT_EQ(Worth(Bets().InsuranceCoins()), 75);
+  ASSERT_TRUE(FinishHand());
+  EXPECT_EQ(StakeShown(), Player().Bet()) << "the next bet alone";
+  EXPECT_TRUE(Bets().AddedCoins().empty());
+  EXPECT_TRUE(Bets().InsuranceCoins().empty());
+}
+
+TEST_F(TableLooksTest, ASplitShowsBothStakes) {
+  Open({H(8), S(6), D(8), C(10), H(3), S(10), D(10)});
+  DealAndWait();
+  Tap(game->ButtonSplit.Get());
+  AwaitTurn();
+  runner.Advance(0.5);
+  EXPECT_EQ(StakeShown(), 200);
+}
+
+TEST(StakeStacks, ChipsForUseTheCityFirstAndSmallerChipsForTheRest) {
+  using V = VelCoinValue;
+  const std::vector<V> singapore{V::Fifty, V::FiveHundred, V::TwoThousand, V::TenThousand};
+  EXPECT_EQ(VelScene::ChipsFor(2600, singapore),
+            (std::vector<V>{V::TwoThousand, V::FiveHundred, V::Fifty, V::Fifty}));
+  EXPECT_EQ(VelScene::ChipsFor(25, singapore),
+            (std::vector<V>{V::Five, V::Five, V::Five, V::Five, V::Five}));
+  EXPECT_TRUE(VelScene::ChipsFor(4, singapore).empty());
+}
+
+struct RebetCase {
+  int last, bet, cash, min, max, offered;
+};
+
+TEST(Rebet, TheLastStakeIsOfferedWhenItDiffersAndTheWalletAndLimitsAllowIt) {
+  const RebetCase cases[] = {
+      {300, 100, 1000, 100, 10000, 300},  // the prepared minimum, the last stake bigger
+      {300, 100, 200, 100, 10000, 300},   // the chips on the table count: 200 + 100
+      {300, 100, 150, 100, 10000, 0},     // the wallet cannot cover it
+      {100, 100, 1000, 100, 10000, 0},    // nothing to offer: it is the bet already
+      {0, 100, 1000, 100, 10000, 0},      // no hand yet
+      {300, 100, 1000, 100, 200, 0},      // over the table maximum
+      {300, 500, 1000, 100, 10000, 300},  // a bet built bigger: back to the last stake
+  };
+  for (const RebetCase& c : cases)
+    EXPECT_EQ(VelScene::RebetStake(c.last, c.bet, c.cash, c.min, c.max), c.offered)
+        << c.last << " " << c.bet << " " << c.cash;
+}
+
+TEST_F(TableLooksTest, RebetBetsTheLastStakeAgainAfterTheMinimumWasPrepared) {
+  Open({H(10), S(9), D(8), C(8)}, {.cash = 2000});
+  runner.Advance(0.4);
+  TapNode(*game->CoinPlacement->Coins()[2]);  // 300
+  DealAndWait();
+  Tap(game->ButtonStand.Get());
+  ASSERT_TRUE(FinishHand());
+  EXPECT_EQ(Player().Bet(), 100) << "the table prepares its minimum";
+  engine::Node& rebet = Named("ButtonRebet");
+  runner.Frame();
+  ASSERT_TRUE(rebet.ActiveSelf());
+  EXPECT_EQ(rebet.Find("Label")->GetComponent<engine::TextView>()->Text(), "REBET 300");
+  const int cash = Cash();
+  TapNode(rebet);
+  EXPECT_EQ(Player().Bet(), 300);
+  EXPECT_EQ(Cash(), cash - 200);
+  runner.Frame();
+  EXPECT_FALSE(rebet.ActiveSelf());
+}
+
+TEST(ResultTexts, BannersAndSplitHandsSayWhatTheHandBrought) {
+  using S = VelGameState;
+  EXPECT_EQ(VelScene::BannerText(S::PlayerHasBlackjack, false, 250, 100), "BLACKJACK +250");
+  EXPECT_EQ(VelScene::BannerText(S::PlayerWon, false, 110, 55), "YOU WIN +110");
+  EXPECT_EQ(VelScene::BannerText(S::PlayerWon, true, 200, 100), "DEALER BUSTS +200");
+  EXPECT_EQ(VelScene::BannerText(S::PlayerLost, false, 0, 100), "YOU LOSE -100");
+  EXPECT_EQ(VelScene::BannerText(S::PlayerLost, false, 100, 150),
+            "YOU LOSE -50");  // insurance paid
+  EXPECT_EQ(VelScene::BannerText(S::PlayerBust, false, 0, 200), "BUST -200");
+  EXPECT_EQ(VelScene::BannerText(S::DealerPush, false, 100, 100), "PUSH");
+  using VelScene::ResultBubbleLook;
+  EXPECT_EQ(ResultBubbleLook::Label("Won", 100, true), "WON +200");
+  EXPECT_EQ(ResultBubbleLook::Label("Push", 100, true), "PUSH +100");
+  EXPECT_EQ(ResultBubbleLook::Label("Lost", 100, true), "LOST -100");
+  EXPECT_EQ(ResultBubbleLook::Label("Bust", 100, false), "BUST");
+  EXPECT_EQ(VelScene::TotalsTextView::Shown("15\n----\n5"), "5/15");
+  EXPECT_EQ(VelScene::TotalsTextView::Shown("21"), "21");
+  EXPECT_EQ(VelScene::TotalsTextView::Shown("21\n----\n11"), "21");
+}
+
+TEST_F(TableLooksTest, ANaturalTurnsTheHoleCardAndTheBannerSaysThePayout) {
+  Open({H(1), S(9), D(13), C(8)});
+  DealAndWait();
+  ASSERT_EQ(AwaitResult(), VelGameState::PlayerHasBlackjack);
+  runner.Advance(0.7);
+  EXPECT_EQ(Dealer().Cards()[1]->GetComponent<engine::ImageView>()->Picture(),
+            "Cards/Cards_clubs_8");
+  EXPECT_EQ(BannerShown(0), "BLACKJACK +250");
+}
+
+TEST_F(TableLooksTest, ADealerBustIsNamedOnTheBanner) {
+  Open({H(10), S(6), D(8), C(10), D(10)});
+  DealAndWait();
+  Tap(game->ButtonStand.Get());
+  ASSERT_EQ(AwaitResult(), VelGameState::PlayerWon);
+  runner.Advance(0.2);
+  EXPECT_EQ(BannerShown(2), "DEALER BUSTS +200");
+}
+
+TEST_F(TableLooksTest, TheMarkerFollowsTheSplitHandInPlayAndTheHandsLeaveTogether) {
+  Open({H(8), S(6), D(8), C(10), H(3), S(10), D(10)});
+  engine::Node& marker = Named("SplitHandMarker");
+  DealAndWait();
+  EXPECT_EQ(marker.Alpha(), 0.0f);
+  Tap(game->ButtonSplit.Get());
+  AwaitTurn();
+  runner.Frame();
+  ASSERT_EQ(game->CurrentPlayer(), &Split());
+  EXPECT_EQ(marker.Alpha(), 1.0f);
+  const float overSplit = VelScene::ScreenPoint(marker).x;
+  EXPECT_NEAR(overSplit, VelScene::ScreenPoint(*Split().Cards().front()).x, 1.0f);
+  Tap(game->ButtonStand.Get());
+  AwaitTurn();
+  runner.Frame();
+  EXPECT_EQ(game->CurrentPlayer(), &Player());
+  EXPECT_NEAR(VelScene::ScreenPoint(marker).x, VelScene::ScreenPoint(*Player().Cards().front()).x,
+              1.0f);
+  Tap(game->ButtonStand.Get());
+  ASSERT_TRUE(RunUntilState(VelGameState::GameOver));
+  EXPECT_EQ(marker.Alpha(), 0.0f);
+  runner.Advance(0.3);  // half-way out: every hand has moved the same way
+  const float player = Player().HandObject->Layout().position.x;
+  EXPECT_LT(player, -20.0f);
+  EXPECT_FLOAT_EQ(Split().HandObject->Layout().position.x, player);
+  EXPECT_FLOAT_EQ(Dealer().HandObject->Layout().position.x, player);
+}
+
+TEST_F(TableLooksTest, ARaisedLevelShowsAtTheTableWhenTheHandEnds) {
+  Open({H(10), S(9), D(8), C(8)});
+  DealAndWait();
+  VelModel::VelPlayerPreferences::SetPlayerLevel(4);  // as the hand's experience would
+  Tap(game->ButtonStand.Get());
+  ASSERT_TRUE(RunUntilState(VelGameState::GameOver));
+  runner.Frame();
+  EXPECT_EQ(game->PlayerLevel->Text(), "4");
+  EXPECT_EQ(Named("LevelUpNote").Find("Text")->GetComponent<engine::TextView>()->Text(),
+            "LEVEL UP!  4");
+  runner.Advance(0.5);
+  EXPECT_GT(Named("LevelUpNote").Alpha(), 0.9f);
+}
+
+TEST_F(TableLooksTest, TheSoundSwitchTurnsThePreferenceOverAndSaysSo) {
+  Open({});
+  engine::Node& button = Named("ButtonSound");
+  runner.Frame();
+  EXPECT_EQ(button.Find("Label")->GetComponent<engine::TextView>()->Text(), "SOUND ON");
+  TapNode(button);
+  EXPECT_FALSE(VelModel::VelPlayerPreferences::SoundEnabled());
+  EXPECT_EQ(button.Find("Label")->GetComponent<engine::TextView>()->Text(), "SOUND OFF");
+  TapNode(button);
+  EXPECT_TRUE(VelModel::VelPlayerPreferences::SoundEnabled());
+}
+
+}  // namespace
+}  // namespace table_test
