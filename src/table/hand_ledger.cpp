@@ -53,7 +53,7 @@ void RebetOffer::Rebet() {
 void RebetOffer::OnFrame(float /*dt*/) {
   if (!Button) return;
   const int stake = Offered();
-  if (Button->ActiveSelf() != (stake > 0)) Button->SetActive(stake > 0);
+  if (Button->ActiveFlag() != (stake > 0)) Button->SetActive(stake > 0);
   if (stake > 0 && Caption) {
     std::string text = "REBET " + VelModel::FormatN0(stake);
     if (Caption->Text() != text) Caption->SetText(std::move(text));

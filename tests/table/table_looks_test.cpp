@@ -26,7 +26,7 @@ class TableLooksTest : public TableTest {
     return *node;
   }
   bool Pressable(VelScene::VelButton* button) {
-    return button && button->GetNode().ActiveInHierarchy() && LooksPressable(button->GetNode());
+    return button && button->GetNode().ActiveWithParents() && LooksPressable(button->GetNode());
   }
   // What each control looks like now, as a string of letters for the pressable ones:
   // D deal, H hit, S stand, X double, P split, C the tray's first chip.
@@ -194,14 +194,14 @@ TEST_F(TableLooksTest, RebetBetsTheLastStakeAgainAfterTheMinimumWasPrepared) {
   EXPECT_EQ(Player().Bet(), 100) << "the table prepares its minimum";
   engine::Node& rebet = Named("ButtonRebet");
   runner.Frame();
-  ASSERT_TRUE(rebet.ActiveSelf());
+  ASSERT_TRUE(rebet.ActiveFlag());
   EXPECT_EQ(rebet.Find("Label")->GetComponent<engine::TextView>()->Text(), "REBET 300");
   const int cash = Cash();
   TapNode(rebet);
   EXPECT_EQ(Player().Bet(), 300);
   EXPECT_EQ(Cash(), cash - 200);
   runner.Frame();
-  EXPECT_FALSE(rebet.ActiveSelf());
+  EXPECT_FALSE(rebet.ActiveFlag());
 }
 
 TEST(ResultTexts, BannersAndSplitHandsSayWhatTheHandBrought) {
