@@ -9,7 +9,7 @@
 #include "engine/sound_player.h"
 #include "engine/text_view.h"
 
-namespace demo {
+namespace app::demo {
 
 using namespace engine;
 
@@ -122,4 +122,4 @@ void RegisterDemoScene(Engine& engine) {
   });
 }
 
-}  // namespace demo
+}  // namespace app::demo

@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 
-namespace demo {
+namespace app::demo {
 
 inline constexpr const char* kSceneName = "EngineDemo";
 inline constexpr float kMoveSeconds = 0.5f;
@@ -14,4 +14,4 @@ inline constexpr float kRightX = 150.0f;
 // Registers the scene (and its picture) with the engine.
 void RegisterDemoScene(engine::Engine& engine);
 
-}  // namespace demo
+}  // namespace app::demo

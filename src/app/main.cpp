@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
 
   engine::InstallStore(
       engine::SqliteStore::Open(engine::AppInfo::PersistentFolder() / "preferences.db"));
-  const LeaderboardSettings leaderboard = LoadLeaderboardSettings();
+  const online::LeaderboardSettings leaderboard = online::LoadLeaderboardSettings();
   engine::CurlHttpOptions http;
   http.caBundleFile = leaderboard.caFile;
   engine::InstallHttp(std::make_unique<engine::CurlHttpClient>(http));
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   // Our service also serves the tuning values; without a URL the built-in defaults hold.
   if (!leaderboard.baseUrl.empty())
     engine::InstallHttpRemoteConfig(engine, leaderboard.baseUrl, leaderboard.publicKey);
-  demo::RegisterDemoScene(engine);
+  app::demo::RegisterDemoScene(engine);
   art::RegisterTableArt();
   art::RegisterMenuArt();
   table::RegisterGamePlayScene(engine);
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     backend = engine::MakeHeadlessBackend();
   }
 
-  engine.LoadScene(options.demo ? demo::kSceneName
+  engine.LoadScene(options.demo ? app::demo::kSceneName
                                 : (options.table ? table::kGamePlayScene : menu::kMainMenuScene));
   engine::RunOptions run;
   run.frames = options.frames;

@@ -5,6 +5,8 @@
 
 #include "engine/log.h"
 
+namespace config {
+
 void ActionQueue::Push(Action action) {
   if (!action) return;
   std::lock_guard lock(mutex_);
@@ -36,3 +38,5 @@ std::size_t ActionQueue::Drain() {
     ++completed;
   }
 }
+
+}  // namespace config

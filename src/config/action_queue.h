@@ -8,6 +8,8 @@
 #include <functional>
 #include <mutex>
 
+namespace config {
+
 class ActionQueue {
  public:
   using Action = std::function<void()>;
@@ -30,3 +32,5 @@ class ActionQueue {
   std::deque<Action> actions_;
   std::atomic<std::size_t> pending_{0};  // lets an empty drain return without the lock
 };
+
+}  // namespace config

@@ -39,7 +39,7 @@ class VelDispatcher : public engine::Component {
   void OnDestroyed() override;
 
  private:
-  ActionQueue actionQueue;
+  config::ActionQueue actionQueue;
   inline static std::atomic<VelDispatcher*> instance{nullptr};
 };
 

@@ -1,5 +1,7 @@
 #include "config/event_callback.h"
 
+namespace config {
+
 EventCallback::EventCallback(const void* owner, std::string operation, std::function<void()> call)
     : owner_(owner),
       operation_(std::make_shared<OperationOf<std::string>>(std::move(operation))),
@@ -25,3 +27,5 @@ bool EventCallback::SameAs(const EventCallback& other) const {
   if (!operation_ || !other.operation_) return !operation_ && !other.operation_;
   return operation_->Equals(*other.operation_);
 }
+
+}  // namespace config

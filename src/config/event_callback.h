@@ -10,6 +10,8 @@
 #include "engine/component.h"
 #include "engine/ref.h"
 
+namespace config {
+
 // Identity is (owner, operation). The operation is one of
 //   - a member function of the owner:       EventCallback::Member(this, &Menu::OnRewarded)
 //   - a name the owner picks for a lambda:  EventCallback(this, "OnRewarded", [this] { ... })
@@ -81,3 +83,5 @@ EventCallback EventCallback::Member(T* owner, void (T::*method)()) {
   return EventCallback(CompleteObject(owner), std::make_shared<OperationOf<void (T::*)()>>(method),
                        std::move(call));
 }
+
+}  // namespace config

@@ -17,17 +17,19 @@ bool EventManager::IsAvailable() {
   return static_cast<bool>(eventManager);
 }
 
-void EventManager::StartListening(std::string_view eventName, EventCallback listener) {
+void EventManager::StartListening(std::string_view eventName, config::EventCallback listener) {
   if (!listener) return;
   EventManager* bus = Instance();
   if (!bus) return;
   auto it = bus->eventDictionary.find(eventName);
   if (it == bus->eventDictionary.end())
-    it = bus->eventDictionary.emplace(std::string(eventName), std::vector<EventCallback>{}).first;
+    it = bus->eventDictionary.emplace(std::string(eventName), std::vector<config::EventCallback>{})
+             .first;
   it->second.push_back(std::move(listener));
 }
 
-void EventManager::StopListening(std::string_view eventName, const EventCallback& listener) {
+void EventManager::StopListening(std::string_view eventName,
+                                 const config::EventCallback& listener) {
   EventManager* bus = eventManager.Get();
   if (!bus) return;
   const auto it = bus->eventDictionary.find(eventName);
@@ -46,8 +48,8 @@ void EventManager::TriggerEvent(std::string_view eventName) {
   const auto it = bus->eventDictionary.find(eventName);
   if (it == bus->eventDictionary.end()) return;
   // A copy: listeners may subscribe, unsubscribe or even destroy the bus while they run.
-  const std::vector<EventCallback> listeners = it->second;
-  for (const EventCallback& listener : listeners) {
+  const std::vector<config::EventCallback> listeners = it->second;
+  for (const config::EventCallback& listener : listeners) {
     try {
       listener();
     } catch (const std::exception& e) {

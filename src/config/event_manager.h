@@ -26,21 +26,21 @@ class EventManager : public engine::Component {
 
   // Appends the listener to the name's list (made on the first subscription). A callback that
   // calls nothing is ignored. Subscribing the same callback twice runs it twice.
-  static void StartListening(std::string_view eventName, EventCallback listener);
+  static void StartListening(std::string_view eventName, config::EventCallback listener);
   // Removes the most recent subscription equal to the listener (same owner and operation). Does
   // nothing, silently and without searching, while no bus is located; the list stays, empty.
-  static void StopListening(std::string_view eventName, const EventCallback& listener);
+  static void StopListening(std::string_view eventName, const config::EventCallback& listener);
   // Runs the listeners subscribed when the call began, in order. Listeners added meanwhile wait
   // for the next raise. A listener that throws is logged and the rest still run.
   static void TriggerEvent(std::string_view eventName);
 
   template <class T>
   static void StartListening(std::string_view eventName, T* owner, void (T::*method)()) {
-    StartListening(eventName, EventCallback::Member(owner, method));
+    StartListening(eventName, config::EventCallback::Member(owner, method));
   }
   template <class T>
   static void StopListening(std::string_view eventName, T* owner, void (T::*method)()) {
-    StopListening(eventName, EventCallback::Member(owner, method));
+    StopListening(eventName, config::EventCallback::Member(owner, method));
   }
 
   // For checks and diagnostics: whether the name has a list, and how many listeners it holds.
@@ -51,6 +51,6 @@ class EventManager : public engine::Component {
   void OnDestroyed() override;
 
  private:
-  std::map<std::string, std::vector<EventCallback>, std::less<>> eventDictionary;
+  std::map<std::string, std::vector<config::EventCallback>, std::less<>> eventDictionary;
   inline static engine::Ref<EventManager> eventManager;
 };

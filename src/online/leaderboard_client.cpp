@@ -11,6 +11,8 @@
 #include "wire/json_reader.h"
 #include "wire/request_text.h"
 
+namespace online {
+
 namespace {
 
 constexpr const char* kSection = "leaderboards";
@@ -157,3 +159,5 @@ void LeaderboardClient::ReadList(ServiceResponse& response, std::vector<ScoreRec
     records.push_back(std::move(record));
   }
 }
+
+}  // namespace online

@@ -11,6 +11,8 @@
 #include "online/score_record.h"
 #include "online/service_response.h"
 
+namespace online {
+
 class LeaderboardClient {
  public:
   using SaveCallback = std::function<void(const ServiceResponse&)>;
@@ -37,3 +39,5 @@ class LeaderboardClient {
   // Tests only: back to unconfigured, so that the next Initialize takes effect.
   static void ResetForTests();
 };
+
+}  // namespace online

@@ -56,7 +56,7 @@ void VelLeaderboardPlayer::Save(bool /*fetchRank*/, std::int32_t pointsDelta) {
   SetSource(VelController::VelLeaderboards::DataSource);
   SetTable(VelController::VelLeaderboards::TableName);
   // The record is encoded before Save returns, so the answer needs nothing of it.
-  LeaderboardClient::Save(*this, [](const ServiceResponse& response) {
+  online::LeaderboardClient::Save(*this, [](const online::ServiceResponse& response) {
     if (response.success) return;
     engine::Log::Error("Failed to save Leaderboard User data. ErrorCode: " +
                        std::to_string(response.errorcode) + " Message: " + response.errormessage());

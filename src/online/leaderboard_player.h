@@ -12,7 +12,7 @@ namespace VelModel {
 
 // Used for the local player's record, which Refresh and Save rebuild from the preferences, and
 // for other players' records read from a list, through the field getters. Main thread only.
-class VelLeaderboardPlayer : public ScoreRecord {
+class VelLeaderboardPlayer : public online::ScoreRecord {
  public:
   static constexpr std::string_view KeyAvatar = "avatar";
   static constexpr std::string_view KeyCoins = "coins";
@@ -23,7 +23,7 @@ class VelLeaderboardPlayer : public ScoreRecord {
 
   VelLeaderboardPlayer() = default;
   // A copy of every member of the record.
-  explicit VelLeaderboardPlayer(const ScoreRecord& record) : ScoreRecord(record) {}
+  explicit VelLeaderboardPlayer(const online::ScoreRecord& record) : online::ScoreRecord(record) {}
 
   // Sent as "online" 1 or 0 in the custom fields.
   bool online = true;

@@ -9,6 +9,8 @@
 #include "engine/log.h"
 #include "wire/json_reader.h"
 
+namespace online {
+
 namespace {
 
 void ReadText(const wire::Map& map, const char* key, std::string& out) {
@@ -64,3 +66,5 @@ LeaderboardSettings LoadLeaderboardSettings(const std::filesystem::path& file) {
 LeaderboardSettings LoadLeaderboardSettings() {
   return LoadLeaderboardSettings(engine::AppInfo::PersistentFolder() / "leaderboard.json");
 }
+
+}  // namespace online

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+namespace online {
+
 struct LeaderboardSettings {
   std::string baseUrl;
   std::string publicKey;
@@ -20,3 +22,5 @@ struct LeaderboardSettings {
 LeaderboardSettings LoadLeaderboardSettings(const std::filesystem::path& file);
 // The same from "leaderboard.json" in the application's persistent folder.
 LeaderboardSettings LoadLeaderboardSettings();
+
+}  // namespace online

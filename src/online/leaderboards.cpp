@@ -76,7 +76,7 @@ std::optional<std::string> LoggedInSocialUser() {
   return id;
 }
 
-std::string ErrorText(const ServiceResponse& response) {
+std::string ErrorText(const online::ServiceResponse& response) {
   return "Error: " + std::to_string(response.errorcode) + " Message: " + response.errormessage();
 }
 
@@ -174,11 +174,11 @@ void VelLeaderboards::SaveLocalPlayer(std::int32_t pointsDelta) {
 }
 
 void VelLeaderboards::InitializeServiceClient() {
-  if (LeaderboardClient::IsInitialized()) return;
+  if (online::LeaderboardClient::IsInitialized()) return;
   // Configured even without a URL: the client then answers every request with error 1, and the
   // settings are not read (and warned about) again at every lobby refresh.
-  const LeaderboardSettings settings = LoadLeaderboardSettings();
-  LeaderboardClient::Initialize(settings.publicKey, settings.privateKey, settings.baseUrl);
+  const online::LeaderboardSettings settings = online::LoadLeaderboardSettings();
+  online::LeaderboardClient::Initialize(settings.publicKey, settings.privateKey, settings.baseUrl);
 }
 
 std::string VelLeaderboards::GetUserIdentifier() const {
@@ -192,22 +192,23 @@ void VelLeaderboards::FetchPlayerData() {
   InitializeServiceClient();
   const std::string userId = GetUserIdentifier();
 
-  ScoreRecord options;
+  online::ScoreRecord options;
   options.SetTable(TableName);
   options.SetPlayerid(userId);
   options.Set("perpage", 1);
   options.Set("highest", true);
   options.SetSource(DataSource);
-  LeaderboardClient::List(
-      options, [self = self, userId](const std::vector<ScoreRecord>& records,
-                                     std::int32_t /*total*/, const ServiceResponse& response) {
+  online::LeaderboardClient::List(
+      options,
+      [self = self, userId](const std::vector<online::ScoreRecord>& records, std::int32_t /*total*/,
+                            const online::ServiceResponse& response) {
         if (VelLeaderboards* shared = *self) shared->DidFetchPlayerData(userId, records, response);
       });
 }
 
 void VelLeaderboards::DidFetchPlayerData(const std::string& userId,
-                                         const std::vector<ScoreRecord>& records,
-                                         const ServiceResponse& response) {
+                                         const std::vector<online::ScoreRecord>& records,
+                                         const online::ServiceResponse& response) {
   localPlayer.reset();
   // The player switched social accounts while the lookup was under way: this record belongs to
   // the previous account and must not be merged into the new one's preferences.
@@ -260,7 +261,7 @@ void VelLeaderboards::MergeIntoPreferences(VelModel::VelLeaderboardPlayer& playe
 
 void VelLeaderboards::FetchPlayers(Timestamp timestamp, FetchPlayersCallback callback) {
   InitializeServiceClient();
-  ScoreRecord options;
+  online::ScoreRecord options;
   options.SetTable(TableName);
   options.Set("page", 1);
   options.Set("perpage", PageSize);
@@ -268,9 +269,10 @@ void VelLeaderboards::FetchPlayers(Timestamp timestamp, FetchPlayersCallback cal
   options.Set("highest", true);
   options.SetSource(DataSource);
   options.SetFields(wire::Map{{"online", 1}});
-  LeaderboardClient::List(options, [timestamp, callback = std::move(callback)](
-                                       const std::vector<ScoreRecord>& records,
-                                       std::int32_t /*total*/, const ServiceResponse& response) {
+  online::LeaderboardClient::List(options, [timestamp, callback = std::move(callback)](
+                                               const std::vector<online::ScoreRecord>& records,
+                                               std::int32_t /*total*/,
+                                               const online::ServiceResponse& response) {
     if (!response.success) {
       engine::Log::Warning("Leaderboard: Failed to fetch leaderboard data. " + ErrorText(response));
       return;

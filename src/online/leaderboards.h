@@ -34,7 +34,7 @@ class VelLeaderboards {
   // Leaderboard periods; the service's mode text is VelLeaderboardExtension::StringValue.
   enum class Timestamp : std::int32_t { AllTime = 0, Monthly = 1, Weekly = 2 };
 
-  using FetchPlayersCallback = std::function<void(const std::vector<ScoreRecord>& players)>;
+  using FetchPlayersCallback = std::function<void(const std::vector<online::ScoreRecord>& players)>;
 
   // Created on first access: reads the thresholds, then follows "VelRSDidUpdateSettings" on the
   // event bus to read them again after every settings refresh.
@@ -86,8 +86,9 @@ class VelLeaderboards {
   // Sets the service client up from the leaderboard settings before the first request; the
   // client keeps its first configuration for the whole process.
   static void InitializeServiceClient();
-  void DidFetchPlayerData(const std::string& userId, const std::vector<ScoreRecord>& records,
-                          const ServiceResponse& response);
+  void DidFetchPlayerData(const std::string& userId,
+                          const std::vector<online::ScoreRecord>& records,
+                          const online::ServiceResponse& response);
   void MergeIntoPreferences(VelModel::VelLeaderboardPlayer& player);
 
   // Replaces the thresholds from VelRemoteSettings::LeaderboardLevels; keeps them when the text

@@ -1,5 +1,7 @@
 #include "online/score_record.h"
 
+namespace online {
+
 std::string ScoreRecord::Text(std::string_view key) const {
   const wire::Value* value = members_.Find(key);
   return value ? wire::TextForm(*value) : std::string();
@@ -32,3 +34,5 @@ void ScoreRecord::SetDate(wire::Date date) {
   }
   members_.Set("date", wire::Value(date));
 }
+
+}  // namespace online

@@ -8,6 +8,8 @@
 
 #include "wire/value.h"
 
+namespace online {
+
 class ScoreRecord {
  public:
   ScoreRecord() = default;
@@ -54,3 +56,5 @@ class ScoreRecord {
 
   wire::Map members_;
 };
+
+}  // namespace online

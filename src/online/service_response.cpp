@@ -2,7 +2,11 @@
 
 #include "wire/error_codes.h"
 
+namespace online {
+
 std::string ServiceResponse::errormessage() const {
   if (!overridemessage.empty()) return overridemessage;
   return std::string(wire::ErrorMessage(errorcode));
 }
+
+}  // namespace online

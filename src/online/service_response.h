@@ -8,6 +8,8 @@
 
 #include "wire/value.h"
 
+namespace online {
+
 struct ServiceResponse {
   bool success = false;
   std::int32_t errorcode = 0;
@@ -17,3 +19,5 @@ struct ServiceResponse {
 
   std::string errormessage() const;
 };
+
+}  // namespace online

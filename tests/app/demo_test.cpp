@@ -12,14 +12,14 @@ using namespace engine;
 TEST(Demo, ButtonMovesTheBoxInHalfASecondWithAPulse) {
   Engine engine;
   HeadlessRunner run(engine);
-  demo::RegisterDemoScene(engine);
-  engine.LoadScene(demo::kSceneName);
+  app::demo::RegisterDemoScene(engine);
+  engine.LoadScene(app::demo::kSceneName);
   run.Frames(2);
   Node* root = engine.Roots().front();
   Node* mover = root->Find("Mover");
   Node* button = root->Find("MoveButton");
   ASSERT_TRUE(mover && button);
-  EXPECT_FLOAT_EQ(mover->Layout().position.x, demo::kLeftX);
+  EXPECT_FLOAT_EQ(mover->Layout().position.x, app::demo::kLeftX);
   Audio::ClearPlayed();
 
   const Vec2 buttonCentre = button->LocalToScreen().Apply(button->Layout().size * 0.5f);
@@ -27,10 +27,10 @@ TEST(Demo, ButtonMovesTheBoxInHalfASecondWithAPulse) {
   EXPECT_EQ(mover->GetComponent<Animator>()->CurrentState(), "Pulse");
   EXPECT_EQ(Audio::Played(), std::vector<std::string>{"Demo/Blip"});
   run.Advance(0.25);
-  EXPECT_GT(mover->Layout().position.x, demo::kLeftX + 50);
-  EXPECT_LT(mover->Layout().position.x, demo::kRightX - 50);
+  EXPECT_GT(mover->Layout().position.x, app::demo::kLeftX + 50);
+  EXPECT_LT(mover->Layout().position.x, app::demo::kRightX - 50);
   run.Advance(0.3);
-  EXPECT_FLOAT_EQ(mover->Layout().position.x, demo::kRightX);
+  EXPECT_FLOAT_EQ(mover->Layout().position.x, app::demo::kRightX);
   EXPECT_EQ(mover->GetComponent<Animator>()->CurrentState(), "Idle");
 
   // The software capture shows the scene: the felt green dominates the top-left corner.

@@ -62,23 +62,23 @@ TEST_F(EventManagerTest, ListenersRunInSubscriptionOrderAndAreRemovedByAnEqualCa
   Owner a{"a"}, b{"b"};
   EventManager::StartListening("Ping", &a, &Owner::OnEvent);
   EventManager::StartListening("Ping", &b, &Owner::OnEvent);
-  EventManager::StartListening("Ping", EventCallback(&HeardByFunction));
-  EventManager::StartListening("Ping",
-                               EventCallback(&a, "tagged", [] { g_heard.push_back("tag"); }));
+  EventManager::StartListening("Ping", config::EventCallback(&HeardByFunction));
+  EventManager::StartListening(
+      "Ping", config::EventCallback(&a, "tagged", [] { g_heard.push_back("tag"); }));
   EventManager::TriggerEvent("Ping");
   EXPECT_EQ(g_heard, (std::vector<std::string>{"a", "b", "function", "tag"}));
 
   // Each removal uses a callback built anew; the same owner or operation alone matches nothing.
   g_heard.clear();
   EventManager::StopListening("Ping", &a, &Owner::OnOther);
-  EventManager::StopListening("Ping", EventCallback(&b, "tagged", [] {}));
-  EventManager::StopListening("Ping", EventCallback(&b, "OnEvent", [] {}));
+  EventManager::StopListening("Ping", config::EventCallback(&b, "tagged", [] {}));
+  EventManager::StopListening("Ping", config::EventCallback(&b, "OnEvent", [] {}));
   EventManager::TriggerEvent("Ping");
   EXPECT_EQ(g_heard, (std::vector<std::string>{"a", "b", "function", "tag"}));
   g_heard.clear();
   EventManager::StopListening("Ping", &a, &Owner::OnEvent);
-  EventManager::StopListening("Ping", EventCallback(&HeardByFunction));
-  EventManager::StopListening("Ping", EventCallback(&a, "tagged", [] {}));
+  EventManager::StopListening("Ping", config::EventCallback(&HeardByFunction));
+  EventManager::StopListening("Ping", config::EventCallback(&a, "tagged", [] {}));
   EventManager::TriggerEvent("Ping");
   EXPECT_EQ(g_heard, (std::vector<std::string>{"b"}));
   EXPECT_TRUE(log.Lines().empty());
@@ -90,7 +90,7 @@ TEST_F(EventManagerTest, ListsAreMadeOnFirstSubscriptionAndStayWhenEmptied) {
   ASSERT_NE(bus, nullptr);
   EXPECT_FALSE(bus->HasListenerList("Ping"));
   EventManager::TriggerEvent("Ping");  // nobody ever subscribed: nothing at all
-  EventManager::StopListening("Ping", EventCallback(&HeardByFunction));
+  EventManager::StopListening("Ping", config::EventCallback(&HeardByFunction));
   EXPECT_FALSE(bus->HasListenerList("Ping"));
 
   Owner a{"a"}, b{"b"};
@@ -118,7 +118,7 @@ TEST_F(EventManagerTest, ListsAreMadeOnFirstSubscriptionAndStayWhenEmptied) {
 TEST_F(EventManagerTest, StopListeningBeforeAnyBusWasLocatedNeitherSearchesNorLogs) {
   AddBus();
   EXPECT_FALSE(EventManager::IsAvailable());
-  EventManager::StopListening("Ping", EventCallback(&HeardByFunction));
+  EventManager::StopListening("Ping", config::EventCallback(&HeardByFunction));
   EXPECT_FALSE(EventManager::IsAvailable());
   EXPECT_TRUE(log.Lines().empty());
   EventManager::TriggerEvent("Ping");  // locates
@@ -194,12 +194,13 @@ TEST_F(EventManagerTest, ComponentListenersFollowEnableAndAreNeverCalledOnceDest
   g_heard.clear();
   Node& forgetful = engine.CreateRoot("Forgetful");
   auto& stale = forgetful.AddComponent<EnabledListener>("stale");
-  EventManager::StartListening("Gone",
-                               EventCallback(&node, "destroy", [target = Ref<Node>(&forgetful)] {
-                                 if (target) target->Destroy();
-                               }));
+  EventManager::StartListening(
+      "Gone", config::EventCallback(&node, "destroy", [target = Ref<Node>(&forgetful)] {
+        if (target) target->Destroy();
+      }));
   EventManager::StartListening("Gone", &stale, &EnabledListener::Heard);
-  EventManager::StartListening("Gone", EventCallback(static_cast<Component*>(&stale), "lambda",
+  EventManager::StartListening("Gone",
+                               config::EventCallback(static_cast<Component*>(&stale), "lambda",
                                                      [] { g_heard.push_back("lambda"); }));
   EventManager::TriggerEvent("Gone");
   run.Frame();  // the destroyed memory is released here
@@ -211,7 +212,7 @@ TEST_F(EventManagerTest, AThrowingListenerIsLoggedAndTheOthersStillRun) {
   AddBus();
   Owner b{"b"};
   EventManager::StartListening(
-      "Ping", EventCallback(&b, "throws", [] { throw std::runtime_error("boom"); }));
+      "Ping", config::EventCallback(&b, "throws", [] { throw std::runtime_error("boom"); }));
   EventManager::StartListening("Ping", &b, &Owner::OnEvent);
   EventManager::TriggerEvent("Ping");
   EXPECT_EQ(g_heard, (std::vector<std::string>{"b"}));

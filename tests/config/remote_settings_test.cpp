@@ -43,7 +43,8 @@ class RemoteSettingsTest : public ::testing::Test {
   // A bus in the scene, located by subscribing the counter to the update event.
   void ListenOnABus() {
     engine.CreateRoot("Events").AddComponent<EventManager>();
-    EventManager::StartListening(VelRemoteSettings::HasUpdatesEvent, EventCallback(&CountUpdate));
+    EventManager::StartListening(VelRemoteSettings::HasUpdatesEvent,
+                                 config::EventCallback(&CountUpdate));
   }
   Engine engine;
   HeadlessRunner run{engine};
@@ -135,7 +136,8 @@ TEST_F(RemoteSettingsTest, TheUpdateEventIsRaisedOncePerRefreshOnlyOnceABusIsLoc
   EXPECT_FALSE(EventManager::IsAvailable());           // and the bus is not searched for
   EXPECT_TRUE(log.Lines().empty());
 
-  EventManager::StartListening(VelRemoteSettings::HasUpdatesEvent, EventCallback(&CountUpdate));
+  EventManager::StartListening(VelRemoteSettings::HasUpdatesEvent,
+                               config::EventCallback(&CountUpdate));
   sandbox->RefreshFromJson("{}");
   sandbox->RefreshFromJson("{}");
   EXPECT_EQ(g_updates, 2);

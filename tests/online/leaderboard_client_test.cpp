@@ -53,18 +53,18 @@ class LeaderboardClientTest : public ::testing::Test {
     auto fake = std::make_unique<RecordingHttp>();
     http = fake.get();
     engine::InstallHttp(std::move(fake));
-    LeaderboardClient::ResetForTests();
-    LeaderboardClient::Initialize(kPublic, kPrivate, "https://lb.test");
+    online::LeaderboardClient::ResetForTests();
+    online::LeaderboardClient::Initialize(kPublic, kPrivate, "https://lb.test");
   }
   void TearDown() override {
     engine::MainThread().Drain();
-    LeaderboardClient::ResetForTests();
+    online::LeaderboardClient::ResetForTests();
   }
   RecordingHttp* http = nullptr;
 };
 
 TEST_F(LeaderboardClientTest, SaveSendsTheSignedStampedRecord) {
-  ScoreRecord record;
+  online::ScoreRecord record;
   record.SetPlayername("Ren\xc3\xa9 \"the kid\"");
   record.SetPoints(800);
   record.Set("section", "stale");  // left over from an earlier send
@@ -72,7 +72,7 @@ TEST_F(LeaderboardClientTest, SaveSendsTheSignedStampedRecord) {
   http->answer = Answer(R"({"success":true,"errorcode":0})");
 
   int calls = 0;
-  LeaderboardClient::Save(record, [&](const ServiceResponse& r) {
+  online::LeaderboardClient::Save(record, [&](const online::ServiceResponse& r) {
     ++calls;
     EXPECT_TRUE(r.success);
     EXPECT_EQ(r.errormessage(), "Nothing went wrong!");
@@ -132,7 +132,7 @@ TEST_F(LeaderboardClientTest, DecodesEveryKindOfAnswer) {
       {"ok", Answer(R"({"errorcode":0,"success":true})"), true, 0, "Nothing went wrong!"},
   };
   for (const Case& c : cases) {
-    const ServiceResponse r = LeaderboardClient::DecodeAnswer(c.http);
+    const online::ServiceResponse r = online::LeaderboardClient::DecodeAnswer(c.http);
     EXPECT_EQ(r.success, c.success) << c.name;
     EXPECT_EQ(r.errorcode, c.code) << c.name;
     EXPECT_EQ(r.errormessage(), c.message) << c.name;
@@ -145,12 +145,12 @@ TEST_F(LeaderboardClientTest, ListReadsRecordsCountAndDates) {
       Answer(R"({"success":true,"errorcode":0,"numscores":2.0,"scores":[)"
              R"({"playername":"A","points":900,"rank":1,"date":1709251200,"fields":{"level":7.5}},)"
              R"({"playername":"B","points":800.0,"rank":2,"extra":"kept"}]})");
-  ScoreRecord options;
+  online::ScoreRecord options;
   options.SetTable("highscores");
-  std::vector<ScoreRecord> got;
+  std::vector<online::ScoreRecord> got;
   std::int32_t total = -1;
-  LeaderboardClient::List(options, [&](const std::vector<ScoreRecord>& records, std::int32_t n,
-                                       const ServiceResponse& r) {
+  online::LeaderboardClient::List(options, [&](const std::vector<online::ScoreRecord>& records,
+                                               std::int32_t n, const online::ServiceResponse& r) {
     EXPECT_TRUE(r.success);
     got = records;
     total = n;
@@ -178,10 +178,10 @@ TEST_F(LeaderboardClientTest, ListFailuresGiveNothing) {
   };
   for (const auto& [name, body] : cases) {
     http->answer = Answer(body);
-    ScoreRecord options;
+    online::ScoreRecord options;
     int calls = 0;
-    LeaderboardClient::List(options, [&](const std::vector<ScoreRecord>& records, std::int32_t n,
-                                         const ServiceResponse& r) {
+    online::LeaderboardClient::List(options, [&](const std::vector<online::ScoreRecord>& records,
+                                                 std::int32_t n, const online::ServiceResponse& r) {
       ++calls;
       EXPECT_FALSE(r.success) << name;
       EXPECT_TRUE(records.empty()) << name;
@@ -191,31 +191,32 @@ TEST_F(LeaderboardClientTest, ListFailuresGiveNothing) {
     EXPECT_EQ(calls, 1) << name;
   }
 
-  ServiceResponse bare = LeaderboardClient::DecodeAnswer(
+  online::ServiceResponse bare = online::LeaderboardClient::DecodeAnswer(
       Answer(R"({"success":true,"errorcode":0,"numscores":"x","scores":{}})"));
-  std::vector<ScoreRecord> records;
+  std::vector<online::ScoreRecord> records;
   std::int32_t n = -1;
-  LeaderboardClient::ReadList(bare, records, n);
+  online::LeaderboardClient::ReadList(bare, records, n);
   EXPECT_TRUE(bare.success);
   EXPECT_TRUE(records.empty());
   EXPECT_EQ(n, 0);
 }
 
 TEST_F(LeaderboardClientTest, InitializeTakesOnlyTheFirstConfiguration) {
-  LeaderboardClient::Initialize("ffffffffffffffffffffffffffffffff", kPrivate, "https://other/");
+  online::LeaderboardClient::Initialize("ffffffffffffffffffffffffffffffff", kPrivate,
+                                        "https://other/");
   http->answer = Answer(R"({"success":true,"errorcode":0})");
-  ScoreRecord record;
-  LeaderboardClient::Save(record, [](const ServiceResponse&) {});
+  online::ScoreRecord record;
+  online::LeaderboardClient::Save(record, [](const online::ServiceResponse&) {});
   engine::MainThread().Drain();
   ASSERT_EQ(http->posts.size(), 1u);
   EXPECT_EQ(http->posts[0].url, std::string("https://lb.test/v1?publickey=") + kPublic);
 }
 
 TEST_F(LeaderboardClientTest, UnconfiguredClientFailsAsynchronously) {
-  LeaderboardClient::ResetForTests();
-  ScoreRecord record;
+  online::LeaderboardClient::ResetForTests();
+  online::ScoreRecord record;
   int calls = 0;
-  LeaderboardClient::Save(record, [&](const ServiceResponse& r) {
+  online::LeaderboardClient::Save(record, [&](const online::ServiceResponse& r) {
     ++calls;
     EXPECT_FALSE(r.success);
     EXPECT_EQ(r.errorcode, 1);
@@ -224,7 +225,7 @@ TEST_F(LeaderboardClientTest, UnconfiguredClientFailsAsynchronously) {
   engine::MainThread().Drain();
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(http->posts.empty());
-  LeaderboardClient::Save(record, nullptr);  // a missing callback is skipped, not called
+  online::LeaderboardClient::Save(record, nullptr);  // a missing callback is skipped, not called
   engine::MainThread().Drain();
 }
 
@@ -240,7 +241,7 @@ TEST(LeaderboardSettings, FileValuesYieldToTheEnvironment) {
   unsetenv("ORVANTA_LEADERBOARD_CA_FILE");
   setenv("ORVANTA_LEADERBOARD_URL", "https://env.test", 1);
   engine::LogCapture log;
-  const LeaderboardSettings s = LoadLeaderboardSettings(file);
+  const online::LeaderboardSettings s = online::LoadLeaderboardSettings(file);
   unsetenv("ORVANTA_LEADERBOARD_URL");
   EXPECT_EQ(s.baseUrl, "https://env.test");
   EXPECT_EQ(s.publicKey, kPublic);
@@ -248,7 +249,8 @@ TEST(LeaderboardSettings, FileValuesYieldToTheEnvironment) {
   EXPECT_EQ(s.caFile, "/tmp/ca.pem");
   for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find(kPrivate), std::string::npos);
 
-  const LeaderboardSettings none = LoadLeaderboardSettings(file.string() + ".missing");
+  const online::LeaderboardSettings none =
+      online::LoadLeaderboardSettings(file.string() + ".missing");
   EXPECT_TRUE(none.baseUrl.empty());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
                            "Leaderboard settings: no service URL; the leaderboard stays offline"));

@@ -108,8 +108,8 @@ class PlayerRecordsTest : public ::testing::Test {
     auto network = std::make_unique<engine::SandboxSocialNetwork>();
     social = network.get();
     engine::InstallSocialNetwork(std::move(network));
-    LeaderboardClient::ResetForTests();
-    LeaderboardClient::Initialize(kPublic, kPrivate, "https://lb.test");
+    online::LeaderboardClient::ResetForTests();
+    online::LeaderboardClient::Initialize(kPublic, kPrivate, "https://lb.test");
     VelModel::VelRemoteSettings::ResetForTests();
     VelLeaderboards::ResetForTests();
     VelStatistics::ResetForTests();
@@ -127,7 +127,7 @@ class PlayerRecordsTest : public ::testing::Test {
     VelLeaderboards::ResetForTests();
     VelStatistics::ResetForTests();
     VelPlayerWallet::ResetForTests();
-    LeaderboardClient::ResetForTests();
+    online::LeaderboardClient::ResetForTests();
     engine::InstallHttp(nullptr);
     engine::InstallSocialNetwork(nullptr);
     engine::Random::ClearScript();
@@ -456,9 +456,9 @@ TEST_F(PlayerRecordsTest, ListingAPeriodRecordsTheFetchDateAndHandsOverTheRecord
   lookup = R"({"success":true,"errorcode":0,"numscores":2,"scores":[)"
            R"({"playerid":"b","points":900,"fields":{"level":7.0,"online":1}},)"
            R"({"playerid":"a","points":500,"fields":{"level":3,"online":1}}]})";
-  std::vector<ScoreRecord> got;
-  VelLeaderboards::Shared().FetchPlayers(Timestamp::Weekly,
-                                         [&](const std::vector<ScoreRecord>& r) { got = r; });
+  std::vector<online::ScoreRecord> got;
+  VelLeaderboards::Shared().FetchPlayers(
+      Timestamp::Weekly, [&](const std::vector<online::ScoreRecord>& r) { got = r; });
   engine::MainThread().Drain();
   VelModel::VelDateTime::SetNowForTests(std::nullopt);
 

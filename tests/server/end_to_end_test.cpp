@@ -37,32 +37,33 @@ bool RunUntil(Done done) {
 }
 
 struct ListAnswer {
-  std::vector<ScoreRecord> records;
+  std::vector<online::ScoreRecord> records;
   std::int32_t total = -1;
-  ServiceResponse response;
+  online::ServiceResponse response;
 };
 
-ServiceResponse SaveAndWait(ScoreRecord& record) {
-  std::optional<ServiceResponse> got;
-  LeaderboardClient::Save(record, [&](const ServiceResponse& r) { got = r; });
+online::ServiceResponse SaveAndWait(online::ScoreRecord& record) {
+  std::optional<online::ServiceResponse> got;
+  online::LeaderboardClient::Save(record, [&](const online::ServiceResponse& r) { got = r; });
   EXPECT_TRUE(RunUntil([&] { return got.has_value(); }));
-  return got.value_or(ServiceResponse{});
+  return got.value_or(online::ServiceResponse{});
 }
 
-ListAnswer ListAndWait(ScoreRecord options) {
+ListAnswer ListAndWait(online::ScoreRecord options) {
   std::optional<ListAnswer> got;
-  LeaderboardClient::List(options, [&](const std::vector<ScoreRecord>& records, std::int32_t total,
-                                       const ServiceResponse& r) {
-    got = ListAnswer{records, total, r};
-  });
+  online::LeaderboardClient::List(
+      options, [&](const std::vector<online::ScoreRecord>& records, std::int32_t total,
+                   const online::ServiceResponse& r) {
+        got = ListAnswer{records, total, r};
+      });
   EXPECT_TRUE(RunUntil([&] { return got.has_value(); }));
   return got.value_or(ListAnswer{});
 }
 
 // The record the game saves for a player, as its player records build it.
-ScoreRecord PlayerRecord(const std::string& id, std::int64_t points, int online,
-                         int pointsDelta = -1) {
-  ScoreRecord r;
+online::ScoreRecord PlayerRecord(const std::string& id, std::int64_t points, int online,
+                                 int pointsDelta = -1) {
+  online::ScoreRecord r;
   r.SetPlayername("Player " + id);
   r.SetPoints(points);
   r.SetSource("orvanta");
@@ -77,8 +78,8 @@ ScoreRecord PlayerRecord(const std::string& id, std::int64_t points, int online,
   return r;
 }
 
-ScoreRecord LobbyOptions(int page = 1, int perpage = 100, const char* mode = "alltime") {
-  ScoreRecord o;
+online::ScoreRecord LobbyOptions(int page = 1, int perpage = 100, const char* mode = "alltime") {
+  online::ScoreRecord o;
   o.SetTable("highscores");
   o.Set("page", page);
   o.Set("perpage", perpage);
@@ -117,7 +118,7 @@ class EndToEnd : public ::testing::TestWithParam<std::string> {
   }
   void TearDown() override {
     engine::MainThread().Drain();
-    LeaderboardClient::ResetForTests();
+    online::LeaderboardClient::ResetForTests();
     engine::InstallHttp(nullptr);
     if (service && HasFailure()) std::cerr << service->Log();
     service.reset();
@@ -131,8 +132,8 @@ class EndToEnd : public ::testing::TestWithParam<std::string> {
     http.requestTimeout = std::chrono::milliseconds(5000);
     engine::InstallHttp(std::make_unique<engine::CurlHttpClient>(http));
     baseUrl = scheme + "://" + host + ":" + std::to_string(service->port());
-    LeaderboardClient::ResetForTests();
-    LeaderboardClient::Initialize(publicKey, privateKey, baseUrl);
+    online::LeaderboardClient::ResetForTests();
+    online::LeaderboardClient::Initialize(publicKey, privateKey, baseUrl);
   }
 
   static inline int counter = 0;
@@ -143,7 +144,7 @@ class EndToEnd : public ::testing::TestWithParam<std::string> {
 };
 
 TEST_P(EndToEnd, NewPlayerIsSavedThenFoundWithTheirRecord) {
-  ScoreRecord lookup;
+  online::ScoreRecord lookup;
   lookup.SetTable("highscores");
   lookup.SetPlayerid("guid-1");
   lookup.Set("perpage", 1);
@@ -154,16 +155,16 @@ TEST_P(EndToEnd, NewPlayerIsSavedThenFoundWithTheirRecord) {
   EXPECT_TRUE(before.records.empty());
   EXPECT_EQ(before.total, 0);
 
-  ScoreRecord record = PlayerRecord("guid-1", 120, 1);
+  online::ScoreRecord record = PlayerRecord("guid-1", 120, 1);
   record.SetRank(0);
-  ServiceResponse saved = SaveAndWait(record);
+  online::ServiceResponse saved = SaveAndWait(record);
   ASSERT_TRUE(saved.success) << saved.errormessage();
   EXPECT_EQ(saved.errorcode, 0);
 
   ListAnswer after = ListAndWait(lookup);
   ASSERT_TRUE(after.response.success);
   ASSERT_EQ(after.records.size(), 1u);
-  ScoreRecord mine = after.records[0];
+  online::ScoreRecord mine = after.records[0];
   EXPECT_EQ(mine.playername(), "Player guid-1");
   EXPECT_EQ(mine.points(), 120);
   EXPECT_EQ(mine.rank(), 1);
@@ -186,7 +187,7 @@ TEST_P(EndToEnd, LobbyListingShowsOnlinePlayersHighestFirstWithTiesAndPages) {
   const std::pair<const char*, int> players[] = {{"a", 500}, {"b", 900}, {"c", 700},
                                                  {"d", 700}, {"e", 300}, {"f", 1000}};
   for (const auto& [id, points] : players) {
-    ScoreRecord r = PlayerRecord(id, points, std::string(id) == "f" ? 0 : 1, 10);
+    online::ScoreRecord r = PlayerRecord(id, points, std::string(id) == "f" ? 0 : 1, 10);
     ASSERT_TRUE(SaveAndWait(r).success);
   }
   ListAnswer lobby = ListAndWait(LobbyOptions());
@@ -207,39 +208,41 @@ TEST_P(EndToEnd, LobbyListingShowsOnlinePlayersHighestFirstWithTiesAndPages) {
 }
 
 TEST_P(EndToEnd, ErrorsArriveAsTheirCodes) {
-  ScoreRecord noTable;
+  online::ScoreRecord noTable;
   noTable.SetPlayername("x");
-  ServiceResponse r = SaveAndWait(noTable);
+  online::ServiceResponse r = SaveAndWait(noTable);
   EXPECT_FALSE(r.success);
   EXPECT_EQ(r.errorcode, 207);
   EXPECT_EQ(r.errormessage(), "The leaderboard table wasn't provided");
 
-  ScoreRecord noName;
+  online::ScoreRecord noName;
   noName.SetTable("highscores");
   noName.SetPlayerid("z");
   EXPECT_EQ(SaveAndWait(noName).errorcode, 201);
 
   // The wrong private key: the signature does not match.
-  LeaderboardClient::ResetForTests();
-  LeaderboardClient::Initialize(publicKey, server::GenerateKey(), baseUrl);
+  online::LeaderboardClient::ResetForTests();
+  online::LeaderboardClient::Initialize(publicKey, server::GenerateKey(), baseUrl);
   ListAnswer badHash = ListAndWait(LobbyOptions());
   EXPECT_FALSE(badHash.response.success);
   EXPECT_EQ(badHash.response.errorcode, 2);
   EXPECT_TRUE(badHash.records.empty());
 
   // A key the service does not know.
-  LeaderboardClient::ResetForTests();
-  LeaderboardClient::Initialize(server::GenerateKey(), privateKey, baseUrl);
+  online::LeaderboardClient::ResetForTests();
+  online::LeaderboardClient::Initialize(server::GenerateKey(), privateKey, baseUrl);
   ListAnswer unknown = ListAndWait(LobbyOptions());
   EXPECT_EQ(unknown.response.errorcode, 2);
   EXPECT_EQ(unknown.response.errormessage(),
             "Invalid game credentials. Make sure you use the right public and private keys");
 
   // A malformed body, sent straight through the game's HTTP client.
-  std::optional<ServiceResponse> malformed;
-  engine::Http().PostForm(
-      baseUrl + "/v1?publickey=" + publicKey, {{"data", "%%not base64"}, {"hash", "x"}},
-      [&](const engine::HttpResponse& h) { malformed = LeaderboardClient::DecodeAnswer(h); });
+  std::optional<online::ServiceResponse> malformed;
+  engine::Http().PostForm(baseUrl + "/v1?publickey=" + publicKey,
+                          {{"data", "%%not base64"}, {"hash", "x"}},
+                          [&](const engine::HttpResponse& h) {
+                            malformed = online::LeaderboardClient::DecodeAnswer(h);
+                          });
   ASSERT_TRUE(RunUntil([&] { return malformed.has_value(); }));
   EXPECT_FALSE(malformed->success);
   EXPECT_EQ(malformed->errorcode, 4);
@@ -362,14 +365,14 @@ TEST_P(EndToEndSqlite, HttpsWithTheTestAuthority) {
   engine::CurlHttpOptions trusting;
   trusting.caBundleFile = certs.caFile;
   Start(args, trusting, "https", "localhost");
-  ScoreRecord record = PlayerRecord("tls-player", 10, 1);
-  ServiceResponse saved = SaveAndWait(record);
+  online::ScoreRecord record = PlayerRecord("tls-player", 10, 1);
+  online::ServiceResponse saved = SaveAndWait(record);
   EXPECT_TRUE(saved.success) << saved.errormessage();
   EXPECT_EQ(ListAndWait(LobbyOptions()).total, 1);
 
   // Without the test authority the certificate is not trusted, and nothing goes through.
   Start(args, engine::CurlHttpOptions{}, "https", "localhost");
-  ServiceResponse untrusted = SaveAndWait(record);
+  online::ServiceResponse untrusted = SaveAndWait(record);
   EXPECT_FALSE(untrusted.success);
   EXPECT_EQ(untrusted.errorcode, 1);
 }

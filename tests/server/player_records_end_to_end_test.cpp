@@ -110,7 +110,7 @@ std::string Member(const wire::Map& map, std::string_view key) {
   return value ? wire::TextForm(*value) : "<missing>";
 }
 
-std::string Field(const ScoreRecord& record, std::string_view key) {
+std::string Field(const online::ScoreRecord& record, std::string_view key) {
   return Member(record.fields(), key);
 }
 
@@ -154,9 +154,9 @@ class PlayerRecordsEndToEnd : public ::testing::TestWithParam<std::string> {
     auto network = std::make_unique<engine::SandboxSocialNetwork>();
     social = network.get();
     engine::InstallSocialNetwork(std::move(network));
-    LeaderboardClient::ResetForTests();
-    LeaderboardClient::Initialize(publicKey, privateKey,
-                                  "http://127.0.0.1:" + std::to_string(service->port()));
+    online::LeaderboardClient::ResetForTests();
+    online::LeaderboardClient::Initialize(publicKey, privateKey,
+                                          "http://127.0.0.1:" + std::to_string(service->port()));
     engineInstance = std::make_unique<engine::Engine>();
     engineInstance->CreateRoot("Events").AddComponent<EventManager>();
     FreshDevice();
@@ -165,7 +165,7 @@ class PlayerRecordsEndToEnd : public ::testing::TestWithParam<std::string> {
     engine::MainThread().Drain();
     ResetGame();
     engineInstance.reset();
-    LeaderboardClient::ResetForTests();
+    online::LeaderboardClient::ResetForTests();
     engine::InstallHttp(nullptr);
     engine::InstallSocialNetwork(nullptr);
     if (service && HasFailure()) std::cerr << service->Log();
@@ -190,33 +190,34 @@ class PlayerRecordsEndToEnd : public ::testing::TestWithParam<std::string> {
     ASSERT_TRUE(RunUntil([&] { return http->finished == http->started; }));
   }
   // The record the service holds for the player; none when it has none.
-  std::optional<ScoreRecord> Stored(const std::string& playerId) {
-    ScoreRecord options;
+  std::optional<online::ScoreRecord> Stored(const std::string& playerId) {
+    online::ScoreRecord options;
     options.SetTable("highscores");
     options.SetPlayerid(playerId);
     options.Set("perpage", 1);
     options.SetSource("orvanta");
-    std::optional<std::vector<ScoreRecord>> got;
-    LeaderboardClient::List(options, [&](const std::vector<ScoreRecord>& records, std::int32_t,
-                                         const ServiceResponse& response) {
-      EXPECT_TRUE(response.success) << response.errormessage();
-      got = records;
-    });
+    std::optional<std::vector<online::ScoreRecord>> got;
+    online::LeaderboardClient::List(
+        options, [&](const std::vector<online::ScoreRecord>& records, std::int32_t,
+                     const online::ServiceResponse& response) {
+          EXPECT_TRUE(response.success) << response.errormessage();
+          got = records;
+        });
     EXPECT_TRUE(RunUntil([&] { return got.has_value(); }));
     if (!got || got->empty()) return std::nullopt;
     return got->front();
   }
   // Puts a record on the service as another device of the player left it.
   void Seed(const std::string& playerId, long long points, wire::Map fields) {
-    ScoreRecord record;
+    online::ScoreRecord record;
     record.SetPlayername("Ada");
     record.SetPlayerid(playerId);
     record.SetPoints(points);
     record.SetSource("orvanta");
     record.SetTable("highscores");
     record.SetFields(std::move(fields));
-    std::optional<ServiceResponse> saved;
-    LeaderboardClient::Save(record, [&](const ServiceResponse& r) { saved = r; });
+    std::optional<online::ServiceResponse> saved;
+    online::LeaderboardClient::Save(record, [&](const online::ServiceResponse& r) { saved = r; });
     ASSERT_TRUE(RunUntil([&] { return saved.has_value(); }));
     ASSERT_TRUE(saved->success) << saved->errormessage();
   }
@@ -432,7 +433,7 @@ TEST_P(PlayerRecordsEndToEnd, LobbyListsOnlinePlayersHighestFirst) {
 
   const auto listOnline = [&](VelLeaderboards::Timestamp period) {
     std::optional<std::vector<std::string>> ids;
-    shared.FetchPlayers(period, [&](const std::vector<ScoreRecord>& players) {
+    shared.FetchPlayers(period, [&](const std::vector<online::ScoreRecord>& players) {
       ids.emplace();
       for (const auto& p : players) ids->push_back(p.playerid());
     });
