@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything with address and undefined-behaviour sanitizers and runs
-# every test (the database tests get a throwaway PostgreSQL of their own). Unformatted C++ fails
-# the run before anything is built.
+# every test (the database tests get a throwaway PostgreSQL of their own). Unformatted C++ and
+# an include that reaches a layer above its own fail the run before anything is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/format.sh --check
+scripts/check_includes.sh
 jobs=$(nproc)
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON -DORVANTA_BENCH=OFF
 cmake --build build/asan -j "$jobs"
