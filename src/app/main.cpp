@@ -20,13 +20,16 @@
 #include "menu/menu_scene.h"
 #include "menu/table_list.h"
 #include "menu/theme.h"
+#include "online/leaderboard_client.h"
 #include "online/leaderboard_settings.h"
+#include "online/statistics.h"
 #include "platform/backend.h"
 #include "platform/curl/curl_http.h"
 #include "platform/remote_config/remote_config_http.h"
 #include "platform/sqlite/sqlite_store.h"
 #include "table/autoplay.h"
 #include "table/game_controller.h"
+#include "table/hand_journal.h"
 #include "table/table_scene.h"
 
 namespace {
@@ -53,6 +56,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orvanta: %s\n%s", options.error.c_str(), app::Usage());
     return 2;
   }
+  if (options.version) {
+    std::printf("orvanta %s\n", engine::AppInfo::Version().c_str());
+    return 0;
+  }
+  // A fixed deal order is a test or a simulation, never a result for the leaderboard.
+  if (options.seed) online::LeaderboardClient::SetSavesAllowed(false);
+  const std::filesystem::path storeFile = engine::AppInfo::PersistentFolder() / "preferences.db";
 
   const auto city = static_cast<VelModel::VelCity>(options.city);
   if (options.autoplay) {
@@ -71,11 +81,25 @@ int main(int argc, char** argv) {
       const app::AutoplayJobsResult result =
           app::RunAutoplayJobs(autoplay, options.jobs, options.chips);
       std::fputs(table::FormatAutoplaySummary(result.summary, autoplay).c_str(), stdout);
-      return result.failed == 0 && result.summary.hands > 0 ? 0 : 1;
+      if (!result.summary.stopReason.empty())
+        std::fprintf(stderr, "orvanta: the autoplay stopped: %s\n",
+                     result.summary.stopReason.c_str());
+      return result.failed == 0 && result.summary.hands > 0 && result.summary.stopReason.empty()
+                 ? 0
+                 : 1;
+    }
+    if (options.asPlayer) {
+      autoplay.ownRecord = true;
+      autoplay.skipPauses = false;  // the player's pace, on the virtual clock
+      engine::InstallStore(engine::SqliteStore::Open(storeFile));
+      VelController::VelHandJournal::ReturnUndealtStake();
     }
     const table::AutoplaySummary summary = table::RunAutoplay(autoplay);
     std::fputs(table::FormatAutoplaySummary(summary, autoplay).c_str(), stdout);
-    return summary.hands > 0 ? 0 : 1;
+    if (summary.stopReason.empty()) return 0;
+    std::fprintf(stderr, "orvanta: the autoplay stopped after %d hand%s: %s\n", summary.hands,
+                 summary.hands == 1 ? "" : "s", summary.stopReason.c_str());
+    return 1;
   }
 
   engine::Log::OpenFile(engine::AppInfo::PersistentFolder() / "orvanta.log");
@@ -84,8 +108,9 @@ int main(int argc, char** argv) {
   else
     engine::Random::SeedFromEntropy();
 
-  engine::InstallStore(
-      engine::SqliteStore::Open(engine::AppInfo::PersistentFolder() / "preferences.db"));
+  engine::InstallStore(engine::SqliteStore::Open(storeFile));
+  // A bet the last run left on the table without dealing it goes back to the wallet.
+  VelController::VelHandJournal::ReturnUndealtStake();
   const online::LeaderboardSettings leaderboard = online::LoadLeaderboardSettings();
   engine::CurlHttpOptions http;
   http.caBundleFile = leaderboard.caFile;
@@ -104,6 +129,8 @@ int main(int argc, char** argv) {
                                            : engine::AppInfo::PersistentFolder() / "tables.json";
   menu::RegisterMainMenuScene(engine, VelModel::LoadTableList(tables));
   if (options.table) PrepareTable(options);
+  // The statistics are loaded when the game starts, not at the first hand's report.
+  VelModel::VelStatistics::Instance();
   // A felt of the command line becomes the player's choice, as if picked in the settings.
   if (options.theme)
     if (VelModel::VelTheme* themes = VelModel::VelTheme::Instance())

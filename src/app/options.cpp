@@ -1,10 +1,13 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
 #include "menu/theme_data.h"
 #include "model/city.h"
+#include "model/number_format.h"
+#include "table/coin.h"
 
 namespace app {
 
@@ -44,10 +47,12 @@ std::optional<int> ThemeByName(const std::string& text) {
 const char* Usage() {
   return "usage: orvanta [--demo] [--headless] [--seed S] [--frames N] [--screenshot FILE.png]\n"
          "               [--tables FILE] [--table [--city C] [--min M] [--max X] [--decks D]]\n"
-         "               [--theme T] [--autoplay N [--chips C] [--jobs J]]\n"
+         "               [--theme T] [--autoplay N [--chips C | --as-player] [--jobs J]]\n"
+         "               [--help] [--version]\n"
          "  --demo             the engine's demo scene instead of the game\n"
          "  --headless         no window: run on the virtual clock\n"
-         "  --seed S           seed the shared random generator (default: system entropy)\n"
+         "  --seed S           seed the shared random generator (default: system entropy); a\n"
+         "                     seeded game never saves to the online leaderboard\n"
          "  --frames N         stop after N frames\n"
          "  --screenshot FILE  save the last frame as a PNG picture\n"
          "  --tables FILE      the tables the lobby offers (default: tables.json in the game's\n"
@@ -55,7 +60,9 @@ const char* Usage() {
          "  --table            open straight onto a table instead of the menu\n"
          "  --city C           the table's city: LasVegas (default), Singapore, France, London,\n"
          "                     HongKong, MonteCarlo\n"
-         "  --min M, --max X   the table's stakes (default 5 to 10000)\n"
+         "  --min M, --max X   the table's stakes; the minimum must be made of the city's chips\n"
+         "                     and the maximum at most 268,435,455 (default: the city's smallest\n"
+         "                     chip to 2,000 of them: 5 to 10,000 in LasVegas)\n"
          "  --decks D          decks in the shoe, 1 to 8 (default 1)\n"
          "  --theme T          the felt: Green, Red, Blue, Pink, Orange or Purple; it is\n"
          "                     remembered (default: the felt chosen last)\n"
@@ -63,11 +70,50 @@ const char* Usage() {
          "  --chips C          the autoplay's starting chips (default: hands x minimum bet, at\n"
          "                     least 5000; with --jobs, each process's share)\n"
          "  --jobs J           share the autoplay out over J processes (1 to 256), seeded from\n"
-         "                     --seed, and add up their counts (default 1)\n";
+         "                     --seed, and add up their counts (default 1)\n"
+         "  --as-player        the autoplay plays with the player's own chips and record\n"
+         "  --help             this text\n"
+         "  --version          the game's version\n";
+}
+
+namespace {
+
+std::string ChipList(VelModel::VelCity city) {
+  std::string list;
+  for (VelModel::VelCoinValue value : VelModel::VelCoin::CoinValuesForCity(city))
+    list += (list.empty() ? "" : ", ") + VelModel::FormatN0(VelModel::ChipWorth(value));
+  return list;
+}
+
+// The table's stakes must make a hand that can be dealt and paid.
+std::string CheckStakes(const Options& o, bool minimumGiven) {
+  const auto city = static_cast<VelModel::VelCity>(o.city);
+  const std::string cityName = VelModel::VelCityName(city);
+  if (o.maximumBet > kLargestMaximumBet)
+    return "--max takes at most " + VelModel::FormatN0(kLargestMaximumBet) +
+           ": a hand pays up to 8 times the bet, and chips stop at 2,147,483,647";
+  if (!VelModel::VelCoin::CanMakeUp(city, o.minimumBet))
+    return std::string(minimumGiven ? "--min " : "the minimum ") + std::to_string(o.minimumBet) +
+           " cannot be made of " + cityName + "'s chips (" + ChipList(city) +
+           "); choose a sum of them, such as " +
+           std::to_string(VelModel::ChipWorth(VelModel::VelCoin::CoinValuesForCity(city).front()));
+  if (o.maximumBet < o.minimumBet)
+    return "--max must be at least the minimum bet (" + std::to_string(o.minimumBet) + ")";
+  return "";
+}
+
+}  // namespace
+
+// The stakes of a city's table unless the command line gives them.
+std::pair<int, int> DefaultStakes(int city) {
+  const int smallest = VelModel::ChipWorth(
+      VelModel::VelCoin::CoinValuesForCity(static_cast<VelModel::VelCity>(city)).front());
+  return {smallest, smallest * 2000};
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
   Options o;
+  std::optional<int> minimum, maximum;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -90,6 +136,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--as-player") {
+      o.asPlayer = true;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) break;
     } else if (a == "--frames") {
@@ -110,7 +160,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
       if (!value(v)) break;
       const auto city = CityByName(v);
       if (!city) {
-        o.error = "--city takes a city of the tables, not '" + v + "'";
+        o.error =
+            "--city takes one of LasVegas, Singapore, France, London, HongKong, MonteCarlo, "
+            "not '" +
+            v + "'";
         break;
       }
       o.city = *city;
@@ -118,7 +171,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
       if (!value(v)) break;
       const auto theme = ThemeByName(v);
       if (!theme) {
-        o.error = "--theme takes a felt colour, not '" + v + "'";
+        o.error = "--theme takes one of Green, Red, Blue, Pink, Orange, Purple, not '" + v + "'";
         break;
       }
       o.theme = *theme;
@@ -133,7 +186,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
                a == "--chips") {
       if (!value(v)) break;
       int n = 0;
-      const int lowest = a == "--min" ? 5 : (a == "--chips" ? 0 : 1);
+      const int lowest = a == "--chips" ? 0 : 1;
       if (!ParseNumber(v, n) || n < lowest || (a == "--decks" && n > 8)) {
         o.error = a +
                   (a == "--decks" ? " takes a whole number from 1 to 8"
@@ -141,19 +194,26 @@ Options ParseOptions(const std::vector<std::string>& args) {
                   ", not '" + v + "'";
         break;
       }
-      if (a == "--min") o.minimumBet = n;
-      if (a == "--max") o.maximumBet = n;
+      if (a == "--min") minimum = n;
+      if (a == "--max") maximum = n;
       if (a == "--decks") o.decks = n;
       if (a == "--autoplay") o.autoplay = n;
       if (a == "--chips") o.chips = n;
     } else {
-      o.error = "unknown option '" + a + "'";
+      o.error = "unknown option '" + a + "' (--help lists the options)";
       break;
     }
   }
-  if (o.error.empty() && o.maximumBet < o.minimumBet)
-    o.error = "--max must be at least the minimum bet (" + std::to_string(o.minimumBet) + ")";
+  const auto [defaultMinimum, defaultMaximum] = DefaultStakes(o.city);
+  o.minimumBet = minimum.value_or(defaultMinimum);
+  o.maximumBet = maximum.value_or(std::max(defaultMaximum, o.minimumBet));
+  if (o.error.empty()) o.error = CheckStakes(o, minimum.has_value());
+  if (o.error.empty() && o.asPlayer && !o.autoplay) o.error = "--as-player goes with --autoplay";
+  if (o.error.empty() && o.asPlayer && o.chips)
+    o.error = "--as-player plays the player's own chips; drop --chips";
   if (o.error.empty() && o.jobs > 1 && !o.autoplay) o.error = "--jobs needs --autoplay";
+  if (o.error.empty() && o.jobs > 1 && o.asPlayer)
+    o.error = "--as-player plays one game; drop --jobs";
   if (o.error.empty() && !o.screenshot.empty() && o.frames < 0) o.frames = 60;
   return o;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -12,6 +13,7 @@ struct Options {
   bool demo = false;
   bool headless = false;
   bool help = false;
+  bool version = false;
   std::string screenshot;
   int frames = -1;
   std::optional<std::uint64_t> seed;
@@ -21,6 +23,7 @@ struct Options {
   std::optional<std::string> tables;
   // The table of --table (and the one the autoplay plays at).
   int city = 0;  // a VelModel::VelCity value
+  // Unless given, the city's smallest chip and 2000 of them (see DefaultStakes).
   int minimumBet = 5;
   int maximumBet = 10000;
   int decks = 1;
@@ -32,10 +35,17 @@ struct Options {
   std::optional<int> chips;
   // Processes the autoplay is shared out over, one per core.
   int jobs = 1;
+  // The autoplay plays with the player's own record and chips instead of a throwaway one.
+  bool asPlayer = false;
   std::string error;  // set when the command line could not be read
 };
 
 Options ParseOptions(const std::vector<std::string>& args);
+// The (minimum, maximum) stakes of a city's table unless the command line gives them.
+std::pair<int, int> DefaultStakes(int city);
+// The largest maximum bet a table may have: a hand at it pays at most 8 times the stake (two
+// split hands, each doubled and won), and that must fit the 32-bit chip balance.
+constexpr int kLargestMaximumBet = 268'435'455;
 const char* Usage();
 
 }  // namespace app

@@ -19,4 +19,11 @@ void InstallStore(std::unique_ptr<KeyValueStore> store) {
   Installed() = store ? std::move(store) : std::make_unique<MemoryStore>();
 }
 
+StoreBatch::StoreBatch() : store_(Store()) {
+  store_.BeginBatch();
+}
+StoreBatch::~StoreBatch() {
+  store_.EndBatch();
+}
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "model/deck.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -51,6 +52,20 @@ void VelDeck::Shuffle() {
     const int j = engine::Random::Range(i, n);
     std::swap(cards[static_cast<std::size_t>(i)], cards[static_cast<std::size_t>(j)]);
   }
+}
+
+bool VelDeck::Restore(const std::vector<VelCard>& order) {
+  std::vector<VelCard> sorted = order;
+  std::vector<VelCard> whole = UnshuffledShoe(count);
+  auto byValue = [](const VelCard& a, const VelCard& b) {
+    return std::pair(a.Suit(), a.Rank()) < std::pair(b.Suit(), b.Rank());
+  };
+  std::sort(sorted.begin(), sorted.end(), byValue);
+  std::sort(whole.begin(), whole.end(), byValue);
+  if (sorted != whole) return false;
+  cards = order;
+  cardsDrawn = 0;
+  return true;
 }
 
 VelCard VelDeck::TopCard() {

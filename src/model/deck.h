@@ -22,6 +22,9 @@ class VelDeck {
 
   // Restarts the shoe and shuffles all of it, dealt cards included.
   void Shuffle();
+  // Takes the given order as the shoe, nothing dealt yet (a hand dealt again as it was);
+  // false, and nothing changes, when the order is not a whole shoe of Count() decks.
+  bool Restore(const std::vector<VelCard>& order);
   // The next card, counted as dealt. Reshuffles first when every card has been dealt.
   VelCard DealCard();
   // The next card without dealing it. Reshuffles first when every card has been dealt.

@@ -24,6 +24,7 @@ constexpr std::string_view kGameOver = "gameover";
 constexpr std::string_view kRewardTime = "rewardtime";
 constexpr std::string_view kUnlimitedChips = "unlimitedchips";
 constexpr std::string_view kStatistics = "statistics";
+constexpr std::string_view kHandOnTable = "tablehand";
 constexpr std::string_view kUniqueUserId = "uniqueuserid";
 constexpr std::string_view kPlayerName = "playerName";
 constexpr std::string_view kDisplayLogin = "displaylogin";
@@ -174,6 +175,15 @@ bool VelPlayerPreferences::HasUnlimitedChips() {
 }
 void VelPlayerPreferences::SetHasUnlimitedChips(bool value) {
   SetFlag(kUnlimitedChips, value);
+}
+std::string VelPlayerPreferences::HandOnTable() {
+  return GetText(kHandOnTable);
+}
+void VelPlayerPreferences::SetHandOnTable(std::string_view value) {
+  if (value.empty())
+    engine::Store().DeleteKey(kHandOnTable);
+  else
+    SetText(kHandOnTable, value);
 }
 std::string VelPlayerPreferences::Statistics() {
   return GetText(kStatistics);

@@ -45,6 +45,11 @@ class VelPlayerPreferences {
   static VelDateTime RewardTime();
   static bool HasUnlimitedChips();  // "unlimitedchips"
   static void SetHasUnlimitedChips(bool value);
+  // "tablehand": the hand on the table (its stake, and once dealt its cards and the player's
+  // commands), so that a closed or killed game gives the chips back or resumes the hand.
+  // Empty when nothing is on the table.
+  static std::string HandOnTable();
+  static void SetHandOnTable(std::string_view value);
   static std::string Statistics();  // "statistics", the per-city statistics text
   static void SetStatistics(std::string_view value);
   // "uniqueuserid": a version-4 UUID created on the first read and kept from then on.

@@ -1,5 +1,6 @@
 #include "online/leaderboard_client.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -26,6 +27,7 @@ struct RequestHost {
 
 std::mutex hostMutex;
 std::unique_ptr<RequestHost> host;
+std::atomic<bool> savesAllowed{true};
 
 std::unique_ptr<RequestHost> CopyHost() {
   std::lock_guard lock(hostMutex);
@@ -87,9 +89,23 @@ bool LeaderboardClient::IsInitialized() {
 void LeaderboardClient::ResetForTests() {
   std::lock_guard lock(hostMutex);
   host.reset();
+  savesAllowed = true;
+}
+
+void LeaderboardClient::SetSavesAllowed(bool allowed) {
+  savesAllowed = allowed;
 }
 
 void LeaderboardClient::Save(ScoreRecord& record, SaveCallback done) {
+  if (!savesAllowed) {
+    engine::MainThread().Post([done = std::move(done)] {
+      ServiceResponse response;
+      response.errorcode = wire::kGeneralError;
+      response.overridemessage = "Leaderboard saves are off for a game with a fixed deal order";
+      if (done) done(response);
+    });
+    return;
+  }
   Send(record.Members(), "save", [done = std::move(done)](ServiceResponse response) {
     if (done) done(response);
   });

@@ -23,6 +23,9 @@ class LeaderboardClient {
   static void Initialize(const std::string& publicKey, const std::string& privateKey,
                          const std::string& baseUrl);
   static bool IsInitialized();
+  // Off for a game whose deals were fixed by a seed: its results are not the player's to
+  // post. Saves then answer with an error at once, without a request; lists still work.
+  static void SetSavesAllowed(bool allowed);
 
   // Both return at once and call back later on the main thread, exactly once. The record
   // (or the options) is stamped in place with "publickey", "section" and "action".

@@ -18,6 +18,7 @@
 #include "table/autoplay_strategy.h"
 #include "table/dealer_controller.h"
 #include "table/game_controller.h"
+#include "table/hand_journal.h"
 #include "table/placement.h"
 #include "table/player_controller.h"
 #include "table/table_scene.h"
@@ -62,12 +63,20 @@ class AutoplayPlayer {
   AutoplayPlayer(VelGameController& game, const AutoplayOptions& options, AutoplaySummary& summary)
       : game(game), options(options), summary(summary) {
     game.OnHandSettled = [this](const VelGameController&) { Settled(); };
+    // A hand an earlier run left on the table is dealt again first: it counts from what the
+    // player owned before it.
+    if (const auto stored = VelController::VelHandJournal::Stored(); stored && stored->dealt) {
+      ownedBefore =
+          static_cast<long long>(VelPlayerWallet::Standard().Cash()) + stored->stake - stored->paid;
+      stakeAtDeal = stored->stakeAtDeal;
+    }
   }
 
   // False once no more hand can or should be played.
   bool Act() {
     VelPlayerController* seat = game.PlayerController.Get();
     if (!seat) return Stop("the table has no player seat");
+    if (game.Resuming()) return Waited();
     switch (VelGameController::GameState()) {
       case VelGameState::WaitForPlayerBets: return Bet(*seat);
       case VelGameState::OfferInsurance:
@@ -86,14 +95,18 @@ class AutoplayPlayer {
         break;
       default: break;
     }
-    if (++framesThisHand > kFramesPerHandLimit) return Stop("a hand stopped moving");
-    return true;
+    return Waited();
   }
 
  private:
-  bool Stop(const char* reason) {
-    summary.stopReason = reason;
+  bool Stop(std::string reason) {
+    summary.stopReason = std::move(reason);
     return false;
+  }
+
+  bool Waited() {
+    if (++framesThisHand > kFramesPerHandLimit) return Stop("a hand stopped moving");
+    return true;
   }
 
   bool Bet(VelPlayerController& seat) {
@@ -108,6 +121,10 @@ class AutoplayPlayer {
     insuredThisHand = 0;
     framesThisHand = 0;
     if (!Press(game.ButtonDeal.Get())) game.DealCards();
+    // A deal that does not start never will: nothing changes between frames at the bet.
+    if (VelGameController::GameState() == VelGameState::WaitForPlayerBets)
+      return Stop("the deal did not start with a bet of " + VelModel::FormatN0(bet) +
+                  " at a table minimum of " + VelModel::FormatN0(VelGameController::MinimumBet));
     return true;
   }
 
@@ -186,8 +203,10 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options) {
   AutoplaySummary summary;
   engine::Log::SetEchoToStandardError(false);
   if (options.seed) engine::Random::Seed(*options.seed);
-  engine::InstallStore(std::make_unique<engine::MemoryStore>());
-  VelModel::VelPlayerPreferences::SetAvailableCash(options.startingChips);
+  if (!options.ownRecord) {
+    engine::InstallStore(std::make_unique<engine::MemoryStore>());
+    VelModel::VelPlayerPreferences::SetAvailableCash(options.startingChips);
+  }
 
   VelGameController::DeckCount = options.decks;
   VelGameController::MinimumBet = options.minimumBet;

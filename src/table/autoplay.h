@@ -37,6 +37,9 @@ struct AutoplayOptions {
   int maximumBet = 10000;
   int decks = 1;
   int startingChips = 5000;  // the balance of the throwaway player record played with
+  // Plays with the installed store's player record (the player's own chips) instead of a
+  // throwaway one; startingChips is then unused. A hand left on the table is finished first.
+  bool ownRecord = false;
   double frameSeconds = 0.02;
   // Skip the pauses a player only watches (banners, the dealer's breath, flights).
   bool skipPauses = true;
@@ -66,8 +69,9 @@ struct AutoplaySummary {
   int processes = 1;       // how many processes played the hands
 };
 
-// Plays on a fresh in-memory player record (the installed store is replaced), with the table
-// settings of the options. Logging to standard error is switched off while it runs.
+// Plays on a fresh in-memory player record (the installed store is replaced, unless ownRecord),
+// with the table settings of the options. Stops with a reason whenever play cannot go on. Logging
+// to standard error is switched off while it runs.
 AutoplaySummary RunAutoplay(const AutoplayOptions& options);
 // The summary as printed by the game's --autoplay.
 std::string FormatAutoplaySummary(const AutoplaySummary& summary, const AutoplayOptions& options);

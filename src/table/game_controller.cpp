@@ -3,10 +3,12 @@
 #include "table/game_controller.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "config/event_manager.h"
 #include "engine/button.h"
 #include "engine/engine.h"
+#include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/social_network.h"
 #include "menu/theme.h"
@@ -44,16 +46,15 @@ void VelGameController::OnWake() {
 void VelGameController::OnStart() {
   SetGameState(VelGameState::WaitForPlayerBets);
   StartSequence(GameUpdate(Self(this)));
-  if (MinimumBetDescription)
-    MinimumBetDescription->SetText("You must bet at least <size=48>" +
-                                   VelModel::FormatN0(MinimumBet) +
-                                   "</size> chips to play at this table.");
+  if (MinimumBetDescription) MinimumBetDescription->SetText(MinimumBetText());
   currentPlayer = PlayerController;
   ShowCash();
-  PrepareBet();
   SetPlayButtonsVisible(false);
   ShowPlayerProfile();
   if (PlayerLevel) PlayerLevel->SetText(std::to_string(VelPlayerPreferences::PlayerLevel()));
+  // A hand an earlier run left on the table is finished first; otherwise the first bet.
+  if (!Journal || !Journal->Resume(*this)) PrepareBet();
+  ShowCash();
 }
 
 void VelGameController::OnEnabled() {
@@ -138,6 +139,16 @@ void VelGameController::SetSplitInteractable(bool on) {
   if (ButtonSplit) ButtonSplit->SetIsInteractable(on);
 }
 
+void VelGameController::PayOut(int amount) {
+  engine::StoreBatch batch;
+  if (PlayerController) PlayerController->AddCash(amount);
+  if (Journal) Journal->Paid(amount);
+}
+
+void VelGameController::CloseHand() {
+  if (Journal) Journal->Closed();
+}
+
 void VelGameController::ReportResult(bool hasWon, int chipsWon, std::optional<int> playerDidWin) {
   if (playerDidWin) VelPlayerPreferences::PlayerDidWin(*playerDidWin);
   ReportHandToStatistics(CurrentCity, hasWon, chipsWon);
@@ -163,24 +174,50 @@ void VelGameController::DealCards() {
     DisplayNoChipsPanel();
     return;
   }
+  if (GameState() == VelGameState::WaitForPlayerBets && bet >= MinimumBet && !WinFits(bet)) {
+    engine::Log::Warning("Deal refused: a win on a bet of " + std::to_string(bet) +
+                         " would pass the largest chip balance");
+    if (MinimumBetDescription)
+      MinimumBetDescription->SetText(
+          "Your chips are near the most a balance can hold: a win on "
+          "this bet could not be paid. Bet less to play.");
+    if (MinimumBetPanel) MinimumBetPanel->SetActive(true);
+    return;
+  }
   if (GameState() == VelGameState::WaitForPlayerBets && bet >= MinimumBet) {
     SetGameState(VelGameState::DealCards);
+    if (Journal) Journal->Dealt(*deck, bet);
     SetPlayButtonsVisible(true);
     SetBetButtonsActive(false);
     VelAdController::Instance().RequestInterstitial();
     return;
   }
+  if (MinimumBetDescription) MinimumBetDescription->SetText(MinimumBetText());
   if (MinimumBetPanel) MinimumBetPanel->SetActive(true);
+}
+
+// The most a hand can hand back is 8 stakes (two split hands, each doubled and won), three of
+// them taken from the wallet after the deal: the balance must be able to take that in full.
+bool VelGameController::WinFits(int bet) {
+  const long long cash = VelPlayerWallet::Standard().Cash();
+  return cash + 5LL * bet <= INT_MAX;
+}
+
+std::string VelGameController::MinimumBetText() {
+  return "You must bet at least <size=48>" + VelModel::FormatN0(MinimumBet) +
+         "</size> chips to play at this table.";
 }
 
 void VelGameController::PlayerDidHit() {
   if (GameState() != VelGameState::WaitForPlayerInput || playerAction.Running()) return;
+  if (!Commanded(VelHandCommand::Hit)) return;
   SetSplitInteractable(false);
   StartPlayerAction(HitSequence(Self(this)));
 }
 
 void VelGameController::PlayerDidStand() {
   if (GameState() != VelGameState::WaitForPlayerInput || playerAction.Running()) return;
+  if (!Commanded(VelHandCommand::Stand)) return;
   VelPlayerController* seat = currentPlayer.Get();
   if (seat && seat->BubbleText) seat->BubbleText->SetText(std::to_string(seat->Hand().CardValue()));
   if (seat && seat->Hand().IsSplit()) {
@@ -192,8 +229,11 @@ void VelGameController::PlayerDidStand() {
 }
 
 void VelGameController::QuitGame() {
-  if (GameState() == VelGameState::WaitForPlayerBets && PlayerController &&
-      PlayerController->Bet() > 0) {
+  // A bet that was never dealt goes back, also from behind the out-of-chips screen.
+  const bool betweenHands =
+      GameState() == VelGameState::WaitForPlayerBets || GameState() == VelGameState::WaitForReward;
+  if (!betweenHands) CloseHand();  // the chips of a hand in progress are forfeited
+  if (betweenHands && PlayerController && PlayerController->Bet() > 0) {
     // Through the bet area, so that the chips shown go with the stake.
     if (BetController)
       BetController->RemoveBet();

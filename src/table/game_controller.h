@@ -21,6 +21,7 @@
 #include "online/player_view.h"
 #include "services/purchase_listener.h"
 #include "table/game_state.h"
+#include "table/hand_journal.h"
 #include "widgets/button.h"
 
 namespace VelScene {
@@ -55,6 +56,7 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   engine::Ref<VelBetController> BetController;
   engine::Ref<VelGameOverController> GameOverController;
   engine::Ref<VelScene::VelCoinPlacement> CoinPlacement;
+  engine::Ref<VelHandJournal> Journal;  // keeps the hand on the table in the player record
   engine::Ref<VelScene::VelButton> ButtonDeal, ButtonDoubleBet, ButtonClearBet, ButtonHit,
       ButtonStand, ButtonDoubleDown, ButtonSplit, ButtonMenu, ButtonNoAds;
   // Sound names played through the controller's own sound player.
@@ -107,6 +109,8 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   bool Animating() const { return animating; }
   // A player command's card sequence is still running; further commands wait for it.
   bool PlayerActionRunning() const { return playerAction.Running(); }
+  // A hand left on the table by an earlier run is being dealt again; it takes no taps.
+  bool Resuming() const { return Journal && Journal->Resuming(); }
   // Told once per hand, when it is settled and before the table is cleared: the seats still
   // hold the hand's cards and stakes. The autoplay keeps its books with it.
   std::function<void(const VelGameController&)> OnHandSettled;
@@ -150,6 +154,14 @@ class VelGameController : public engine::Component, public IPurchaseListener {
 
   // Reports of a settled hand and the chips at the table (game_controller.cpp, chip_top_up.cpp).
   void ReportResult(bool hasWon, int chipsWon, std::optional<int> playerDidWin);
+  // A payout of the hand in progress, written with the hand's record.
+  void PayOut(int amount);
+  // The hand is settled or given up: the record of the table forgets it.
+  void CloseHand();
+  bool Commanded(VelHandCommand command) { return !Journal || Journal->Commanded(command); }
+  void SettleInsurance();
+  static bool WinFits(int bet);
+  static std::string MinimumBetText();
   void PlayClip(const std::string& clip) const;
   void ShowCash();
   void PrepareBet();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/clock.h"
+#include "engine/key_value_store.h"
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"
 #include "services/ad_controller.h"
@@ -156,12 +157,7 @@ Sequence VelGameController::DealerTurn(Self self) {
 void VelGameController::EvaluateCards() {
   VelPlayerController* player = PlayerController.Get();
   VelDealerController* dealer = DealerController.Get();
-  if (boughtInsurance && dealer && dealer->Hand().IsBlackjack()) {
-    if (player) player->AddCash(ClampToChips(2.0 * insuranceAmount));
-    if (BetController) BetController->UpdateBet();
-    insuranceAmount = 0;
-    boughtInsurance = false;
-  }
+  SettleInsurance();
   const int d = dealer ? dealer->Hand().CardValue() : -1;
   const int p = HandValue(player);
   const int s = HandValue(SplitPlayerController.Get());
@@ -181,6 +177,19 @@ void VelGameController::EvaluateCards() {
   SetGameState(result);
 }
 
+// An insurance that won (the dealer holds a natural) pays twice its stake. One that lost stays
+// counted in the seat's stake, and later payouts leave it out.
+void VelGameController::SettleInsurance() {
+  VelDealerController* dealer = DealerController.Get();
+  if (!boughtInsurance || !dealer || !dealer->Hand().IsBlackjack()) return;
+  PayOut(ClampToChips(2.0 * insuranceAmount));
+  if (BetController) BetController->UpdateBet();
+  insuranceAmount = 0;
+  boughtInsurance = false;
+}
+
+// Each result is paid, reported and closed in one batch of writes, so that a crash can never
+// keep the payout without the report, nor count the hand twice when it is dealt again.
 Sequence VelGameController::SettleHand(Self self, int& cashWon) {
   const VelGameState result = GameState();
   VelPlayerController* player = self->PlayerController.Get();
@@ -188,29 +197,45 @@ Sequence VelGameController::SettleHand(Self self, int& cashWon) {
   switch (result) {
     case VelGameState::PlayerHasBlackjack:
       cashWon = ClampToChips(std::trunc(2.5 * bet));  // a stake of 15 returns 37
-      if (player) player->AddCash(cashWon);
+      self->PayOut(cashWon);
       self->ShowCash();
       co_await Pause(0.5);
       if (!self) co_return;
       self->PlayClip(self->BlackjackClip);
-      self->ReportResult(true, cashWon, cashWon);
+      {
+        engine::StoreBatch batch;
+        self->ReportResult(true, cashWon, cashWon);
+        self->CloseHand();
+      }
       break;
     case VelGameState::PlayerWon:
     case VelGameState::DealerPush: {
       const bool push = result == VelGameState::DealerPush;
       const double mainStake = static_cast<double>(bet) - self->insuranceAmount;
       const int payout = ClampToChips(push ? mainStake : 2.0 * mainStake);
-      if (player) player->AddCash(payout);
+      engine::StoreBatch batch;
+      self->PayOut(payout);
       self->ShowCash();
       self->PlayClip(self->WinClip);
       // A push counts as a won hand that brought nothing.
       self->ReportResult(true, push ? 0 : payout, push ? 0 : payout);
+      self->CloseHand();
       break;
     }
-    default:
+    default: {
+      engine::StoreBatch batch;
+      // A bust ends the hand before the dealer plays, but a bought insurance is still
+      // settled: the dealer shows its hole card, and a natural pays the insurance.
+      if (result == VelGameState::PlayerBust && self->boughtInsurance) {
+        if (self->DealerController) self->DealerController->RevealClosedCard();
+        self->SettleInsurance();
+        self->ShowCash();
+      }
       self->PlayClip(self->LoseClip);
       self->ReportResult(false, 0, std::nullopt);
+      self->CloseHand();
       break;
+    }
   }
   co_await DisplayResultBanner(self, result);
   SetGameState(VelGameState::GameOver);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "model/player_wallet.h"
 #include "table/card_flight.h"
@@ -44,9 +45,12 @@ int VelPlayerController::Cash() const {
 bool VelPlayerController::PlaceBet(int amount) {
   VelPlayerWallet& wallet = VelPlayerWallet::Standard();
   if (amount <= 0 || wallet.Cash() < amount) return false;
+  // The chips leave the wallet and land on the table in one write: a crash keeps both or none.
+  engine::StoreBatch batch;
   wallet.PlaceBet(amount);
   wallet.PayBet(1);
   bet += amount;
+  if (Journal) Journal->StakeChanged(bet);
   chipsStaked += amount;
   if (Player)
     engine::Log::Info("Player '" + Player->Name() + "' placed bet " + std::to_string(amount));
@@ -55,8 +59,10 @@ bool VelPlayerController::PlaceBet(int amount) {
 
 bool VelPlayerController::RemoveBet(int amount) {
   if (amount <= 0 || bet < amount) return false;
+  engine::StoreBatch batch;
   AddCash(amount);
   bet -= amount;
+  if (Journal) Journal->StakeChanged(bet);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "model/card.h"
 #include "model/hand.h"
 #include "online/player_view.h"
+#include "table/hand_journal.h"
 #include "table/node_template.h"
 
 namespace VelController {
@@ -27,6 +28,9 @@ class VelPlayerController : public engine::Component {
   engine::Ref<engine::TextView> BubbleText;
   engine::Ref<engine::TextView> ResultText;
   engine::Ref<VelModel::VelPlayer> Player;  // the player's profile; its name goes in the log
+  // The record of the hand on the table; every change of this seat's stake is written to it
+  // together with the wallet. Unset for the split seat, which holds no stake of its own.
+  engine::Ref<VelHandJournal> Journal;
   // Horizontal spacings: y between the first two cards, x between each later card and the last.
   engine::Vec2 CardOffset{40.0f, 28.0f};
 

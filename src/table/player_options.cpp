@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/button.h"
+#include "engine/key_value_store.h"
 #include "model/number_format.h"
 #include "model/player_preferences.h"
 #include "table/bet_controller.h"
@@ -42,6 +43,7 @@ void VelGameController::PlayerDidDoubleDown() {
   if (GameState() != VelGameState::WaitForPlayerInput || playerAction.Running()) return;
   // Doubling is offered once per hand (and once across both hands of a split).
   if (ButtonDoubleDown && !ButtonDoubleDown->IsInteractable()) return;
+  if (!Commanded(VelHandCommand::DoubleDown)) return;
   SetSplitInteractable(false);
   StartPlayerAction(DoubleDown(Self(this)));
 }
@@ -50,11 +52,13 @@ void VelGameController::PlayerDidSplit() {
   if (GameState() != VelGameState::WaitForPlayerInput || playerAction.Running()) return;
   // The blackjack check alone decides when a pair may be split; it enables the button.
   if (!ButtonSplit || !ButtonSplit->IsInteractable()) return;
+  if (!Commanded(VelHandCommand::Split)) return;
   StartPlayerAction(SplitCards(Self(this)));
 }
 
 void VelGameController::BuyInsurance() {
   if (GameState() != VelGameState::OfferInsurance || playerAction.Running()) return;
+  if (!Commanded(VelHandCommand::BuyInsurance)) return;
   boughtInsurance = true;
   insuranceAmount = PlayerController ? PlayerController->Bet() / 2 : 0;
   StartPlayerAction(ProcessInsurance(Self(this)));
@@ -62,6 +66,7 @@ void VelGameController::BuyInsurance() {
 
 void VelGameController::IgnoreInsurance() {
   if (GameState() != VelGameState::OfferInsurance || playerAction.Running()) return;
+  if (!Commanded(VelHandCommand::IgnoreInsurance)) return;
   insuranceAmount = 0;
   boughtInsurance = false;
   StartPlayerAction(ProcessInsurance(Self(this)));
@@ -124,7 +129,8 @@ Sequence VelGameController::StandSplitHand(Self self) {
 
 Sequence VelGameController::SwitchPlayer(Self self) {
   VelPlayerController* split = self->SplitPlayerController.Get();
-  if (self->currentPlayer && self->currentPlayer.Get() == split) {
+  const bool toSecondHand = self->currentPlayer && self->currentPlayer.Get() == split;
+  if (toSecondHand) {
     self->currentPlayer = self->PlayerController;
     if (split) split->ScaleCards(false);
     if (self->PlayerController) self->PlayerController->ScaleCards(true);
@@ -132,6 +138,15 @@ Sequence VelGameController::SwitchPlayer(Self self) {
     split->ScaleCards(true);  // both hands full size for the dealer's turn
   }
   co_await Pause(0.6);
+  // The second hand stands on a 21 of its two cards, as the first one does.
+  if (!self || !toSecondHand || !self->PlayerController) co_return;
+  if (GameState() == VelGameState::WaitForPlayerInput &&
+      HasTwentyOne(self->PlayerController->Hand())) {
+    co_await SwitchPlayer(self);
+    if (!self) co_return;
+    self->SetPlayButtonsVisible(false);
+    SetGameState(VelGameState::WaitForDealerInput);
+  }
 }
 
 Sequence VelGameController::DoubleDown(Self self) {
@@ -237,18 +252,23 @@ Sequence VelGameController::DisplaySplitResult(Self self) {
     int paid = 0;
     if (word == "Won") {
       paid = Doubled(stake);
-      if (player) player->AddCash(paid);
+      self->PayOut(paid);
       VelModel::VelPlayerPreferences::PlayerDidWin(paid);
     } else if (word == "Push") {
       paid = stake;
-      if (player) player->AddCash(paid);
+      self->PayOut(paid);
     }
     const bool hasWon = word == "Won" || word == "Push";
     ReportHandToStatistics(CurrentCity, hasWon, hasWon ? paid : 0);
     return word;
   };
-  const std::string playerWord = settle(player, self->playerHandStake);
-  const std::string splitWord = settle(split, self->splitHandStake);
+  std::string playerWord, splitWord;
+  {
+    engine::StoreBatch batch;  // both hands paid, reported and closed together
+    playerWord = settle(player, self->playerHandStake);
+    splitWord = settle(split, self->splitHandStake);
+    self->CloseHand();
+  }
   if (player) player->DisplayResult(playerWord);
   if (split) split->DisplayResult(splitWord);
   self->ShowCash();

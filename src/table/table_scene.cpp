@@ -17,6 +17,7 @@
 #include "table/dealer_controller.h"
 #include "table/game_controller.h"
 #include "table/game_over_controller.h"
+#include "table/hand_journal.h"
 #include "table/hand_ledger.h"
 #include "table/placement.h"
 #include "table/player_controller.h"
@@ -67,7 +68,10 @@ struct TableBuilder {
     game.Tables.emplace_back(felt.GetComponent<engine::ImageView>());
     Label(root, "Payout", "BLACKJACK PAYS 3 TO 2", At({270, 296}), {440, 28}, 22, TableColors::Gold,
           true);
-    Label(root, "DealerRule", "DEALER DRAWS TO 16 AND ON SOFT HANDS", At({270, 322}), {440, 20}, 13,
+    // The dealer's rule as it is played: it stops once ahead of every live hand of the player,
+    // and otherwise draws to hard 16 and on soft totals.
+    Label(root, "DealerRule", "DEALER DRAWS UNTIL AHEAD OF YOU, TO HARD 16 AND ON SOFT HANDS",
+          At({270, 322}), {440, 20}, 13,
           Color{TableColors::Gold.r, TableColors::Gold.g, TableColors::Gold.b, 0.75f});
   }
 
@@ -219,6 +223,8 @@ void RegisterGamePlayScene(engine::Engine& engine) {
 
 void BuildGamePlayScene(engine::Engine& engine) {
   VelModel::VelCoin::LoadSprites();
+  // A hand an earlier run left dealt is finished at its own table.
+  VelController::VelHandJournal::TakePendingTable();
 
   // Built off the tree and put live at the end, so that every reference is set by the time
   // the components wake.
@@ -239,6 +245,9 @@ void BuildGamePlayScene(engine::Engine& engine) {
   table.Dealer(origin);
   VelPlayerController& player = table.PlayerSeat("Player", origin);
   game.PlayerController = &player;
+  auto& journal = root.AddComponent<VelController::VelHandJournal>();
+  game.Journal = &journal;
+  player.Journal = &journal;
   game.SplitPlayerController = &table.PlayerSeat("Split", origin);
   VelBetController& bets = table.Bets(player);
   VelCoinPlacement& tray = table.Tray(bets);

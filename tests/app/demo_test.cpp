@@ -51,7 +51,7 @@ TEST(Options, CommandLineIsReadOrRefusedWithAReason) {
       {{"--frames", "0"}, "--frames takes a whole number of at least 1, not '0'"},
       {{"--seed", "x1"}, "--seed takes a whole number, not 'x1'"},
       {{"--frames"}, "--frames needs a value"},
-      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--bogus"}, "unknown option '--bogus' (--help lists the options)"},
   };
   for (const auto& [args, error] : bad) EXPECT_EQ(app::ParseOptions(args).error, error);
 }

@@ -229,6 +229,22 @@ TEST_F(LeaderboardClientTest, UnconfiguredClientFailsAsynchronously) {
   engine::MainThread().Drain();
 }
 
+TEST_F(LeaderboardClientTest, ASeededGameSendsNoSaveButStillLists) {
+  online::LeaderboardClient::SetSavesAllowed(false);
+  http->answer = Answer(R"({"success":true,"errorcode":0,"scores":[],"numscores":0})");
+  online::ScoreRecord record;
+  bool failed = false;
+  online::LeaderboardClient::Save(record,
+                                  [&](const online::ServiceResponse& r) { failed = !r.success; });
+  engine::MainThread().Drain();
+  EXPECT_TRUE(failed);
+  EXPECT_TRUE(http->posts.empty());
+  online::ScoreRecord options;
+  online::LeaderboardClient::List(options, nullptr);
+  engine::MainThread().Drain();
+  EXPECT_EQ(http->posts.size(), 1u);
+}
+
 TEST(LeaderboardSettings, FileValuesYieldToTheEnvironment) {
   const auto file = std::filesystem::temp_directory_path() / "orvanta_lb_settings_test.json";
   {

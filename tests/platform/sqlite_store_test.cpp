@@ -184,6 +184,48 @@ TEST_F(SqliteStoreTest, WritesSurviveSigkillRightAfterTheyReturn) {
   }
 }
 
+// A batch is all or nothing: the child keeps two keys that must always agree, written in
+// separate statements of one batch, and is killed mid-write; the file never shows one without
+// the other.
+TEST_F(SqliteStoreTest, ABatchSurvivesSigkillWholeOrNotAtAll) {
+  for (int round = 0; round < 3; ++round) {
+    int reports[2];
+    ASSERT_EQ(pipe(reports), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(reports[0]);
+      InstallStore(SqliteStore::Open(file_));
+      for (int i = Store().GetInt("wallet", 0) + 1;; ++i) {
+        {
+          StoreBatch batch;
+          Store().SetInt("wallet", i);
+          Store().SetString("stake", std::to_string(-i));
+          {
+            StoreBatch inner;  // nested batches join the outer one
+            Store().SetInt("mirror", i);
+          }
+        }
+        if (i % 20 == 0 && write(reports[1], &i, sizeof i) != sizeof i) _exit(1);
+      }
+    }
+    close(reports[1]);
+    int last = 0;
+    for (int n = 0; n < 5; ++n)
+      ASSERT_EQ(read(reports[0], &last, sizeof last), static_cast<ssize_t>(sizeof last));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(reports[0]);
+
+    auto store = SqliteStore::Open(file_);
+    const int wallet = store->GetInt("wallet", 0);
+    EXPECT_GE(wallet, last);
+    EXPECT_EQ(store->GetString("stake", ""), std::to_string(-wallet));
+    EXPECT_EQ(store->GetInt("mirror", 0), wallet);
+  }
+}
+
 struct DamagedCase {
   const char* name;
   void (*make)(const fs::path& file);

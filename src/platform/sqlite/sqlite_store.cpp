@@ -304,4 +304,22 @@ void SqliteStore::DeleteAll() {
     Log::Error(std::string("Store delete of all keys failed (") + sqlite3_errmsg(db_) + ")");
 }
 
+// The transaction is the batch: SQLite commits it as one, so a crash keeps all or none of it.
+void SqliteStore::BeginBatch() {
+  std::lock_guard lock(mutex_);
+  if (batchDepth_++ > 0) return;
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    Log::Error(std::string("Store could not begin a batch (") + sqlite3_errmsg(db_) + ")");
+}
+
+void SqliteStore::EndBatch() {
+  std::lock_guard lock(mutex_);
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  if (sqlite3_get_autocommit(db_) != 0) return;  // the begin failed: each write stood alone
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Log::Error(std::string("Store could not commit a batch (") + sqlite3_errmsg(db_) + ")");
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
 }  // namespace engine

@@ -31,6 +31,8 @@ class SqliteStore final : public KeyValueStore {
   bool HasKey(std::string_view key) const override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
+  void BeginBatch() override;
+  void EndBatch() override;
 
  private:
   // Stores the key with the value bound to parameter 2 by bindValue.
@@ -50,6 +52,7 @@ class SqliteStore final : public KeyValueStore {
 
   sqlite3* db_;
   Statements statements_;
+  int batchDepth_ = 0;
   // The cached statements are shared state; a lock keeps a stray call from another thread safe.
   mutable std::mutex mutex_;
 };
