@@ -10,7 +10,8 @@ EventCallback::EventCallback(const void* owner, std::string operation, std::func
 EventCallback::EventCallback(const engine::Component* owner, std::string operation,
                              std::function<void()> call)
     : owner_(CompleteObject(owner)),
-      operation_(std::make_shared<OperationOf<std::string>>(std::move(operation))) {
+      operation_(std::make_shared<OperationOf<std::string>>(std::move(operation))),
+      life_(owner ? owner->Life() : nullptr) {
   if (owner && call)
     call_ = [target = engine::Ref<const engine::Component>(owner), call = std::move(call)] {
       if (target) call();

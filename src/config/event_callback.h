@@ -36,6 +36,8 @@ class EventCallback {
     if (call_) call_();
   }
   bool SameAs(const EventCallback& other) const;
+  // The owner is a component that has been destroyed: the callback will never run again.
+  bool Expired() const { return life_ && !life_->alive; }
 
  private:
   struct Operation {
@@ -53,8 +55,11 @@ class EventCallback {
   };
 
   EventCallback(const void* owner, std::shared_ptr<const Operation> operation,
-                std::function<void()> call)
-      : owner_(owner), operation_(std::move(operation)), call_(std::move(call)) {}
+                std::function<void()> call, std::shared_ptr<const engine::LifeToken> life = nullptr)
+      : owner_(owner),
+        operation_(std::move(operation)),
+        call_(std::move(call)),
+        life_(std::move(life)) {}
 
   template <class T>
   static const void* CompleteObject(T* p) {
@@ -67,21 +72,24 @@ class EventCallback {
   const void* owner_ = nullptr;
   std::shared_ptr<const Operation> operation_;
   std::function<void()> call_;
+  std::shared_ptr<const engine::LifeToken> life_;  // a component owner's
 };
 
 template <class T>
 EventCallback EventCallback::Member(T* owner, void (T::*method)()) {
   if (!owner || !method) return {};
   std::function<void()> call;
+  std::shared_ptr<const engine::LifeToken> life;
   if constexpr (std::is_base_of_v<engine::Component, T>) {
     call = [target = engine::Ref<T>(owner), method] {
       if (T* alive = target.Get()) (alive->*method)();
     };
+    life = owner->Life();
   } else {
     call = [owner, method] { (owner->*method)(); };
   }
   return EventCallback(CompleteObject(owner), std::make_shared<OperationOf<void (T::*)()>>(method),
-                       std::move(call));
+                       std::move(call), std::move(life));
 }
 
 }  // namespace config

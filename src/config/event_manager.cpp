@@ -9,7 +9,11 @@ EventManager* EventManager::Instance() {
   if (EventManager* remembered = eventManager.Get()) return remembered;
   engine::Engine* engine = engine::Engine::TryCurrent();
   eventManager = engine ? engine->FindFirst<EventManager>() : nullptr;
-  if (!eventManager) engine::Log::Error("One active EventManager must be present in the scene.");
+  if (!eventManager) {
+    engine::Log::Error("One active EventManager must be present in the scene.");
+    return nullptr;
+  }
+  eventManager->AdoptWaitingListeners();
   return eventManager.Get();
 }
 
@@ -28,18 +32,36 @@ void EventManager::StartListening(std::string_view eventName, config::EventCallb
   it->second.push_back(std::move(listener));
 }
 
-void EventManager::StopListening(std::string_view eventName,
-                                 const config::EventCallback& listener) {
-  EventManager* bus = eventManager.Get();
-  if (!bus) return;
-  const auto it = bus->eventDictionary.find(eventName);
-  if (it == bus->eventDictionary.end()) return;
-  auto& list = it->second;
+bool EventManager::RemoveLatest(std::vector<config::EventCallback>& list,
+                                const config::EventCallback& listener) {
   for (auto entry = list.rbegin(); entry != list.rend(); ++entry)
     if (entry->SameAs(listener)) {
       list.erase(std::next(entry).base());
-      return;
+      return true;
     }
+  return false;
+}
+
+void EventManager::StopListening(std::string_view eventName,
+                                 const config::EventCallback& listener) {
+  EventManager* bus = eventManager.Get();
+  Listeners& lists = bus ? bus->eventDictionary : waiting;
+  const auto it = lists.find(eventName);
+  if (it != lists.end()) RemoveLatest(it->second, listener);
+}
+
+void EventManager::AdoptWaitingListeners() {
+  Listeners carried;
+  carried.swap(waiting);
+  // Listeners of another engine (one that has ended) have no business here.
+  const engine::Engine* engine = engine::Engine::TryCurrent();
+  if (!engine || engine->Id() != waitingEngine) return;
+  for (auto& [name, list] : carried) {
+    std::erase_if(list, [](const config::EventCallback& c) { return c.Expired(); });
+    if (list.empty()) continue;
+    auto& own = eventDictionary[name];
+    own.insert(own.begin(), list.begin(), list.end());
+  }
 }
 
 void EventManager::TriggerEvent(std::string_view eventName) {
@@ -70,6 +92,14 @@ std::size_t EventManager::ListenerCount(std::string_view eventName) const {
 }
 
 void EventManager::OnDestroyed() {
-  // Listeners registered on this bus end with it; their captures need not wait for the release.
+  // Listeners whose owners live on wait for the next bus; the rest end here, and their captures
+  // need not wait for the release.
+  const engine::Engine* engine = engine::Engine::TryCurrent();
+  const std::uint64_t engineId = engine ? engine->Id() : 0;
+  if (engineId != waitingEngine) waiting.clear();
+  waitingEngine = engineId;
+  for (auto& [name, list] : eventDictionary)
+    for (config::EventCallback& listener : list)
+      if (!listener.Expired()) waiting[name].push_back(std::move(listener));
   eventDictionary.clear();
 }

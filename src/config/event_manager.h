@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,7 +16,13 @@
 
 // One active EventManager component is expected in each scene. The static operations find it on
 // first use and remember it; once it is destroyed (with its scene, say) the next StartListening
-// or TriggerEvent searches again and finds the new scene's bus, with its own, empty map.
+// or TriggerEvent searches again and finds the new scene's bus.
+//
+// Listeners outlive the bus they were added to when their owner does: objects of the whole run
+// (the shared leaderboards, say) and components kept across scenes. When a bus goes, its
+// listeners whose owner still lives wait, and the next bus located takes them on, ahead of its
+// own; listeners of destroyed components are dropped. So a subscription made once keeps
+// working across every scene change.
 class EventManager : public engine::Component {
  public:
   // The bus of the current scene, searched for when the remembered one is gone. When the scene
@@ -27,8 +34,9 @@ class EventManager : public engine::Component {
   // Appends the listener to the name's list (made on the first subscription). A callback that
   // calls nothing is ignored. Subscribing the same callback twice runs it twice.
   static void StartListening(std::string_view eventName, config::EventCallback listener);
-  // Removes the most recent subscription equal to the listener (same owner and operation). Does
-  // nothing, silently and without searching, while no bus is located; the list stays, empty.
+  // Removes the most recent subscription equal to the listener (same owner and operation). While
+  // no bus is located it searches nothing and logs nothing, and removes the listener from those
+  // waiting for the next bus. A list, once made, stays when emptied.
   static void StopListening(std::string_view eventName, const config::EventCallback& listener);
   // Runs the listeners subscribed when the call began, in order. Listeners added meanwhile wait
   // for the next raise. A listener that throws is logged and the rest still run.
@@ -51,6 +59,15 @@ class EventManager : public engine::Component {
   void OnDestroyed() override;
 
  private:
-  std::map<std::string, std::vector<config::EventCallback>, std::less<>> eventDictionary;
+  using Listeners = std::map<std::string, std::vector<config::EventCallback>, std::less<>>;
+  // Takes on the listeners that outlived the previous bus.
+  void AdoptWaitingListeners();
+  static bool RemoveLatest(std::vector<config::EventCallback>& list,
+                           const config::EventCallback& listener);
+
+  Listeners eventDictionary;
   inline static engine::Ref<EventManager> eventManager;
+  // Listeners whose bus has gone, waiting for the next bus of the same engine.
+  inline static Listeners waiting;
+  inline static std::uint64_t waitingEngine = 0;
 };

@@ -55,6 +55,8 @@ ClipRect ClipRect::Intersect(const ClipRect& o) const {
 }
 
 Engine::Engine() : previous_(g_current) {
+  static std::uint64_t lastId = 0;
+  id_ = ++lastId;
   g_current = this;
 }
 

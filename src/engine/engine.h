@@ -2,6 +2,7 @@
 // one frame at a time in a fixed order. Exactly one engine is current at a time.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,6 +30,8 @@ class Engine {
 
   static Engine& Current();
   static Engine* TryCurrent();
+  // Unique among the engines of the process, also after one is destroyed and another made.
+  std::uint64_t Id() const { return id_; }
 
   const Clock& GetClock() const { return clock_; }
   Scheduler& Sequences() { return scheduler_; }
@@ -95,6 +98,7 @@ class Engine {
   void PerformSceneLoad();
   void ReleaseDestroyed();
 
+  std::uint64_t id_;
   Clock clock_;
   Scheduler scheduler_{clock_};
   Input input_;

@@ -179,6 +179,41 @@ TEST_F(EventManagerTest, AfterASceneChangeTheNextSceneBusIsFoundWithItsOwnListen
   EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST_F(EventManagerTest, ListenersWhoseOwnersLiveOnKeepHearingAcrossSceneChanges) {
+  engine.RegisterScene("First", [](Engine& e) {
+    e.CreateRoot("Events").AddComponent<EventManager>();
+    e.CreateRoot("Listener").AddComponent<EnabledListener>("scene");
+  });
+  engine.RegisterScene("Second",
+                       [](Engine& e) { e.CreateRoot("Events").AddComponent<EventManager>(); });
+  engine.LoadScene("First");
+  // A listener for the whole run, and a component kept across scenes.
+  Owner run{"run"};
+  EventManager::StartListening("Ping", &run, &Owner::OnEvent);
+  Node& kept = engine.CreateRoot("Kept");
+  kept.KeepAcrossScenes();
+  kept.AddComponent<EnabledListener>("kept");
+  EventManager::TriggerEvent("Ping");
+  EXPECT_EQ(g_heard, (std::vector<std::string>{"scene", "run", "kept"}));
+
+  for (const char* scene : {"Second", "First", "Second"}) {
+    g_heard.clear();
+    engine.LoadScene(scene);
+    EventManager::TriggerEvent("Ping");
+    std::vector<std::string> expected = {"run", "kept"};
+    if (std::string(scene) == "First") expected.push_back("scene");
+    EXPECT_EQ(g_heard, expected) << scene;
+  }
+  // Unsubscribing between scenes, while no bus is located, still takes effect.
+  engine.LoadScene("First");
+  EventManager::StopListening("Ping", &run, &Owner::OnEvent);
+  kept.Destroy();
+  g_heard.clear();
+  EventManager::TriggerEvent("Ping");
+  EXPECT_EQ(g_heard, (std::vector<std::string>{"scene"}));
+  EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(EventManagerTest, ComponentListenersFollowEnableAndAreNeverCalledOnceDestroyed) {
   AddBus();
   Node& node = engine.CreateRoot("Listener");
