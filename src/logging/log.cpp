@@ -59,6 +59,12 @@ void Log::SetEchoToStandardError(bool on) {
   sink.echo = on;
 }
 
+bool Log::EchoToStandardError() {
+  Sink& sink = TheSink();
+  std::lock_guard lock(sink.mutex);
+  return sink.echo;
+}
+
 struct LogCapture::State {
   mutable std::mutex mutex;
   std::vector<LogLine> lines;

@@ -29,6 +29,7 @@ class Log {
   static void OpenFile(const std::filesystem::path& path);
   // Standard error is on by default; tests and simulations turn it off to stay quiet.
   static void SetEchoToStandardError(bool on);
+  static bool EchoToStandardError();
 };
 
 // Records every line written while it lives; safe to use from several threads.

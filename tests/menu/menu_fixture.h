@@ -20,6 +20,7 @@
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"
 #include "online/leaderboards.h"
+#include "support/fresh_state.h"
 #include "table/game_controller.h"
 #include "table/placement.h"
 #include "table/table_scene.h"
@@ -32,21 +33,9 @@ class MenuTest : public ::testing::Test {
   using Game = VelController::VelGameController;
 
   void SetUp() override {
-    engine::Log::SetEchoToStandardError(false);
-    engine::Random::ClearScript();
-    engine::Random::Seed(11);
-    engine::InstallStore(std::make_unique<engine::MemoryStore>());
-    VelModel::VelPlayerWallet::ResetForTests();
-    VelController::VelLeaderboards::ResetForTests();
-    VelModel::VelRemoteSettings::ResetForTests();
     table::RegisterGamePlayScene(engine);
     menu::RegisterMainMenuScene(engine,
                                 VelModel::ParseTableList(VelModel::ShippedTableListText()).tables);
-  }
-  void TearDown() override {
-    engine::Random::ClearScript();
-    VelController::VelLeaderboards::ResetForTests();
-    VelModel::VelRemoteSettings::ResetForTests();
   }
 
   // Loads the menu and runs its start-up and first frame.
@@ -75,6 +64,7 @@ class MenuTest : public ::testing::Test {
     return node && node->ActiveWithParents();
   }
 
+  support::FreshState fresh{11};
   engine::Engine engine;
   engine::HeadlessRunner runner{engine};
 };

@@ -50,19 +50,20 @@ TEST(CountCache, AnExpiredTotalIsCountedAgainBehindTheLists) {
     released.wait();  // a slow count
     return std::optional<std::int64_t>(100 + ++counts);
   });
-  ASSERT_TRUE(cache.Find(Lobby(), CountCache::Clock::now()).count);
-  cache.Store(Lobby(), 7, CountCache::Clock::now());
+  const auto stored = CountCache::Clock::now();
+  ASSERT_TRUE(cache.Find(Lobby(), stored).count);
+  cache.Store(Lobby(), 7, stored);
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  const auto later = stored + std::chrono::milliseconds(40);  // past the lifetime
   for (int i = 0; i < 3; ++i) {  // expired: still answered at once, with the old total
-    const auto lookup = cache.Find(Lobby(), CountCache::Clock::now());
+    const auto lookup = cache.Find(Lobby(), later);
     EXPECT_FALSE(lookup.count);
     EXPECT_EQ(lookup.total, 7);
   }
   release.set_value();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   std::optional<std::int64_t> total;
-  while ((total = cache.Find(Lobby(), CountCache::Clock::now()).total) == 7 &&
+  while ((total = cache.Find(Lobby(), later).total) == 7 &&
          std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_GE(total.value_or(0), 101);

@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "model/hand.h"
+#include "support/cards.h"
 
 namespace {
 
@@ -20,19 +21,15 @@ using VelModel::VelCard;
 using VelModel::VelCity;
 using VelModel::VelHand;
 
-VelHand HandOf(const std::vector<VelCard>& cards) {
-  VelHand hand;
-  for (const VelCard& c : cards) hand.AddCard(c);
-  return hand;
-}
+using support::Hand;
 
 // What the table must hand back for a settled hand, worked out from its cards and stakes alone.
 long long ExpectedReturn(const AutoplayHand& h) {
-  const VelHand dealer = HandOf(h.dealer);
+  const VelHand dealer = Hand(h.dealer);
   const int d = dealer.CardValue();
   if (!h.split.empty()) {
     auto one = [&](const std::vector<VelCard>& cards, int stake) -> long long {
-      const int v = HandOf(cards).CardValue();
+      const int v = Hand(cards).CardValue();
       if (v > 21) return 0;
       if (d <= 21 && v < d) return 0;
       if (v == d) return stake;
@@ -40,7 +37,7 @@ long long ExpectedReturn(const AutoplayHand& h) {
     };
     return one(h.player, h.playerHandStake) + one(h.split, h.splitHandStake);
   }
-  const VelHand player = HandOf(h.player);
+  const VelHand player = Hand(h.player);
   if (player.IsBlackjack())
     return dealer.IsBlackjack() ? h.stakeOnTable
                                 : static_cast<long long>(std::trunc(2.5 * h.stakeOnTable));

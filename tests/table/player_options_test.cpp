@@ -29,12 +29,13 @@ class PlayerOptionsTest : public TableTest {
   void Play(const std::string& taps) {
     for (char tap : taps) {
       AwaitTurn();
-      runner.RunUntil(
+      support::RunUntil(
+          runner,
           [&] {
             const VelGameState s = Game::GameState();
             return s == VelGameState::WaitForPlayerInput || s == VelGameState::OfferInsurance;
           },
-          5.0);
+          5.0, "the player's choice");
       VelScene::VelButton* button = nullptr;
       switch (tap) {
         case 'h': button = game->ButtonHit.Get(); break;

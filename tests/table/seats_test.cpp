@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/image_view.h"
+#include "support/cards.h"
 #include "table_fixture.h"
 
 namespace table_test {
@@ -12,36 +13,31 @@ namespace {
 
 using VelController::VelDealerController;
 using VelController::VelPlayerController;
-using VelModel::VelHand;
 
-VelHand HandOf(const std::vector<VelCard>& cards) {
-  VelHand hand;
-  for (const VelCard& c : cards) hand.AddCard(c);
-  return hand;
-}
+using support::Hand;
 
 TEST(DealerRule, DrawsOnSixteenAndEverySoftHandBelowTwentyOne) {
   struct Row {
-    std::vector<VelCard> cards;
+    const char* cards;
     bool draws;
   };
-  const std::vector<Row> rows = {
-      {{}, true},
-      {{H(10), S(6)}, true},         // hard 16
-      {{H(10), S(7)}, false},        // hard 17
-      {{H(1), S(13)}, false},        // 21
-      {{H(1), S(6)}, true},          // soft 17
-      {{H(1), S(7)}, true},          // soft 18
-      {{H(1), S(9)}, true},          // soft 20
-      {{H(1), S(1), D(9)}, false},   // soft 21
-      {{H(7), S(7), D(7)}, false},   // hard 21
-      {{H(10), S(6), D(9)}, false},  // bust
-      {{H(1), S(6), D(10)}, false},  // 17 with the ace counted as 1
+  const Row rows[] = {
+      {"", true},            // no card yet
+      {"10H 6S", true},      // hard 16
+      {"10H 7S", false},     // hard 17
+      {"AH KS", false},      // 21
+      {"AH 6S", true},       // soft 17
+      {"AH 7S", true},       // soft 18
+      {"AH 9S", true},       // soft 20
+      {"AH AS 9D", false},   // soft 21
+      {"7H 7S 7D", false},   // hard 21
+      {"10H 6S 9D", false},  // bust
+      {"AH 6S 10D", false},  // 17 with the ace counted as 1
   };
-  for (std::size_t i = 0; i < rows.size(); ++i) {
+  for (const Row& row : rows) {
     VelDealerController dealer;
-    dealer.SetHand(HandOf(rows[i].cards));
-    EXPECT_EQ(dealer.CanHit(), rows[i].draws) << "row " << i;
+    dealer.SetHand(Hand(row.cards));
+    EXPECT_EQ(dealer.CanHit(), row.draws) << row.cards;
   }
 }
 

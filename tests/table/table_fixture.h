@@ -18,6 +18,8 @@
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"
 #include "model/shoe_order.h"
+#include "support/fresh_state.h"
+#include "support/run_until.h"
 #include "table/bet_controller.h"
 #include "table/coin_placement.h"
 #include "table/dealer_controller.h"
@@ -63,18 +65,8 @@ class TableTest : public ::testing::Test {
  protected:
   using Game = VelController::VelGameController;
 
-  void SetUp() override {
-    engine::Log::SetEchoToStandardError(false);
-    engine::Random::ClearScript();
-    engine::Random::Seed(7);
-    engine::InstallStore(std::make_unique<engine::MemoryStore>());
-    VelModel::VelPlayerWallet::ResetForTests();
-    VelScene::TableTiming::SetScale(1.0);
-  }
-  void TearDown() override {
-    engine::Random::ClearScript();
-    VelScene::TableTiming::SetScale(1.0);
-  }
+  void SetUp() override { VelScene::TableTiming::SetScale(1.0); }
+  void TearDown() override { VelScene::TableTiming::SetScale(1.0); }
 
   // Opens the table with the first hand's cards on top of the shoe (player, dealer, player,
   // dealer, then the cards drawn later), and lets it prepare the first bet.
@@ -112,8 +104,10 @@ class TableTest : public ::testing::Test {
   }
   void TapNode(engine::Node& node) { runner.Tap(VelScene::ScreenPoint(node)); }
 
+  // True when the state came; a state that never comes fails the test.
   bool RunUntilState(VelGameState state, double seconds = 20.0) {
-    return runner.RunUntil([&] { return Game::GameState() == state; }, seconds);
+    return support::RunUntil(
+        runner, [&] { return Game::GameState() == state; }, seconds, "state " + StateName(state));
   }
   // Plays on until the next hand's bet is prepared.
   bool FinishHand(double seconds = 30.0) {
@@ -122,28 +116,31 @@ class TableTest : public ::testing::Test {
   // Deals and waits for the player's turn (or whatever the blackjack check decided).
   void DealAndWait() {
     Tap(game->ButtonDeal.Get());
-    runner.RunUntil(
+    support::RunUntil(
+        runner,
         [&] {
           const VelGameState s = Game::GameState();
           return s != VelGameState::DealCards && s != VelGameState::CheckBlackjack;
         },
-        10.0);
+        10.0, "the end of the deal");
   }
 
   // Runs until the hand has a result and answers it.
   VelGameState AwaitResult(double seconds = 30.0) {
-    runner.RunUntil(
+    support::RunUntil(
+        runner,
         [&] {
           const int s = static_cast<int>(Game::GameState());
           return s >= static_cast<int>(VelGameState::PlayerHasBlackjack) &&
                  s <= static_cast<int>(VelGameState::SplitResult);
         },
-        seconds);
+        seconds, "the hand's result");
     return Game::GameState();
   }
   // Runs until the current player hand may act again (no card of a command in flight).
   void AwaitTurn(double seconds = 10.0) {
-    runner.RunUntil([&] { return !game->PlayerActionRunning(); }, seconds);
+    support::RunUntil(
+        runner, [&] { return !game->PlayerActionRunning(); }, seconds, "the player's turn");
   }
 
   VelController::VelPlayerController& Player() { return *game->PlayerController; }
@@ -153,6 +150,7 @@ class TableTest : public ::testing::Test {
   int Cash() { return VelModel::VelPlayerWallet::Standard().Cash(); }
   int StoredCash() { return VelModel::VelPlayerPreferences::AvailableCash(); }
 
+  support::FreshState fresh{7};
   engine::Engine engine;
   engine::HeadlessRunner runner{engine};
   Game* game = nullptr;

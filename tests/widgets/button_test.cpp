@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/animator.h"
+#include "engine/audio.h"
 #include "engine/button.h"
 #include "engine/image_view.h"
 #include "engine/node.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/animator.h"
+#include "engine/log.h"
 #include "engine/node.h"
 #include "engine/text_view.h"
 #include "widgets/help_controller.h"

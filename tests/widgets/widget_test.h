@@ -4,26 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/headless_runner.h"
-#include "engine/key_value_store.h"
-#include "engine/log.h"
-#include "engine/memory_store.h"
+#include "support/fresh_state.h"
 
 namespace widgets_test {
 
 class WidgetTest : public ::testing::Test {
  protected:
-  WidgetTest() {
-    engine::Log::SetEchoToStandardError(false);
-    engine::InstallStore(std::make_unique<engine::MemoryStore>());
-    engine::Audio::ClearPlayed();
-  }
-  ~WidgetTest() override { engine::Log::SetEchoToStandardError(true); }
-
+  support::FreshState fresh;
   engine::Engine engine;
   engine::HeadlessRunner run{engine, 0.05};
 };

@@ -1,0 +1,51 @@
+#include "support/fresh_state.h"
+
+#include <memory>
+#include <optional>
+
+#include "config/remote_settings.h"
+#include "engine/audio.h"
+#include "engine/http.h"
+#include "engine/key_value_store.h"
+#include "engine/log.h"
+#include "engine/memory_store.h"
+#include "engine/random.h"
+#include "engine/remote_config.h"
+#include "engine/social_network.h"
+#include "model/date_time.h"
+#include "model/player_wallet.h"
+#include "online/leaderboard_client.h"
+#include "online/leaderboards.h"
+#include "online/statistics.h"
+
+namespace support {
+
+void ResetSharedState(std::uint64_t seed) {
+  engine::Random::ClearScript();
+  engine::Random::Seed(seed);
+  engine::InstallStore(std::make_unique<engine::MemoryStore>());
+  engine::Audio::ClearPlayed();
+  // Records first: some stop listening to the services below as they go.
+  VelController::VelLeaderboards::ResetForTests();
+  VelModel::VelStatistics::ResetForTests();
+  VelModel::VelRemoteSettings::ResetForTests();
+  VelModel::VelPlayerWallet::ResetForTests();
+  VelModel::VelDateTime::SetNowForTests(std::nullopt);
+  online::LeaderboardClient::ResetForTests();
+  engine::InstallRemoteConfig(nullptr);
+  engine::InstallSocialNetwork(nullptr);
+  engine::InstallHttp(nullptr);
+}
+
+FreshState::FreshState(std::uint64_t seed)
+    : echoed_(engine::Log::EchoToStandardError()), seed_(seed) {
+  engine::Log::SetEchoToStandardError(false);
+  ResetSharedState(seed_);
+}
+
+FreshState::~FreshState() {
+  ResetSharedState(seed_);
+  engine::Log::SetEchoToStandardError(echoed_);
+}
+
+}  // namespace support

@@ -1,0 +1,27 @@
+// Running a headless engine until something happens, as a test expects it to: a condition that
+// never comes fails the test where it was awaited, instead of showing up later as some other
+// failure.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <source_location>
+#include <string_view>
+
+#include "engine/headless_runner.h"
+
+namespace support {
+
+// Runs frames until the condition holds or `seconds` of game time pass; on the second, adds a
+// failure at the caller's line naming what was awaited. True when the condition held.
+inline bool RunUntil(engine::HeadlessRunner& runner, const std::function<bool()>& condition,
+                     double seconds, std::string_view awaited,
+                     std::source_location where = std::source_location::current()) {
+  if (runner.RunUntil(condition, seconds)) return true;
+  ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+      << awaited << " did not come within " << seconds << " s of game time";
+  return false;
+}
+
+}  // namespace support
