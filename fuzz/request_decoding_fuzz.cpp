@@ -1,5 +1,5 @@
 // libFuzzer target over everything the service does with a request before storage: the HTTP
-// parser, the form and query decoding, the signature check, Base64, the bounded JSON reader
+// request reader, the form and query decoding, the signature check, Base64, the bounded JSON reader
 // and the save/list command checks. The first byte picks the stage the rest of the input
 // feeds; JSON inputs are signed here, since a fuzzer cannot forge the hash.
 #include <cstddef>
@@ -12,7 +12,7 @@
 #include "server/commands.h"
 #include "server/form.h"
 #include "server/games.h"
-#include "server/http_message.h"
+#include "server/http_request_reader.h"
 #include "server/request_decoding.h"
 #include "wire/base64.h"
 #include "wire/json_reader.h"
@@ -75,17 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const server::DecodeLimits limits;
   switch (data[0] % 4) {
     case 0: {  // raw bytes from the network
-      server::HttpRequestParser parser(server::HttpLimits{2048, 4096});
-      std::string_view rest = input;
-      for (int i = 0; i < 8 && !rest.empty(); ++i) {
-        server::HttpRequest request;
-        std::size_t consumed = 0;
-        const auto result = parser.Parse(rest, request, consumed);
-        if (result != server::HttpRequestParser::Result::Complete) break;
-        Check(consumed > 0 && consumed <= rest.size());
-        Commands(server::DecodeRequest(request.query, request.body, Games(), limits));
-        rest.remove_prefix(consumed);
-      }
+      const server::HttpLimits httpLimits{2048, 100, 4096};
+      const int refusal =
+          server::ParseRequests(input, httpLimits, [&](server::HttpRequest request) {
+            Check(request.body.size() <= httpLimits.maxBodyBytes);
+            Check(!request.path.empty() && request.path.front() == '/');
+            Commands(server::DecodeRequest(request.query, request.body, Games(), limits));
+          });
+      Check(refusal == 0 || (refusal >= 400 && refusal <= 505));
       break;
     }
     case 1: {  // a form body as it comes, with a good key

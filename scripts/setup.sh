@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libpq-dev postgresql
-  libpng-dev libjpeg-dev nlohmann-json3-dev
+  libpng-dev libjpeg-dev nlohmann-json3-dev libboost-dev
   xvfb xauth clang libclang-rt-14-dev clang-format
 )
 

@@ -1,5 +1,5 @@
-// HTTP/1.1 requests and responses as the service sees them, and the bounded incremental
-// parser that turns received bytes into requests.
+// HTTP/1.1 requests and answers as the service sees them, apart from the library that reads
+// and writes them on the wire.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +18,10 @@ struct HttpRequest {
   std::string body;
   std::string peer;  // the client's address, for limits and logs
   bool keepAlive = true;
+  // Set when the front refused the request before it was whole (400, 413, 417, 431, 501,
+  // 505): it is answered with this status and the connection closes; method and path are
+  // those read, if any.
+  int refusal = 0;
 
   const std::string* Header(std::string_view lowerName) const;
 };
@@ -30,44 +34,10 @@ struct HttpResponse {
   bool close = false;  // close the connection once this answer is out
 };
 
-const char* StatusText(int status);
-// The answer as it goes on the wire, with Content-Length and Connection filled in.
-std::string SerializeResponse(const HttpResponse& response, bool keepAlive);
-
 struct HttpLimits {
   std::size_t maxHeaderBytes = 16 * 1024;  // request line and headers together
+  std::size_t maxHeaders = 100;
   std::size_t maxBodyBytes = 64 * 1024;
-};
-
-// Feed it the connection's buffered bytes; it reports a complete request, a need for more
-// bytes, or an error with the status to answer before closing.
-class HttpRequestParser {
- public:
-  enum class Result { NeedMore, Complete, Error };
-
-  explicit HttpRequestParser(HttpLimits limits) : limits_(limits) {}
-
-  // Parses from the start of `buffer`. On Complete, `consumed` is the request's length.
-  Result Parse(std::string_view buffer, HttpRequest& out, std::size_t& consumed);
-  int ErrorStatus() const { return errorStatus_; }
-  // True once the headers of a request that asked for "100-continue" are in and its body is not.
-  bool WantsContinue() const { return wantsContinue_; }
-  void Reset();
-
- private:
-  Result Fail(int status) {
-    errorStatus_ = status;
-    return Result::Error;
-  }
-  Result ParseHead(std::string_view head, HttpRequest& out);
-
-  HttpLimits limits_;
-  HttpRequest current_;  // its head, while the body is still on its way
-  bool headDone_ = false;
-  std::size_t headLength_ = 0;
-  std::size_t bodyLength_ = 0;
-  bool wantsContinue_ = false;
-  int errorStatus_ = 400;
 };
 
 }  // namespace server

@@ -1,200 +1,411 @@
 #include "server/http_server.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
+// Boost 1.74's Asio uses std::exchange without including <utility> itself.
 #include <openssl/ssl.h>
-#include <sys/epoll.h>
-#include <sys/eventfd.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <sys/resource.h>
 
-#include <cerrno>
-#include <climits>
+#include <atomic>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/empty_body.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+#include <boost/beast/ssl/ssl_stream.hpp>
 #include <condition_variable>
-#include <cstring>
-#include <functional>
-#include <memory>
 #include <mutex>
 #include <optional>
-#include <unordered_map>
+#include <thread>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "logging/log.h"
+#include "server/connection_limits.h"
+#include "server/http_request_reader.h"
 
 namespace server {
 
-namespace {
-
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = net::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
-enum class Io { Progress, WouldBlock, Closed };
-enum class Want { Read, Write };
+namespace {
 
-struct Connection {
-  explicit Connection(HttpLimits limits) : parser(limits) {}
-  ~Connection() {
-    if (ssl) SSL_free(ssl);
-    if (fd >= 0) ::close(fd);
+// Files kept free of connections: the log, the database and its journal, the connections
+// to PostgreSQL, and a few to spare.
+constexpr std::size_t kReservedFiles = 64;
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+constexpr auto kConditionLogInterval = std::chrono::seconds(10);
+
+// True at most once per interval: for conditions that would otherwise log at every event.
+class OncePer {
+ public:
+  explicit OncePer(Clock::duration interval) : interval_(interval) {}
+  bool Due() {
+    const auto now = Clock::now().time_since_epoch().count();
+    auto next = next_.load();
+    return now >= next && next_.compare_exchange_strong(next, now + interval_.count());
   }
-  int fd = -1;
-  SSL* ssl = nullptr;
-  bool handshakeDone = false;
-  std::string peer;
-  std::string in;
-  std::string out;
-  std::size_t outSent = 0;
-  HttpRequestParser parser;
-  bool requestStarted = false;
-  bool continueSent = false;
-  bool closeAfterWrite = false;
-  std::uint64_t id = 0;   // tells this connection from a later one on the same socket number
-  bool awaiting = false;  // a request is with the handler; the next ones wait their turn
-  Want want = Want::Read;
-  std::uint32_t interest = 0;
-  Clock::time_point deadline;
+
+ private:
+  Clock::duration interval_;
+  std::atomic<Clock::rep> next_{0};
 };
 
-std::string ErrorBody(int code) {
-  return "{\"success\":false,\"errorcode\":" + std::to_string(code) + "}";
-}
-
-Io SslResult(Connection& c, int r) {
-  switch (SSL_get_error(c.ssl, r)) {
-    case SSL_ERROR_WANT_READ: c.want = Want::Read; return Io::WouldBlock;
-    case SSL_ERROR_WANT_WRITE: c.want = Want::Write; return Io::WouldBlock;
-    default: return Io::Closed;
+// Requests with the handler, so that Stop() can wait for their answers: a handler's objects
+// must outlive its last responder.
+class InFlight {
+ public:
+  void Begin() {
+    std::lock_guard lock(mutex_);
+    ++count_;
   }
-}
-
-Io ReadAvailable(Connection& c, std::size_t cap) {
-  char buffer[16384];
-  while (c.in.size() < cap) {
-    const std::size_t room = std::min(sizeof buffer, cap - c.in.size());
-    if (c.ssl) {
-      const int n = SSL_read(c.ssl, buffer, static_cast<int>(room));
-      if (n <= 0) return SslResult(c, n);
-      c.in.append(buffer, static_cast<std::size_t>(n));
-    } else {
-      const ssize_t n = ::recv(c.fd, buffer, room, 0);
-      if (n == 0) return Io::Closed;
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        c.want = Want::Read;
-        return (errno == EAGAIN || errno == EWOULDBLOCK) ? Io::WouldBlock : Io::Closed;
-      }
-      c.in.append(buffer, static_cast<std::size_t>(n));
-    }
+  void End() {
+    std::lock_guard lock(mutex_);
+    if (--count_ == 0) idle_.notify_all();
   }
-  return Io::Progress;
-}
-
-Io WritePending(Connection& c) {
-  while (c.outSent < c.out.size()) {
-    const std::size_t left = std::min<std::size_t>(c.out.size() - c.outSent, INT_MAX);
-    if (c.ssl) {
-      const int n = SSL_write(c.ssl, c.out.data() + c.outSent, static_cast<int>(left));
-      if (n <= 0) return SslResult(c, n);
-      c.outSent += static_cast<std::size_t>(n);
-    } else {
-      const ssize_t n = ::send(c.fd, c.out.data() + c.outSent, left, MSG_NOSIGNAL);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        c.want = Want::Write;
-        return (errno == EAGAIN || errno == EWOULDBLOCK) ? Io::WouldBlock : Io::Closed;
-      }
-      c.outSent += static_cast<std::size_t>(n);
-    }
+  void WaitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return count_ == 0; });
   }
-  c.out.clear();
-  c.outSent = 0;
-  return Io::Progress;
-}
 
-// An answer given after the handler returned, on its way to the worker of its connection.
-struct Answer {
-  int fd;
-  std::uint64_t id;
-  bool keepAlive;
-  HttpResponse response;
+ private:
+  std::mutex mutex_;
+  std::condition_variable idle_;
+  std::size_t count_ = 0;
 };
 
-// Shared by a worker and the responders of its requests, which may outlive it.
-struct Mailbox {
-  std::mutex mutex;
-  std::vector<Answer> answers;
-  int wakeFd = -1;
+// What an answer needs of its connection, whichever stream it runs on.
+class Answerable {
+ public:
+  virtual ~Answerable() = default;
+  // From any thread: writes the answer on the connection's own strand.
+  virtual void Deliver(HttpResponse response) = 0;
+};
 
-  ~Mailbox() {
-    if (wakeFd >= 0) ::close(wakeFd);
+// One request with the handler. It answers 500 if the handler drops it unanswered.
+class AnswerSlot {
+ public:
+  AnswerSlot(std::shared_ptr<Answerable> connection, std::shared_ptr<InFlight> inFlight)
+      : connection_(std::move(connection)), inFlight_(std::move(inFlight)) {
+    inFlight_->Begin();
   }
-  void Wake() {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
+  ~AnswerSlot() {
+    if (!answered_.exchange(true)) {
+      HttpResponse failed;
+      failed.status = 500;
+      failed.contentType = "text/plain";
+      failed.close = true;
+      connection_->Deliver(std::move(failed));
+    }
+    inFlight_->End();
   }
+  AnswerSlot(const AnswerSlot&) = delete;
+  AnswerSlot& operator=(const AnswerSlot&) = delete;
+
+  void Answer(HttpResponse response) {
+    if (!answered_.exchange(true)) connection_->Deliver(std::move(response));
+  }
+
+ private:
+  std::shared_ptr<Answerable> connection_;
+  std::shared_ptr<InFlight> inFlight_;
+  std::atomic<bool> answered_{false};
 };
 
 }  // namespace
 
-// Requests with the handler, so that Stop() can wait for their answers: a handler's
-// objects must outlive its last responder.
-struct HttpServer::InFlight {
-  std::mutex mutex;
-  std::condition_variable idle;
-  std::size_t count = 0;
+struct HttpServer::Impl {
+  Impl(HttpServerOptions o, HttpAsyncHandler h)
+      : options(std::move(o)),
+        handler(std::move(h)),
+        limits(options.maxConnections, options.maxConnectionsPerAddress) {}
 
-  void Begin() {
-    std::lock_guard lock(mutex);
-    ++count;
-  }
-  void End() {
-    std::lock_guard lock(mutex);
-    if (--count == 0) idle.notify_all();
-  }
-  void WaitIdle() {
-    std::unique_lock lock(mutex);
-    idle.wait(lock, [&] { return count == 0; });
-  }
+  void LimitToFiles();
+  void Accept();
+  void OnAccept(const boost::system::error_code& error, tcp::socket socket);
+
+  HttpServerOptions options;
+  HttpAsyncHandler handler;
+  ConnectionLimits limits;  // before the loop: the connections it holds give their slots back
+  std::optional<net::ssl::context> tls;
+  std::shared_ptr<InFlight> inFlight = std::make_shared<InFlight>();
+  OncePer acceptFailureLog{kConditionLogInterval};
+  OncePer capLog{kConditionLogInterval};
+  OncePer addressCapLog{kConditionLogInterval};
+  std::atomic<bool> stopping{false};
+  std::uint16_t boundPort = 0;
+
+  net::io_context loop;
+  tcp::acceptor acceptor{loop};
+  net::steady_timer acceptPause{loop};
+  std::vector<std::thread> threads;
 };
 
-// One request with the handler, shared by the worker and the responder. It ends when the
-// last responder is gone, answered or not (a handler that threw drops it unanswered).
-struct HttpServer::Dispatch {
-  explicit Dispatch(std::shared_ptr<InFlight> inFlight) : inFlight(std::move(inFlight)) {
-    this->inFlight->Begin();
-  }
-  ~Dispatch() { inFlight->End(); }
-  Dispatch(const Dispatch&) = delete;
-  Dispatch& operator=(const Dispatch&) = delete;
+namespace {
 
-  std::shared_ptr<InFlight> inFlight;
-  bool inHandler = true;   // an answer given now is taken by the worker at once
-  bool abandoned = false;  // the handler threw; an answer it gives later is dropped
-  std::optional<HttpResponse> immediate;
-};
+template <class Stream>
+class Connection final : public Answerable,
+                         public std::enable_shared_from_this<Connection<Stream>> {
+ public:
+  static constexpr bool kTls = !std::is_same_v<Stream, beast::tcp_stream>;
 
-struct HttpServer::Worker {
-  int epollFd = -1;
-  std::shared_ptr<Mailbox> mailbox = std::make_shared<Mailbox>();
-  std::thread thread;
-  std::unordered_map<int, std::unique_ptr<Connection>> connections;
-  // Its connections, counted when handed to it, so that the next one goes to the least busy.
-  std::atomic<std::size_t> load{0};
-  // Connections another worker accepted for this one: socket and client address.
-  std::mutex inboxMutex;
-  std::vector<std::pair<int, std::string>> inbox;
+  Connection(HttpServer::Impl& server, Stream stream, std::unique_ptr<ConnectionLimits::Slot> slot)
+      : server_(server),
+        stream_(std::move(stream)),
+        slot_(std::move(slot)),
+        buffer_(server.options.limits.maxHeaderBytes + server.options.limits.maxBodyBytes + 8192),
+        reader_(server.options.limits) {}
 
-  std::uint64_t nextId = 0;
-
-  ~Worker() {
-    connections.clear();
-    for (const auto& [fd, peer] : inbox) ::close(fd);
-    if (epollFd >= 0) ::close(epollFd);
+  void Start() {
+    // A new connection has the request deadline to bring its first request, not the idle
+    // time of a connection that has already been served.
+    Tcp().expires_after(server_.options.requestTimeout);
+    if constexpr (kTls) {
+      stream_.async_handshake(
+          net::ssl::stream_base::server,
+          [self = this->shared_from_this()](const boost::system::error_code& e) {
+            if (e) return self->Close();
+            self->ReadHead();
+          });
+    } else {
+      ReadHead();
+    }
   }
 
-  void Wake() { mailbox->Wake(); }
+  void Deliver(HttpResponse response) override {
+    net::post(Tcp().get_executor(),
+              [self = this->shared_from_this(), response = std::move(response)]() mutable {
+                self->Write(std::move(response));
+              });
+  }
+
+ private:
+  beast::tcp_stream& Tcp() { return beast::get_lowest_layer(stream_); }
+
+  // Between requests: the idle time until the next one's first byte, then its deadline.
+  void AwaitNext() {
+    reader_.Reset();
+    if (buffer_.size() > 0) {  // pipelined: already here
+      Tcp().expires_after(server_.options.requestTimeout);
+      return ReadHead();
+    }
+    Tcp().expires_after(server_.options.idleTimeout);
+    stream_.async_read_some(
+        buffer_.prepare(4096),
+        [self = this->shared_from_this()](const boost::system::error_code& e, std::size_t n) {
+          self->buffer_.commit(n);
+          if (e) return self->Close();
+          self->Tcp().expires_after(self->server_.options.requestTimeout);
+          self->ReadHead();
+        });
+  }
+
+  void ReadHead() {
+    http::async_read_header(stream_, buffer_, reader_.parser(),
+                            [self = this->shared_from_this()](const boost::system::error_code& e,
+                                                              std::size_t) { self->OnHead(e); });
+  }
+
+  void OnHead(const boost::system::error_code& error) {
+    if (error) return Failed(error);
+    if (const int status = reader_.CheckHead()) return Refuse(status);
+    if (reader_.parser().is_done()) return Dispatch(reader_.Take(Peer()));
+    if (!reader_.WantsContinue()) return ReadBody();
+    continue_.version(11);
+    continue_.result(http::status::continue_);
+    http::async_write(
+        stream_, continue_,
+        [self = this->shared_from_this()](const boost::system::error_code& e, std::size_t) {
+          if (e) return self->Close();
+          self->ReadBody();
+        });
+  }
+
+  void ReadBody() {
+    http::async_read(
+        stream_, buffer_, reader_.parser(),
+        [self = this->shared_from_this()](const boost::system::error_code& e, std::size_t) {
+          if (e) return self->Failed(e);
+          self->Dispatch(self->reader_.Take(self->Peer()));
+        });
+  }
+
+  void Failed(const boost::system::error_code& error) {
+    const auto data = buffer_.data();
+    const int status = HttpRequestReader::StatusOf(
+        error, std::string_view(static_cast<const char*>(data.data()), data.size()));
+    if (status == 0) return Close();
+    Refuse(status);
+  }
+
+  // The handler still sees the request (for its log and its error body); the status is ours.
+  void Refuse(int status) {
+    refusal_ = status;
+    Dispatch(reader_.Refused(status, Peer()));
+  }
+
+  void Dispatch(HttpRequest request) {
+    Tcp().expires_never();  // the handler takes its time; the answer's write has its own
+    keepAlive_ = request.keepAlive && refusal_ == 0;
+    head_ = request.method == "HEAD";
+    auto slot = std::make_shared<AnswerSlot>(this->shared_from_this(), server_.inFlight);
+    HttpResponder respond = [slot](HttpResponse response) { slot->Answer(std::move(response)); };
+    slot.reset();
+    try {
+      server_.handler(std::move(request), std::move(respond));
+    } catch (const std::exception& e) {
+      logging::Log::Error(std::string("HTTP handler failed: ") + e.what());
+    }
+  }
+
+  void Write(HttpResponse answer) {
+    if (refusal_) {
+      answer.status = refusal_;
+      answer.close = true;
+    }
+    const bool keepAlive = keepAlive_ && !answer.close && !server_.stopping.load();
+    response_.emplace();
+    auto& r = *response_;
+    r.version(11);
+    r.result(static_cast<unsigned>(answer.status));
+    if (answer.status != 204) r.set(http::field::content_type, answer.contentType);
+    r.set(http::field::cache_control, "no-store");
+    r.set("X-Content-Type-Options", "nosniff");
+    for (const auto& [name, value] : answer.headers) r.insert(name, value);
+    r.set(http::field::connection, keepAlive ? "keep-alive" : "close");
+    if (head_) {
+      r.content_length(answer.body.size());  // what a GET would send; the body stays here
+    } else if (answer.status != 204) {
+      r.body() = std::move(answer.body);
+      r.prepare_payload();
+    }
+    Tcp().expires_after(server_.options.writeTimeout);
+    http::async_write(stream_, r,
+                      [self = this->shared_from_this(), keepAlive](
+                          const boost::system::error_code& e, std::size_t) {
+                        self->response_.reset();
+                        if (e) return self->Close();
+                        if (!keepAlive) return self->Finish();
+                        self->AwaitNext();
+                      });
+  }
+
+  // After the last answer: a TLS goodbye, then the socket closes.
+  void Finish() {
+    if constexpr (kTls) {
+      Tcp().expires_after(std::chrono::seconds(1));
+      stream_.async_shutdown(
+          [self = this->shared_from_this()](const boost::system::error_code&) { self->Close(); });
+    } else {
+      boost::system::error_code ignored;
+      Tcp().socket().shutdown(tcp::socket::shutdown_send, ignored);
+      Close();
+    }
+  }
+
+  void Close() {
+    boost::system::error_code ignored;
+    Tcp().socket().close(ignored);
+  }
+
+  const std::string& Peer() const { return slot_->address(); }
+
+  HttpServer::Impl& server_;
+  Stream stream_;
+  std::unique_ptr<ConnectionLimits::Slot> slot_;
+  beast::flat_buffer buffer_;
+  HttpRequestReader reader_;
+  http::response<http::empty_body> continue_;
+  std::optional<http::response<http::string_body>> response_;
+  bool keepAlive_ = true;
+  bool head_ = false;
+  int refusal_ = 0;
 };
+
+}  // namespace
+
+void HttpServer::Impl::LimitToFiles() {
+  // Every connection is a file. Past the limit, accept fails and the connection waits in
+  // the queue; the cap keeps the service short of that limit instead.
+  rlimit files{};
+  if (::getrlimit(RLIMIT_NOFILE, &files) != 0) return;
+  if (files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+    ::getrlimit(RLIMIT_NOFILE, &files);
+  }
+  if (files.rlim_cur == RLIM_INFINITY) return;
+  const std::size_t available = static_cast<std::size_t>(files.rlim_cur);
+  const std::size_t room =
+      available > 2 * kReservedFiles ? available - kReservedFiles : available / 2;
+  if (room < limits.total()) {
+    logging::Log::Warning("HTTP: the file limit of " + std::to_string(available) + " allows " +
+                          std::to_string(room) + " connections; the cap of " +
+                          std::to_string(limits.total()) + " is lowered to that");
+    limits.SetTotal(room);
+  }
+}
+
+void HttpServer::Impl::Accept() {
+  acceptor.async_accept(net::make_strand(loop),
+                        [this](const boost::system::error_code& e, tcp::socket socket) {
+                          OnAccept(e, std::move(socket));
+                        });
+}
+
+void HttpServer::Impl::OnAccept(const boost::system::error_code& error, tcp::socket socket) {
+  if (stopping.load() || error == net::error::operation_aborted) return;
+  if (error) {
+    // Out of files or memory: the connection stays queued and the listening socket stays
+    // ready, so trying again at once would spin. Pause, and say so once in a while.
+    if (acceptFailureLog.Due())
+      logging::Log::Error("HTTP: cannot accept connections (" + error.message() + "); pausing");
+    acceptPause.expires_after(kAcceptPause);
+    acceptPause.async_wait([this](const boost::system::error_code& e) {
+      if (!e) Accept();
+    });
+    return;
+  }
+  boost::system::error_code ignored;
+  const auto remote = socket.remote_endpoint(ignored);
+  std::unique_ptr<ConnectionLimits::Slot> slot;
+  switch (limits.Admit(remote.address().to_string(ignored), slot)) {
+    case ConnectionLimits::Verdict::Admitted: break;
+    case ConnectionLimits::Verdict::TooMany:
+      if (capLog.Due())
+        logging::Log::Warning("HTTP: " + std::to_string(limits.total()) +
+                              " connections open, the most allowed; closing new ones");
+      socket.close(ignored);
+      return Accept();
+    case ConnectionLimits::Verdict::TooManyFromAddress:
+      if (addressCapLog.Due())
+        logging::Log::Warning("HTTP: client " + remote.address().to_string(ignored) + " holds " +
+                              std::to_string(limits.perAddress()) +
+                              " connections, the most one address may; closing its new ones");
+      socket.close(ignored);
+      return Accept();
+  }
+  socket.set_option(tcp::no_delay(true), ignored);
+  if (tls) {
+    std::make_shared<Connection<beast::ssl_stream<beast::tcp_stream>>>(
+        *this, beast::ssl_stream<beast::tcp_stream>(beast::tcp_stream(std::move(socket)), *tls),
+        std::move(slot))
+        ->Start();
+  } else {
+    std::make_shared<Connection<beast::tcp_stream>>(*this, beast::tcp_stream(std::move(socket)),
+                                                    std::move(slot))
+        ->Start();
+  }
+  Accept();
+}
 
 HttpServer::HttpServer(HttpServerOptions options, HttpHandler handler)
     : HttpServer(std::move(options),
@@ -203,386 +414,67 @@ HttpServer::HttpServer(HttpServerOptions options, HttpHandler handler)
                  }) {}
 
 HttpServer::HttpServer(HttpServerOptions options, HttpAsyncHandler handler)
-    : options_(std::move(options)),
-      handler_(std::move(handler)),
-      inFlight_(std::make_shared<InFlight>()) {}
+    : impl_(std::make_unique<Impl>(std::move(options), std::move(handler))) {}
 
 HttpServer::~HttpServer() {
   Stop();
 }
 
-bool HttpServer::Start(std::string& error) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
-  addrinfo* found = nullptr;
-  const std::string port = std::to_string(options_.port);
-  const int gai = ::getaddrinfo(options_.host.empty() ? nullptr : options_.host.c_str(),
-                                port.c_str(), &hints, &found);
-  if (gai != 0) {
-    error = "cannot resolve " + options_.host + ": " + gai_strerror(gai);
-    return false;
-  }
-  for (addrinfo* a = found; a; a = a->ai_next) {
-    const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) continue;
-    const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (::bind(fd, a->ai_addr, a->ai_addrlen) == 0 && ::listen(fd, 4096) == 0) {
-      listenFd_ = fd;
-      break;
-    }
-    error =
-        std::string("cannot listen on ") + options_.host + ":" + port + ": " + std::strerror(errno);
-    ::close(fd);
-  }
-  ::freeaddrinfo(found);
-  if (listenFd_ < 0) {
-    if (error.empty()) error = "cannot listen on " + options_.host + ":" + port;
-    return false;
-  }
-  sockaddr_storage bound{};
-  socklen_t length = sizeof bound;
-  ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&bound), &length);
-  boundPort_ =
-      ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
-                                        : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+std::uint16_t HttpServer::BoundPort() const {
+  return impl_->boundPort;
+}
+std::size_t HttpServer::MaxConnections() const {
+  return impl_->limits.total();
+}
 
-  const int threads = std::max(1, options_.threads);
-  for (int i = 0; i < threads; ++i) {
-    auto worker = std::make_unique<Worker>();
-    worker->epollFd = ::epoll_create1(EPOLL_CLOEXEC);
-    worker->mailbox->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    epoll_event ev{};
-    ev.events = EPOLLIN | EPOLLEXCLUSIVE;
-    ev.data.fd = listenFd_;
-    ::epoll_ctl(worker->epollFd, EPOLL_CTL_ADD, listenFd_, &ev);
-    epoll_event wake{};
-    wake.events = EPOLLIN;
-    wake.data.fd = worker->mailbox->wakeFd;
-    ::epoll_ctl(worker->epollFd, EPOLL_CTL_ADD, worker->mailbox->wakeFd, &wake);
-    workers_.push_back(std::move(worker));
+bool HttpServer::Start(std::string& error) {
+  Impl& s = *impl_;
+  const std::string port = std::to_string(s.options.port);
+  boost::system::error_code e;
+  tcp::resolver resolver(s.loop);
+  const auto found = resolver.resolve(s.options.host, port,
+                                      tcp::resolver::passive | tcp::resolver::numeric_service, e);
+  if (e) {
+    error = "cannot resolve " + s.options.host + ": " + e.message();
+    return false;
   }
-  for (auto& worker : workers_) {
-    Worker* w = worker.get();
-    w->thread = std::thread([this, w] { Run(*w); });
+  for (const auto& entry : found) {
+    s.acceptor.open(entry.endpoint().protocol(), e);
+    if (!e) s.acceptor.set_option(tcp::acceptor::reuse_address(true), e);
+    if (!e) s.acceptor.bind(entry.endpoint(), e);
+    if (!e) s.acceptor.listen(4096, e);
+    if (!e) break;
+    error = "cannot listen on " + s.options.host + ":" + port + ": " + e.message();
+    boost::system::error_code ignored;
+    s.acceptor.close(ignored);
   }
+  if (!s.acceptor.is_open()) {
+    if (error.empty()) error = "cannot listen on " + s.options.host + ":" + port;
+    return false;
+  }
+  error.clear();
+  s.boundPort = s.acceptor.local_endpoint(e).port();
+  if (s.options.tls) {
+    SSL_CTX_up_ref(s.options.tls);  // the context frees its handle, and the caller keeps theirs
+    s.tls.emplace(s.options.tls);
+  }
+  s.LimitToFiles();
+  s.Accept();
+  const int threads = std::max(1, s.options.threads);
+  for (int i = 0; i < threads; ++i) s.threads.emplace_back([&s] { s.loop.run(); });
   return true;
 }
 
 void HttpServer::Stop() {
-  if (stopping_.exchange(true)) return;
-  for (auto& worker : workers_) worker->Wake();
-  for (auto& worker : workers_)
-    if (worker->thread.joinable()) worker->thread.join();
-  workers_.clear();
-  if (listenFd_ >= 0) ::close(listenFd_);
-  listenFd_ = -1;
+  Impl& s = *impl_;
+  if (s.stopping.exchange(true)) return;
+  s.loop.stop();
+  for (auto& thread : s.threads) thread.join();
+  s.threads.clear();
+  boost::system::error_code ignored;
+  s.acceptor.close(ignored);
   // Their answers go nowhere now, but the handler may still be writing them.
-  inFlight_->WaitIdle();
-}
-
-void HttpServer::Run(Worker& w) {
-  const HttpLimits limits = options_.limits;
-  // Room for one whole request, and a little of the next when a client pipelines.
-  const std::size_t inputCap = limits.maxHeaderBytes + limits.maxBodyBytes + 4096;
-
-  auto close = [&](Connection& c) {
-    const int fd = c.fd;
-    ::epoll_ctl(w.epollFd, EPOLL_CTL_DEL, fd, nullptr);
-    connections_.fetch_sub(1);
-    w.load.fetch_sub(1);
-    w.connections.erase(fd);  // destroys c
-  };
-
-  auto updateInterest = [&](Connection& c) {
-    std::uint32_t wanted;
-    if (c.awaiting && c.out.empty()) {
-      wanted = 0;  // nothing is read until the answer is out (errors still arrive)
-    } else if (c.ssl && !c.handshakeDone) {
-      wanted = c.want == Want::Write ? EPOLLOUT : EPOLLIN;
-    } else if (!c.out.empty()) {
-      wanted = (c.ssl && c.want == Want::Read) ? EPOLLIN : EPOLLOUT;
-    } else {
-      wanted = (c.ssl && c.want == Want::Write) ? EPOLLOUT : EPOLLIN;
-    }
-    if (wanted == c.interest) return;
-    epoll_event ev{};
-    ev.events = wanted;
-    ev.data.fd = c.fd;
-    ::epoll_ctl(w.epollFd, EPOLL_CTL_MOD, c.fd, &ev);
-    c.interest = wanted;
-  };
-
-  auto take = [&](Connection& c, bool requestKeepAlive, HttpResponse response) {
-    c.awaiting = false;
-    const bool keepAlive = requestKeepAlive && !response.close && !stopping_.load();
-    c.out += SerializeResponse(response, keepAlive);
-    if (!keepAlive) c.closeAfterWrite = true;
-  };
-
-  // Hands every complete request in the buffer to the handler, in order, one at a time: the
-  // next waits until the answer to this one is in.
-  auto processBuffered = [&](Connection& c) {
-    while (!c.closeAfterWrite && !c.awaiting && !c.in.empty()) {
-      HttpRequest request;
-      std::size_t consumed = 0;
-      const auto result = c.parser.Parse(c.in, request, consumed);
-      if (result == HttpRequestParser::Result::NeedMore) {
-        if (!c.requestStarted) {
-          c.requestStarted = true;
-          c.deadline = Clock::now() + options_.requestTimeout;
-        }
-        if (c.parser.WantsContinue() && !c.continueSent) {
-          c.out += "HTTP/1.1 100 Continue\r\n\r\n";
-          c.continueSent = true;
-        }
-        return;
-      }
-      if (result == HttpRequestParser::Result::Error) {
-        HttpResponse response;
-        response.status = c.parser.ErrorStatus();
-        response.body = ErrorBody(4);
-        response.close = true;
-        c.out += SerializeResponse(response, false);
-        c.closeAfterWrite = true;
-        c.in.clear();
-        return;
-      }
-      c.in.erase(0, consumed);
-      c.requestStarted = false;
-      c.continueSent = false;
-      request.peer = c.peer;
-      const bool keepAlive = request.keepAlive;
-      c.awaiting = true;
-      auto dispatch = std::make_shared<Dispatch>(inFlight_);
-      HttpResponder respond = [mailbox = w.mailbox, dispatch, fd = c.fd, id = c.id,
-                               keepAlive](HttpResponse response) {
-        bool wake = false;
-        {
-          std::lock_guard lock(mailbox->mutex);
-          if (dispatch->inHandler) {
-            dispatch->immediate = std::move(response);
-          } else if (!dispatch->abandoned) {
-            mailbox->answers.push_back(Answer{fd, id, keepAlive, std::move(response)});
-            wake = true;
-          }
-        }
-        if (wake) mailbox->Wake();
-      };
-      bool threw = false;
-      try {
-        handler_(std::move(request), std::move(respond));
-      } catch (const std::exception& e) {
-        logging::Log::Error(std::string("HTTP handler failed: ") + e.what());
-        threw = true;
-      }
-      std::optional<HttpResponse> immediate;
-      {
-        std::lock_guard lock(w.mailbox->mutex);
-        dispatch->inHandler = false;
-        immediate = std::move(dispatch->immediate);
-        if (threw && !immediate) dispatch->abandoned = true;
-      }
-      if (threw && !immediate) {
-        // Assume it will not answer; if it does all the same, the answer is dropped.
-        HttpResponse failed;
-        failed.status = 500;
-        failed.body = ErrorBody(1);
-        immediate = std::move(failed);
-      }
-      if (immediate) take(c, keepAlive, std::move(*immediate));
-    }
-  };
-
-  std::function<void(Connection&)> flush;
-  auto service = [&](Connection& c) {
-    if (c.ssl && !c.handshakeDone) {
-      const int r = SSL_accept(c.ssl);
-      if (r != 1) {
-        if (SslResult(c, r) == Io::Closed) return close(c);
-        return updateInterest(c);
-      }
-      c.handshakeDone = true;
-      c.want = Want::Read;
-      c.deadline = Clock::now() + options_.idleTimeout;
-    }
-    if (!c.out.empty()) {
-      const Io r = WritePending(c);
-      if (r == Io::Closed) return close(c);
-      if (r == Io::WouldBlock) return updateInterest(c);
-    }
-    if (c.closeAfterWrite && !c.awaiting) return close(c);
-    if (c.awaiting) return updateInterest(c);
-
-    bool peerClosed = false;
-    for (int round = 0; round < 16; ++round) {
-      const Io r = ReadAvailable(c, inputCap);
-      const std::size_t before = c.in.size();
-      processBuffered(c);
-      if (r == Io::Closed) {
-        peerClosed = true;
-        break;
-      }
-      if (r == Io::WouldBlock || c.closeAfterWrite || c.awaiting || !c.out.empty() ||
-          c.in.size() >= before)
-        break;
-    }
-    // A peer that stopped sending still gets the answer it waits for.
-    if (peerClosed && !c.awaiting) c.closeAfterWrite = true;
-    flush(c);
-  };
-
-  // After processing: send what is ready, close or wait for the next request.
-  flush = [&](Connection& c) {
-    if (!c.out.empty()) {
-      c.deadline = Clock::now() + options_.writeTimeout;
-      const Io r = WritePending(c);
-      if (r == Io::Closed) return close(c);
-      if (r == Io::WouldBlock) return updateInterest(c);
-    }
-    if (c.closeAfterWrite && !c.awaiting) return close(c);
-    if (!c.requestStarted) c.deadline = Clock::now() + options_.idleTimeout;
-    updateInterest(c);
-  };
-
-  // Answers given later, from the mailbox; each lets its connection go on with the next.
-  auto deliverAnswers = [&] {
-    std::vector<Answer> answers;
-    {
-      std::lock_guard lock(w.mailbox->mutex);
-      answers.swap(w.mailbox->answers);
-    }
-    for (Answer& a : answers) {
-      const auto it = w.connections.find(a.fd);
-      if (it == w.connections.end() || it->second->id != a.id || !it->second->awaiting) continue;
-      Connection& c = *it->second;
-      take(c, a.keepAlive, std::move(a.response));
-      processBuffered(c);
-      flush(c);
-    }
-  };
-
-  auto adopt = [&](int fd, std::string peer) {
-    auto c = std::make_unique<Connection>(limits);
-    c->fd = fd;
-    c->id = ++w.nextId;
-    c->peer = std::move(peer);
-    bool ok = true;
-    if (options_.tls) {
-      c->ssl = SSL_new(options_.tls);
-      ok = c->ssl != nullptr;
-      if (ok) {
-        SSL_set_fd(c->ssl, fd);
-        SSL_set_accept_state(c->ssl);
-      }
-      c->deadline = Clock::now() + options_.requestTimeout;
-    } else {
-      c->deadline = Clock::now() + options_.idleTimeout;
-    }
-    epoll_event ev{};
-    ev.events = EPOLLIN;
-    ev.data.fd = fd;
-    c->interest = EPOLLIN;
-    if (!ok || ::epoll_ctl(w.epollFd, EPOLL_CTL_ADD, fd, &ev) != 0) {
-      w.load.fetch_sub(1);
-      return;  // c closes the socket
-    }
-    connections_.fetch_add(1);
-    w.connections.emplace(fd, std::move(c));
-  };
-
-  // A worker's requests are answered one after the other, so a connection waits for the
-  // others of its worker. One worker taking every connection of a burst would leave the
-  // others idle; each new one goes to the worker with the fewest instead.
-  auto acceptAll = [&] {
-    for (;;) {
-      sockaddr_storage address{};
-      socklen_t length = sizeof address;
-      const int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&address), &length,
-                               SOCK_NONBLOCK | SOCK_CLOEXEC);
-      if (fd < 0) {
-        if (errno == EINTR) continue;
-        if (errno == EMFILE || errno == ENFILE)
-          logging::Log::Error("HTTP: out of file descriptors; not accepting for now");
-        return;
-      }
-      if (connections_.load() >= options_.maxConnections) {
-        ::close(fd);
-        continue;
-      }
-      const int on = 1;
-      ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-      char text[INET6_ADDRSTRLEN] = "";
-      if (address.ss_family == AF_INET)
-        ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&address)->sin_addr, text,
-                    sizeof text);
-      else if (address.ss_family == AF_INET6)
-        ::inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&address)->sin6_addr, text,
-                    sizeof text);
-      Worker* target = &w;
-      for (const auto& other : workers_)
-        if (other->load.load() < target->load.load()) target = other.get();
-      target->load.fetch_add(1);
-      if (target == &w) {
-        adopt(fd, text);
-      } else {
-        {
-          std::lock_guard lock(target->inboxMutex);
-          target->inbox.emplace_back(fd, text);
-        }
-        target->Wake();
-      }
-    }
-  };
-
-  auto adoptHandedOver = [&] {
-    std::uint64_t count = 0;
-    [[maybe_unused]] ssize_t n = ::read(w.mailbox->wakeFd, &count, sizeof count);
-    std::vector<std::pair<int, std::string>> handed;
-    {
-      std::lock_guard lock(w.inboxMutex);
-      handed.swap(w.inbox);
-    }
-    for (auto& [fd, peer] : handed) adopt(fd, std::move(peer));
-  };
-
-  std::vector<epoll_event> events(256);
-  Clock::time_point nextSweep = Clock::now() + std::chrono::milliseconds(250);
-  while (!stopping_.load()) {
-    const int n = ::epoll_wait(w.epollFd, events.data(), static_cast<int>(events.size()), 250);
-    for (int i = 0; i < n; ++i) {
-      const int fd = events[i].data.fd;
-      if (fd == listenFd_) {
-        acceptAll();
-      } else if (fd == w.mailbox->wakeFd) {
-        adoptHandedOver();  // or Stop() asked, which the loop condition sees
-        deliverAnswers();
-      } else if (auto it = w.connections.find(fd); it != w.connections.end()) {
-        Connection& c = *it->second;
-        if ((events[i].events & (EPOLLERR | EPOLLHUP)) && !(events[i].events & EPOLLIN)) {
-          close(c);
-        } else {
-          service(c);
-        }
-      }
-    }
-    const auto now = Clock::now();
-    if (now >= nextSweep) {
-      nextSweep = now + std::chrono::milliseconds(250);
-      std::vector<int> expired;
-      for (const auto& [fd, c] : w.connections)
-        if (!c->awaiting && c->deadline <= now) expired.push_back(fd);
-      for (int fd : expired) close(*w.connections.at(fd));
-    }
-  }
-  for (auto& [fd, c] : w.connections) {
-    ::epoll_ctl(w.epollFd, EPOLL_CTL_DEL, fd, nullptr);
-    connections_.fetch_sub(1);
-    w.load.fetch_sub(1);
-  }
-  w.connections.clear();
+  s.inFlight->WaitIdle();
 }
 
 }  // namespace server

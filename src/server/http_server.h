@@ -1,15 +1,13 @@
-// The service's HTTP/1.1 front: worker threads each running an epoll loop over non-blocking
-// sockets, keep-alive, optional TLS, and deadlines so that slow or broken clients let go.
+// The service's HTTP/1.1 front on the HTTP library's streams: a pool of threads over one
+// event loop, keep-alive, optional TLS, and limits and deadlines so that slow, broken or
+// greedy clients let go of what they hold.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "server/http_message.h"
 
@@ -22,18 +20,21 @@ struct HttpServerOptions {
   std::uint16_t port = 8080;  // 0 picks a free port; BoundPort() tells which
   int threads = 4;
   HttpLimits limits;
-  // A request must arrive whole within this time of its first byte.
+  // A new connection must bring its request (and finish its TLS handshake) within this
+  // time; so must any request from its first byte on.
   std::chrono::milliseconds requestTimeout{10000};
   std::chrono::milliseconds idleTimeout{30000};   // keep-alive connection with nothing to do
   std::chrono::milliseconds writeTimeout{10000};  // an answer must be taken within this time
-  std::size_t maxConnections = 10000;
+  std::size_t maxConnections = 10000;             // lowered at Start to what the file limit allows
+  std::size_t maxConnectionsPerAddress = 256;
   SSL_CTX* tls = nullptr;  // not owned; set for https
 };
 
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
-// Called once per request; answers by calling the responder exactly once, from any thread,
-// before or after it returns. The connection's next request waits for that answer, the
-// worker's other connections do not.
+// Called once per request (refused ones included, see HttpRequest::refusal); answers by
+// calling the responder once, from any thread, before or after it returns. The
+// connection's next request waits for that answer; other connections do not. A responder
+// dropped unanswered answers 500.
 using HttpResponder = std::function<void(HttpResponse)>;
 using HttpAsyncHandler = std::function<void(HttpRequest, HttpResponder)>;
 
@@ -45,26 +46,18 @@ class HttpServer {
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
 
-  // Binds and starts the workers; false with `error` filled when the address cannot be used.
+  // Binds and starts the threads; false with `error` filled when the address cannot be used.
   bool Start(std::string& error);
   // Also waits until every request given to the handler has been answered.
   void Stop();
-  std::uint16_t BoundPort() const { return boundPort_; }
+  std::uint16_t BoundPort() const;
+  // The connection cap in force once started.
+  std::size_t MaxConnections() const;
+
+  struct Impl;
 
  private:
-  struct Worker;
-  struct InFlight;
-  struct Dispatch;
-  void Run(Worker& worker);
-
-  HttpServerOptions options_;
-  HttpAsyncHandler handler_;
-  std::shared_ptr<InFlight> inFlight_;
-  int listenFd_ = -1;
-  std::uint16_t boundPort_ = 0;
-  std::atomic<bool> stopping_{false};
-  std::atomic<std::size_t> connections_{0};
-  std::vector<std::unique_ptr<Worker>> workers_;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace server

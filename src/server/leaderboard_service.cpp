@@ -103,6 +103,12 @@ void LeaderboardService::HandleAsync(const HttpRequest& request, Responder respo
     respond(std::move(response));
   };
   Outcome outcome;
+  if (request.refusal) {  // not HTTP we take; logged like any other
+    outcome.errorcode = wire::kInvalidRequest;
+    HttpResponse response = Error(wire::kInvalidRequest, request.refusal);
+    response.close = true;
+    return finish(outcome, std::move(response));
+  }
   if (request.method == "OPTIONS" && origin) {
     // A browser asking whether its page may call us.
     outcome.operation = "preflight";
@@ -189,9 +195,7 @@ HttpResponse LeaderboardService::RemoteConfig(const HttpRequest& request, Outcom
     return Error(wire::kInvalidCredentials, 403);
   }
   outcome.game = game->name;
-  HttpResponse response = Json(200, options_.remoteConfig);
-  if (request.method == "HEAD") response.body.clear();
-  return response;
+  return Json(200, options_.remoteConfig);
 }
 
 void LeaderboardService::Leaderboard(const HttpRequest& request, Outcome outcome, Finish finish) {

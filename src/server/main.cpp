@@ -166,6 +166,8 @@ int main(int argc, char** argv) {
   httpOptions.port = o.port;
   httpOptions.threads = threads;
   httpOptions.limits.maxBodyBytes = o.maxBodyBytes;
+  httpOptions.maxConnections = o.maxConnections;
+  httpOptions.maxConnectionsPerAddress = o.maxConnectionsPerAddress;
   httpOptions.tls = tls.get();
   // A save is answered when the storage has it, without holding up the worker meanwhile.
   server::HttpServer http(httpOptions,

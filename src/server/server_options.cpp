@@ -51,6 +51,10 @@ const char* ServerUsage() {
          "  --rate-burst N          requests a client may send at once (default 100)\n"
          "  --count-cache-ms N      reuse a list's total for this long (default 1000; 0 = off)\n"
          "  --max-body BYTES        largest request body (default 65536)\n"
+         "  --max-connections N     connections open at once (default 10000; fewer if the\n"
+         "                          file limit allows fewer)\n"
+         "  --max-connections-per-address N\n"
+         "                          connections one client address may hold (default 256)\n"
          "  --sqlite-sync MODE      full (default): every SQLite commit reaches the disk before\n"
          "                          the answer; normal: survives the process, not power loss\n"
          "  --ready-file FILE       write the bound port here once listening\n"
@@ -106,7 +110,8 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
     } else if (a == "--log-file") {
       if (!value(o.logFile)) return std::nullopt;
     } else if (a == "--threads" || a == "--rate-limit" || a == "--rate-burst" ||
-               a == "--count-cache-ms" || a == "--max-body") {
+               a == "--count-cache-ms" || a == "--max-body" || a == "--max-connections" ||
+               a == "--max-connections-per-address") {
       if (!value(v)) return std::nullopt;
       bool ok = false;
       if (a == "--threads") ok = ParseNumber(v, o.threads) && o.threads >= 0 && o.threads <= 256;
@@ -114,6 +119,9 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       if (a == "--rate-burst") ok = ParseNumber(v, o.rateBurst) && o.rateBurst >= 1;
       if (a == "--count-cache-ms") ok = ParseNumber(v, o.countCacheMs) && o.countCacheMs >= 0;
       if (a == "--max-body") ok = ParseNumber(v, o.maxBodyBytes) && o.maxBodyBytes >= 1024;
+      if (a == "--max-connections") ok = ParseNumber(v, o.maxConnections) && o.maxConnections >= 1;
+      if (a == "--max-connections-per-address")
+        ok = ParseNumber(v, o.maxConnectionsPerAddress) && o.maxConnectionsPerAddress >= 1;
       if (!ok) {
         error = "bad value for " + a + ": " + v;
         return std::nullopt;

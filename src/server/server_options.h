@@ -27,6 +27,8 @@ struct ServerOptions {
   double rateBurst = 100;
   long countCacheMs = 1000;
   std::size_t maxBodyBytes = 64 * 1024;
+  std::size_t maxConnections = 10000;
+  std::size_t maxConnectionsPerAddress = 256;
   bool sqliteFullSync = true;  // --sqlite-sync normal: commits may be lost on power loss
   bool requestLog = true;
   bool help = false;

@@ -309,6 +309,27 @@ TEST_P(EndToEnd, AnsweredSavesSurviveTheServiceBeingKilled) {
   }
 }
 
+// Clients that send the head of a save before its body lose nothing.
+TEST_P(EndToEnd, SavesWhoseBodyFollowsTheHeadAreStored) {
+  using Sending = testing_support::RawClient::Sending;
+  testing_support::RawClient client(service->port());
+  int n = 0;
+  for (const Sending sending : {Sending::AwaitingContinue, Sending::HeadThenBody}) {
+    const std::string id = "split-" + std::to_string(++n);
+    const wire::Map record{
+        {"playername", "Split"}, {"playerid", id}, {"points", 7}, {"table", "highscores"}};
+    const auto saved =
+        client.Post(publicKey, testing_support::SignedForm(record, publicKey, privateKey, "save"),
+                    "/v1", sending);
+    ASSERT_EQ(saved.status, 200) << saved.body;
+    EXPECT_NE(saved.body.find("\"success\":true"), std::string::npos) << saved.body;
+    const wire::Map query{{"table", "highscores"}, {"playerid", id}};
+    const auto listed =
+        client.Post(publicKey, testing_support::SignedForm(query, publicKey, privateKey, "list"));
+    EXPECT_EQ(nlohmann::json::parse(listed.body)["numscores"], 1) << id;
+  }
+}
+
 // The operator's counts read what the game's batches stored, on either database.
 TEST_P(EndToEnd, AnalyticsBatchesAreCountedByTheOperatorsCommand) {
   testing_support::RawClient client(service->port());

@@ -71,7 +71,8 @@ class HttpServerTest : public ::testing::Test {
     http = std::make_unique<server::HttpServer>(o, [](const server::HttpRequest& r) {
       server::HttpResponse response;
       response.contentType = "text/plain";
-      response.body = r.method + " " + r.path + " " + r.query + " [" + r.body + "]";
+      response.body = r.refusal ? "refused " + std::to_string(r.refusal) + " " + r.method
+                                : r.method + " " + r.path + " " + r.query + " [" + r.body + "]";
       return response;
     });
     std::string error;
@@ -129,6 +130,9 @@ TEST_F(HttpServerTest, RefusesMalformedAndOversizedRequestsThenCloses) {
       {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", "501"},
       {"POST / HTTP/1.1\r\nContent-Length: 999999\r\n\r\n", "413"},
       {"GET /" + std::string(4096, 'a') + " HTTP/1.1\r\n\r\n", "431"},
+      {"GET / HTTP/1.1\r\nExpect: something\r\n\r\n", "417"},
+      {"GET / HTTP/1.1\nHost: x\n\n", "400"},  // bare line feeds
+      {"POST / HTTP/1.1\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n", "400"},
   };
   for (const auto& [request, status] : cases) {
     Socket s(http->BoundPort());
@@ -136,23 +140,75 @@ TEST_F(HttpServerTest, RefusesMalformedAndOversizedRequestsThenCloses) {
     const std::string answer = s.Receive();
     EXPECT_EQ(answer.rfind(std::string("HTTP/1.1 ") + status, 0), 0u)
         << request.substr(0, 40) << answer;
-    EXPECT_NE(answer.find("\"errorcode\":4"), std::string::npos);
+    // The handler was told, so that it logs the request and writes the error body.
+    EXPECT_NE(answer.find(std::string("refused ") + status), std::string::npos) << answer;
     EXPECT_TRUE(s.ClosedByPeer());
   }
+}
+
+TEST_F(HttpServerTest, HeadAnswersCarryTheLengthButNoBody) {
+  Socket s(http->BoundPort());
+  s.Send("HEAD /x HTTP/1.1\r\n\r\nGET /y HTTP/1.1\r\n\r\n");
+  const std::string both = s.Receive(2);
+  const auto second = both.find("HTTP/1.1", 1);
+  ASSERT_NE(second, std::string::npos) << both;
+  const std::string head = both.substr(0, second);
+  EXPECT_NE(head.find("Content-Length: 11\r\n"), std::string::npos) << head;  // "HEAD /x  []"
+  EXPECT_EQ(head.substr(head.size() - 4), "\r\n\r\n") << head;
+  EXPECT_NE(both.find("GET /y"), std::string::npos);
 }
 
 TEST_F(HttpServerTest, LetsGoOfSlowAndIdleClients) {
   Socket slow(http->BoundPort());
   slow.Send("POST / HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc");  // never finishes
+  Socket silent(http->BoundPort());  // never sends a byte: the request deadline, not idle time
   Socket idle(http->BoundPort());
+  idle.Send("GET /first HTTP/1.1\r\n\r\n");
+  EXPECT_NE(idle.Receive().find("GET /first"), std::string::npos);
   const auto started = std::chrono::steady_clock::now();
   EXPECT_TRUE(slow.ClosedByPeer());
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1400));
-  EXPECT_TRUE(idle.ClosedByPeer());
+  EXPECT_TRUE(silent.ClosedByPeer());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
+  EXPECT_TRUE(idle.ClosedByPeer());  // served once, then idle
+  EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
   // Meanwhile the server kept answering.
   Socket fresh(http->BoundPort());
   fresh.Send("GET /ok HTTP/1.1\r\n\r\n");
   EXPECT_NE(fresh.Receive().find("GET /ok"), std::string::npos);
+}
+
+TEST(HttpServerLimits, OneAddressCannotTakeEverySlot) {
+  server::HttpServerOptions o;
+  o.port = 0;
+  o.threads = 1;
+  o.maxConnectionsPerAddress = 2;
+  server::HttpServer http(o, [](const server::HttpRequest& r) {
+    server::HttpResponse response;
+    response.body = r.path;
+    return response;
+  });
+  std::string error;
+  ASSERT_TRUE(http.Start(error)) << error;
+  Socket first(http.BoundPort());
+  auto second = std::make_unique<Socket>(http.BoundPort());
+  first.Send("GET /1 HTTP/1.1\r\n\r\n");
+  second->Send("GET /2 HTTP/1.1\r\n\r\n");
+  EXPECT_NE(first.Receive().find("/1"), std::string::npos);
+  EXPECT_NE(second->Receive().find("/2"), std::string::npos);
+  {
+    Socket third(http.BoundPort());
+    EXPECT_TRUE(third.ClosedByPeer());
+  }
+  // A place given back is free again (once the service has seen the close).
+  second.reset();
+  bool served = false;
+  for (int attempt = 0; attempt < 50 && !served; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Socket again(http.BoundPort());
+    again.Send("GET /3 HTTP/1.1\r\n\r\n");
+    served = again.Receive().find("/3") != std::string::npos;
+  }
+  EXPECT_TRUE(served);
 }
 
 server::HttpResponse Text(const std::string& body) {

@@ -259,6 +259,21 @@ TEST_F(ServiceTest, RoutesOtherPathsAndMethods) {
   EXPECT_EQ(service->Handle(r).status, 403);
 }
 
+TEST_F(ServiceTest, RequestsTheFrontRefusedAreAnsweredAndLogged) {
+  engine::LogCapture log;
+  server::HttpRequest r;
+  r.peer = "127.0.0.1";
+  r.method = "POST";
+  r.path = "/v1";
+  r.refusal = 413;
+  const auto answer = service->Handle(r);
+  EXPECT_EQ(answer.status, 413);
+  EXPECT_TRUE(answer.close);
+  EXPECT_EQ(json::parse(answer.body)["errorcode"], 4);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].text.find("\"POST /v1\" 413"), std::string::npos) << log.Lines()[0].text;
+}
+
 TEST_F(ServiceTest, RateLimitAnswers429AndSaysSoOnce) {
   server::ServiceOptions o;
   o.ratePerSecond = 1;

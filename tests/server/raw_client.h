@@ -43,20 +43,35 @@ class RawClient {
     std::string body;
   };
 
+  // How the request goes out: in one write, or its head first and the body after, as
+  // clients do that wait for "100 Continue" (or just write them separately).
+  enum class Sending { Whole, HeadThenBody, AwaitingContinue };
+
   // POST PATH?publickey=K with a form body.
-  Reply Post(const std::string& publicKey, const std::string& form,
-             const std::string& path = "/v1") {
-    const std::string request = "POST " + path + "?publickey=" + publicKey +
-                                " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                "Content-Type: application/x-www-form-urlencoded\r\n"
-                                "Content-Length: " +
-                                std::to_string(form.size()) + "\r\n\r\n" + form;
+  Reply Post(const std::string& publicKey, const std::string& form, const std::string& path = "/v1",
+             Sending sending = Sending::Whole) {
+    const std::string head =
+        "POST " + path + "?publickey=" + publicKey +
+        " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\n" +
+        (sending == Sending::AwaitingContinue ? "Expect: 100-continue\r\n" : "") +
+        "Content-Length: " + std::to_string(form.size()) + "\r\n\r\n";
     Reply reply;
     if (fd_ < 0) return reply;
-    for (std::size_t sent = 0; sent < request.size();) {
-      const ssize_t n = ::send(fd_, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) return reply;
-      sent += static_cast<std::size_t>(n);
+    if (sending == Sending::Whole) {
+      if (!SendAll(head + form)) return reply;
+    } else {
+      if (!SendAll(head)) return reply;
+      if (sending == Sending::AwaitingContinue) {
+        const std::string expected = "HTTP/1.1 100 Continue\r\n\r\n";
+        std::string interim;
+        char c;
+        while (interim.size() < expected.size() && ::recv(fd_, &c, 1, 0) == 1) interim += c;
+        if (interim != expected) return reply;
+      } else {
+        ::usleep(20000);
+      }
+      if (!SendAll(form)) return reply;
     }
     std::string in;
     char chunk[16384];
@@ -78,6 +93,15 @@ class RawClient {
   }
 
  private:
+  bool SendAll(const std::string& bytes) {
+    for (std::size_t sent = 0; sent < bytes.size();) {
+      const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      sent += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+
   int fd_ = -1;
 };
 

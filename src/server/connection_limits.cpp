@@ -1,0 +1,44 @@
+#include "server/connection_limits.h"
+
+namespace server {
+
+ConnectionLimits::Verdict ConnectionLimits::Admit(const std::string& address,
+                                                  std::unique_ptr<Slot>& slot) {
+  {
+    std::lock_guard lock(mutex_);
+    if (open_ >= total_) return Verdict::TooMany;
+    std::size_t& mine = byAddress_[address];
+    if (mine >= perAddress_) {
+      if (mine == 0) byAddress_.erase(address);
+      return Verdict::TooManyFromAddress;
+    }
+    ++mine;
+    ++open_;
+  }
+  slot = std::make_unique<Slot>(*this, address);
+  return Verdict::Admitted;
+}
+
+void ConnectionLimits::Release(const std::string& address) {
+  std::lock_guard lock(mutex_);
+  --open_;
+  const auto it = byAddress_.find(address);
+  if (it != byAddress_.end() && --it->second == 0) byAddress_.erase(it);
+}
+
+void ConnectionLimits::SetTotal(std::size_t total) {
+  std::lock_guard lock(mutex_);
+  total_ = total;
+}
+
+std::size_t ConnectionLimits::total() const {
+  std::lock_guard lock(mutex_);
+  return total_;
+}
+
+std::size_t ConnectionLimits::open() const {
+  std::lock_guard lock(mutex_);
+  return open_;
+}
+
+}  // namespace server
