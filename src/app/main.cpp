@@ -9,6 +9,7 @@
 #include "app/autoplay_jobs.h"
 #include "app/demo_scene.h"
 #include "app/options.h"
+#include "app/store_notice.h"
 #include "art/menu_art.h"
 #include "art/table_art.h"
 #include "config/remote_settings.h"
@@ -108,7 +109,8 @@ int main(int argc, char** argv) {
   else
     engine::Random::SeedFromEntropy();
 
-  engine::InstallStore(engine::SqliteStore::Open(storeFile));
+  bool storeInMemory = false;
+  engine::InstallStore(engine::SqliteStore::Open(storeFile, &storeInMemory));
   // A bet the last run left on the table without dealing it goes back to the wallet.
   VelController::VelHandJournal::ReturnUndealtStake();
   const online::LeaderboardSettings leaderboard = online::LoadLeaderboardSettings();
@@ -129,6 +131,7 @@ int main(int argc, char** argv) {
                                            : engine::AppInfo::PersistentFolder() / "tables.json";
   menu::RegisterMainMenuScene(engine, VelModel::LoadTableList(tables));
   if (options.table) PrepareTable(options);
+  if (storeInMemory) app::ShowStoreNotice(engine, storeFile.parent_path());
   // The statistics are loaded when the game starts, not at the first hand's report.
   VelModel::VelStatistics::Instance();
   // A felt of the command line becomes the player's choice, as if picked in the settings.

@@ -28,6 +28,12 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
 }
 
 // "preferences.db.corrupt-" and a UTC stamp such as 20250131T235959Z.
+bool LoggedErrorEndingWith(const LogCapture& log, const std::string& end) {
+  for (const LogLine& line : log.Lines())
+    if (line.level == LogLevel::Error && line.text.ends_with(end)) return true;
+  return false;
+}
+
 bool IsAsideName(const std::string& name) {
   const std::string prefix = "preferences.db.corrupt-";
   const std::string shape = "DDDDDDDDTDDDDDDZ";
@@ -258,6 +264,7 @@ void MakeDamagedPages(const fs::path& file) {
   ASSERT_GT(bytes.size(), 4096u * 4);
   for (std::size_t i = 4096; i < 4096 * 3; ++i) bytes[i] = static_cast<char>(0xA5);
   WriteBytes(file, bytes);
+  fs::remove(file.string() + ".lastgood");  // no copy to go back to
 }
 
 void MakeFolder(const fs::path& file) {
@@ -305,6 +312,66 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"DamagedPages", MakeDamagedPages, "integrity check failed"},
                       DamagedCase{"FolderInItsPlace", MakeFolder, "unable to open database file"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A store that was opened once (so a last good copy exists), then damaged in one way or another.
+struct RestoreCase {
+  const char* name;
+  void (*damage)(const fs::path& file);
+};
+
+void FlipBytesInSeveralPages(const fs::path& file) {
+  std::string bytes = ReadBytes(file);
+  // The first byte of a page says what kind of page it is; 0x5A is no kind at all.
+  for (std::size_t page = 1; page * 4096 < bytes.size(); page += 2) bytes[page * 4096] = 0x5A;
+  WriteBytes(file, bytes);
+}
+void Truncate(const fs::path& file) {
+  fs::resize_file(file, fs::file_size(file) / 3);
+}
+void ReplaceWithForeignDatabase(const fs::path& file) {
+  fs::remove(file);
+  MakeForeignDatabase(file);
+}
+
+class RestoreTest : public SqliteStoreTest, public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(RestoreTest, ADamagedStoreGoesBackToItsLastGoodCopy) {
+  {
+    auto store = SqliteStore::Open(file_);
+    store->SetString("uniqueuserid", "4b0c4ad2-1f7e-4c39-9a51-6a1f3e0d8b2e");
+    for (int i = 0; i < 300; ++i)
+      store->SetString("key-" + std::to_string(i), std::string(100, 'v'));
+  }
+  SqliteStore::Open(file_).reset();  // a start whose check passed keeps the copy
+  GetParam().damage(file_);
+
+  LogCapture log;
+  auto store = SqliteStore::Open(file_);
+  EXPECT_EQ(store->GetString("uniqueuserid", ""), "4b0c4ad2-1f7e-4c39-9a51-6a1f3e0d8b2e");
+  EXPECT_EQ(store->GetString("key-299", ""), std::string(100, 'v'));
+  ASSERT_EQ(SetAside().size(), 1u);
+  EXPECT_TRUE(LoggedErrorEndingWith(log, "and restored the last good copy"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, RestoreTest,
+                         ::testing::Values(RestoreCase{"FlippedBytesInSeveralPages",
+                                                       FlipBytesInSeveralPages},
+                                           RestoreCase{"Truncated", Truncate},
+                                           RestoreCase{"ForeignFile", ReplaceWithForeignDatabase},
+                                           RestoreCase{"Garbage", MakeGarbage}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStoreTest, ADamagedCopyGivesAFreshStoreAndStaysForInspection) {
+  SqliteStore::Open(file_)->SetInt("chips", 5000);
+  SqliteStore::Open(file_).reset();
+  MakeGarbage(file_.string() + ".lastgood");
+  MakeGarbage(file_);
+  LogCapture log;
+  auto store = SqliteStore::Open(file_);
+  EXPECT_FALSE(store->HasKey("chips"));
+  EXPECT_TRUE(LoggedErrorEndingWith(log, "and starting a fresh store"));
+  EXPECT_TRUE(fs::exists(file_.string() + ".lastgood"));
+}
 
 TEST_F(SqliteStoreTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {
   LogCapture log;

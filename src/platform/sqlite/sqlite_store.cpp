@@ -104,6 +104,42 @@ std::string Quoted(const std::filesystem::path& path) {
   return quoted;
 }
 
+// The copy the store goes back to when its file is damaged.
+std::filesystem::path LastGoodName(const std::filesystem::path& file) {
+  return file.string() + ".lastgood";
+}
+
+// Taken with SQLite's online backup after a start whose integrity check passed (so a consistent
+// snapshot, write-ahead log included), written beside the file and renamed into place, so that
+// a crash while copying never leaves half a copy under the copy's name.
+void SaveLastGoodCopy(sqlite3* db, const std::filesystem::path& file) {
+  const std::filesystem::path copy = LastGoodName(file);
+  const std::filesystem::path temporary = copy.string() + ".new";
+  std::error_code ec;
+  std::filesystem::remove(temporary, ec);
+  sqlite3* out = nullptr;
+  int rc =
+      sqlite3_open_v2(temporary.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc == SQLITE_OK) {
+    if (sqlite3_backup* backup = sqlite3_backup_init(out, "main", db, "main")) {
+      sqlite3_backup_step(backup, -1);
+      sqlite3_backup_finish(backup);
+    }
+    rc = sqlite3_errcode(out);
+  }
+  // A plain file of its own: no write-ahead log beside it to lose when it is renamed.
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(out, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+  const std::string why = rc == SQLITE_OK ? "" : sqlite3_errstr(rc);
+  sqlite3_close(out);
+  if (rc == SQLITE_OK) std::filesystem::rename(temporary, copy, ec);
+  if (rc != SQLITE_OK || ec) {
+    std::filesystem::remove(temporary, ec);
+    Log::Warning("Could not keep a last good copy of the store (" +
+                 (why.empty() ? ec.message() : why) + ")");
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<SqliteStore> SqliteStore::TryOpen(const std::filesystem::path& file,
@@ -172,9 +208,14 @@ std::unique_ptr<SqliteStore> SqliteStore::TryOpen(const std::filesystem::path& f
   return std::unique_ptr<SqliteStore>(new SqliteStore(db, statements));
 }
 
-std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::filesystem::path& file) {
+std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::filesystem::path& file,
+                                                 bool* inMemory) {
+  if (inMemory) *inMemory = false;
   OpenFailure failure;
-  if (auto store = TryOpen(file, failure)) return store;
+  if (auto store = TryOpen(file, failure)) {
+    SaveLastGoodCopy(store->db_, file);
+    return store;
+  }
 
   if (failure.damaged) {
     const std::filesystem::path aside = AsideName(file);
@@ -191,6 +232,13 @@ std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::filesystem::path& fi
         if (std::filesystem::exists(from, ec))
           std::filesystem::rename(from, aside.string() + suffix, ec);
       }
+      // The last good copy keeps the player's identity and progress; a fresh store only when
+      // there is no usable copy.
+      if (auto store = RestoreLastGoodCopy(file)) {
+        Log::Error("Store file " + Quoted(file) + " is damaged or unreadable (" + failure.reason +
+                   "); moved it to " + Quoted(aside) + " and restored the last good copy");
+        return store;
+      }
       Log::Error("Store file " + Quoted(file) + " is damaged or unreadable (" + failure.reason +
                  "); moved it to " + Quoted(aside) + " and starting a fresh store");
       if (auto store = TryOpen(file, failure)) return store;
@@ -198,7 +246,24 @@ std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::filesystem::path& fi
   }
   Log::Error("Cannot open store file " + Quoted(file) + " (" + failure.reason +
              "); keeping preferences in memory for this run");
+  if (inMemory) *inMemory = true;
   return std::make_unique<MemoryStore>();
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::RestoreLastGoodCopy(const std::filesystem::path& file) {
+  const std::filesystem::path copy = LastGoodName(file);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(copy, ec)) return nullptr;
+  if (!std::filesystem::copy_file(copy, file, std::filesystem::copy_options::overwrite_existing,
+                                  ec))
+    return nullptr;
+  OpenFailure failure;
+  if (auto store = TryOpen(file, failure)) return store;
+  // The copy is no good either: it stays where it is, and its copy goes.
+  std::filesystem::remove(file, ec);
+  for (const char* suffix : {"-wal", "-shm", "-journal"})
+    std::filesystem::remove(file.string() + suffix, ec);
+  return nullptr;
 }
 
 SqliteStore::~SqliteStore() {

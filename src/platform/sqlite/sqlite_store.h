@@ -15,10 +15,13 @@ namespace engine {
 
 class SqliteStore final : public KeyValueStore {
  public:
-  // Opens the store file, creating it and its folders when missing. A damaged or unreadable
-  // file is moved aside (never deleted) and a fresh one is started; when no file can be used at
-  // all, the store lives in memory for this run. Every outcome is logged; never returns null.
-  static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
+  // Opens the store file, creating it and its folders when missing. After each start whose
+  // integrity check passed, a copy is kept (file + ".lastgood"). A damaged or unreadable
+  // file is moved aside (never deleted) and the last good copy takes its place, or a fresh store
+  // when there is no usable copy; when no file can be used at all, the store lives in memory
+  // for this run, and *inMemory (when given) is set. Every outcome is logged; never returns null.
+  static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file,
+                                             bool* inMemory = nullptr);
 
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
@@ -48,6 +51,9 @@ class SqliteStore final : public KeyValueStore {
 
   static std::unique_ptr<SqliteStore> TryOpen(const std::filesystem::path& file,
                                               OpenFailure& failure);
+  // Puts the last good copy (file + ".lastgood") in the file's place and opens it; null when
+  // there is no copy or it is no good either.
+  static std::unique_ptr<SqliteStore> RestoreLastGoodCopy(const std::filesystem::path& file);
   SqliteStore(sqlite3* db, Statements statements) : db_(db), statements_(statements) {}
 
   sqlite3* db_;
