@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Formats every C++ file git knows with the repo's .clang-format; with --check, changes nothing
-# and fails (listing the files) when one is not formatted.
+# Formats every C++ file of the tree (tracked, or new and not ignored) with the repo's
+# .clang-format; with --check, changes nothing and fails (listing the files) when one is not
+# formatted.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files '*.cpp' '*.h' '*.hpp' '*.cc')
+mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h' '*.hpp' '*.cc')
 if [ "${1:-}" = "--check" ]; then
   bad=()
   for f in "${files[@]}"; do

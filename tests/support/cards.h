@@ -19,13 +19,11 @@ inline VelModel::VelCard Card(std::string_view text) {
   using VelModel::VelCardSuit;
   const std::string_view rank = text.substr(0, text.empty() ? 0 : text.size() - 1);
   const char suit = text.empty() ? '?' : text.back();
+  constexpr std::string_view kRanks[] = {"A", "2", "3",  "4", "5", "6", "7",
+                                         "8", "9", "10", "J", "Q", "K"};
   int value = 0;
-  if (rank == "A") value = 1;
-  else if (rank == "J") value = 11;
-  else if (rank == "Q") value = 12;
-  else if (rank == "K") value = 13;
-  else if (rank.size() <= 2 && !rank.empty())
-    for (const char digit : rank) value = value * 10 + (digit >= '0' && digit <= '9' ? digit - '0' : 99);
+  for (int r = 1; r <= 13; ++r)
+    if (rank == kRanks[r - 1]) value = r;
   VelCardSuit suitValue = VelCardSuit::Spades;
   switch (suit) {
     case 'S': suitValue = VelCardSuit::Spades; break;
