@@ -21,6 +21,7 @@
 #include "menu/menu_scene.h"
 #include "menu/table_list.h"
 #include "menu/theme.h"
+#include "model/best_play_chart.h"
 #include "online/leaderboard_client.h"
 #include "online/leaderboard_settings.h"
 #include "online/statistics.h"
@@ -65,11 +66,19 @@ int main(int argc, char** argv) {
   if (options.seed) online::LeaderboardClient::SetSavesAllowed(false);
   const std::filesystem::path storeFile = engine::AppInfo::PersistentFolder() / "preferences.db";
 
+  if (options.strategyTable) {
+    VelModel::BestPlay best(options.decks);
+    std::fputs(
+        VelModel::FormatBestPlayChart(VelModel::MakeBestPlayChart(best), options.decks).c_str(),
+        stdout);
+    return 0;
+  }
   const auto city = static_cast<VelModel::VelCity>(options.city);
   if (options.autoplay) {
     // A simulation: a throwaway player record, no log file, the summary on standard output.
     table::AutoplayOptions autoplay;
     autoplay.hands = *options.autoplay;
+    if (options.bestStrategy) autoplay.strategy = table::AutoplayStrategy::Best;
     autoplay.seed = options.seed ? options.seed : std::optional(engine::Random::SeedFromEntropy());
     autoplay.city = city;
     autoplay.minimumBet = options.minimumBet;

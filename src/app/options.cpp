@@ -47,8 +47,8 @@ std::optional<int> ThemeByName(const std::string& text) {
 const char* Usage() {
   return "usage: orvanta [--demo] [--headless] [--seed S] [--frames N] [--screenshot FILE.png]\n"
          "               [--tables FILE] [--table [--city C] [--min M] [--max X] [--decks D]]\n"
-         "               [--theme T] [--autoplay N [--chips C | --as-player] [--jobs J]]\n"
-         "               [--help] [--version]\n"
+         "               [--theme T] [--autoplay N [--chips C | --as-player] [--jobs J]\n"
+         "               [--strategy S]] [--strategy-table] [--help] [--version]\n"
          "  --demo             the engine's demo scene instead of the game\n"
          "  --headless         no window: run on the virtual clock\n"
          "  --seed S           seed the shared random generator (default: system entropy); a\n"
@@ -72,6 +72,10 @@ const char* Usage() {
          "  --jobs J           share the autoplay out over J processes (1 to 256), seeded from\n"
          "                     --seed, and add up their counts (default 1)\n"
          "  --as-player        the autoplay plays with the player's own chips and record\n"
+         "  --strategy S       the autoplay's play: fixed (default) or best, the best play for\n"
+         "                     the table's own rules\n"
+         "  --strategy-table   print the best first move for every two-card start against\n"
+         "                     every up card at the table's decks, and exit\n"
          "  --help             this text\n"
          "  --version          the game's version\n";
 }
@@ -175,6 +179,15 @@ Options ParseOptions(const std::vector<std::string>& args) {
         break;
       }
       o.theme = *theme;
+    } else if (a == "--strategy") {
+      if (!value(v)) break;
+      if (v != "best" && v != "fixed") {
+        o.error = "--strategy takes best or fixed, not '" + v + "'";
+        break;
+      }
+      o.bestStrategy = v == "best";
+    } else if (a == "--strategy-table") {
+      o.strategyTable = true;
     } else if (a == "--jobs") {
       if (!value(v)) break;
       if (!ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > kMostJobs) {
@@ -214,6 +227,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
   if (o.error.empty() && o.jobs > 1 && !o.autoplay) o.error = "--jobs needs --autoplay";
   if (o.error.empty() && o.jobs > 1 && o.asPlayer)
     o.error = "--as-player plays one game; drop --jobs";
+  if (o.error.empty() && o.bestStrategy && !o.autoplay) o.error = "--strategy needs --autoplay";
   if (o.error.empty() && !o.screenshot.empty() && o.frames < 0) o.frames = 60;
   return o;
 }

@@ -37,6 +37,10 @@ struct Options {
   int jobs = 1;
   // The autoplay plays with the player's own record and chips instead of a throwaway one.
   bool asPlayer = false;
+  // The autoplay plays the best play for the table's rules instead of the fixed strategy.
+  bool bestStrategy = false;
+  // Print the best first move for every start at the table's decks, and exit.
+  bool strategyTable = false;
   std::string error;  // set when the command line could not be read
 };
 

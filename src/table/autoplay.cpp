@@ -12,10 +12,12 @@
 #include "engine/log.h"
 #include "engine/memory_store.h"
 #include "engine/random.h"
+#include "model/best_play.h"
 #include "model/number_format.h"
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"
 #include "table/autoplay_strategy.h"
+#include "table/best_play_position.h"
 #include "table/dealer_controller.h"
 #include "table/game_controller.h"
 #include "table/hand_journal.h"
@@ -70,6 +72,10 @@ class AutoplayPlayer {
           static_cast<long long>(VelPlayerWallet::Standard().Cash()) + stored->stake - stored->paid;
       stakeAtDeal = stored->stakeAtDeal;
     }
+    if (options.strategy == AutoplayStrategy::Best) {
+      best = std::make_unique<VelModel::BestPlay>(options.decks);
+      best->Prepare();
+    }
   }
 
   // False once no more hand can or should be played.
@@ -81,7 +87,14 @@ class AutoplayPlayer {
       case VelGameState::WaitForPlayerBets: return Bet(*seat);
       case VelGameState::OfferInsurance:
         if (!game.PlayerActionRunning()) {
-          const bool insure = TakesInsurance(seat->Hand());
+          bool insure = false;
+          if (!best) {
+            insure = TakesInsurance(seat->Hand());
+          } else if (const auto move = BestMove()) {
+            insure = *move == VelModel::BestPlayAction::Insure;
+          } else {
+            return false;
+          }
           PressNamed(game.InsurancePanel.Get(),
                      insure ? "ButtonBuyInsurance" : "ButtonIgnoreInsurance");
           if (insure && game.BoughtInsurance()) {
@@ -91,7 +104,7 @@ class AutoplayPlayer {
         }
         break;
       case VelGameState::WaitForPlayerInput:
-        if (!game.PlayerActionRunning()) Move();
+        if (!game.PlayerActionRunning() && !Move()) return false;
         break;
       default: break;
     }
@@ -128,18 +141,44 @@ class AutoplayPlayer {
     return true;
   }
 
-  void Move() {
+  // False when the best play cannot value the table's position (the run stops and says why).
+  bool Move() {
     VelPlayerController* current = game.CurrentPlayer();
     VelController::VelDealerController* dealer = game.DealerController.Get();
-    if (!current || !dealer || dealer->Hand().IsEmpty()) return;
-    const bool canDouble = Usable(game.ButtonDoubleDown.Get());
-    const bool canSplit = Usable(game.ButtonSplit.Get());
-    switch (ChooseMove(current->Hand(), dealer->Hand().Cards().front(), canDouble, canSplit)) {
+    if (!current || !dealer || dealer->Hand().IsEmpty()) return true;
+    AutoplayMove move;
+    if (best) {
+      const auto action = BestMove();
+      if (!action) return false;
+      move = *action == VelModel::BestPlayAction::Split    ? AutoplayMove::Split
+             : *action == VelModel::BestPlayAction::Double ? AutoplayMove::Double
+             : *action == VelModel::BestPlayAction::Hit    ? AutoplayMove::Hit
+                                                           : AutoplayMove::Stand;
+    } else {
+      move = ChooseMove(current->Hand(), dealer->Hand().Cards().front(),
+                        Usable(game.ButtonDoubleDown.Get()), Usable(game.ButtonSplit.Get()));
+    }
+    switch (move) {
       case AutoplayMove::Split: Press(game.ButtonSplit.Get()); break;
       case AutoplayMove::Double: Press(game.ButtonDoubleDown.Get()); break;
       case AutoplayMove::Hit: Press(game.ButtonHit.Get()); break;
       case AutoplayMove::Stand: Press(game.ButtonStand.Get()); break;
     }
+    return true;
+  }
+
+  std::optional<VelModel::BestPlayAction> BestMove() {
+    const auto position = VelController::BestPlayPositionAt(game);
+    if (!position) {
+      summary.stopReason = "the table showed no decision to value";
+      return std::nullopt;
+    }
+    const VelModel::BestPlayAnswer answer = best->Evaluate(*position);
+    if (!answer.Ok()) {
+      summary.stopReason = "the best play could not value a position: " + answer.error;
+      return std::nullopt;
+    }
+    return answer.Best();
   }
 
   void Settled() {
@@ -195,6 +234,7 @@ class AutoplayPlayer {
   int stakeAtDeal = 0;
   int insuredThisHand = 0;
   long long framesThisHand = 0;
+  std::unique_ptr<VelModel::BestPlay> best;
 };
 
 }  // namespace
@@ -348,7 +388,20 @@ std::string FormatAutoplaySummary(const AutoplaySummary& s, const AutoplayOption
       VelModel::FormatN0(s.totalStaked).c_str(), VelModel::FormatN0(s.totalReturned).c_str(),
       s.returnPerHand, s.returnPerHand - s.returnInterval, s.returnPerHand + s.returnInterval,
       s.chipsPerHand, s.handsPerSecond, s.seconds, s.frames);
-  return buffer;
+  std::string text = buffer;
+  if (o.strategy == AutoplayStrategy::Best) {
+    // The engine's exact value of a hand at the opening bet, beside this run's 99% interval: a
+    // run that plays the best play lands inside it 99 times in 100.
+    VelModel::BestPlay best(o.decks);
+    const double expected = best.OpeningValue(o.minimumBet) / o.minimumBet;
+    const double wide = s.returnInterval / 1.96 * 2.576;
+    std::snprintf(buffer, sizeof buffer,
+                  "  strategy         best play: worth %+.4f of the bet a hand exactly; this "
+                  "run %+.4f to %+.4f (99%%)\n",
+                  expected, s.returnPerHand - wide, s.returnPerHand + wide);
+    text += buffer;
+  }
+  return text;
 }
 
 }  // namespace table

@@ -29,8 +29,12 @@ struct AutoplayHand {
   int cashAfter = 0;
 };
 
+// How the autoplay decides: the fixed strategy, or the best play for the table's rules.
+enum class AutoplayStrategy { Fixed, Best };
+
 struct AutoplayOptions {
   int hands = 1000;
+  AutoplayStrategy strategy = AutoplayStrategy::Fixed;
   std::optional<std::uint64_t> seed;  // reseeds the shared generator when set
   VelModel::VelCity city = VelModel::VelCity::LasVegas;
   int minimumBet = 5;
