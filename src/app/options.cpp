@@ -4,9 +4,11 @@
 #include <cctype>
 #include <charconv>
 
+#include "menu/table_list.h"
 #include "menu/theme_data.h"
 #include "model/city.h"
 #include "model/number_format.h"
+#include "model/wallet.h"
 #include "table/coin.h"
 
 namespace app {
@@ -93,10 +95,13 @@ std::string ChipList(VelModel::VelCity city) {
 std::string CheckStakes(const Options& o, bool minimumGiven) {
   const auto city = static_cast<VelModel::VelCity>(o.city);
   const std::string cityName = VelModel::VelCityName(city);
-  if (o.maximumBet > kLargestMaximumBet)
-    return "--max takes at most " + VelModel::FormatN0(kLargestMaximumBet) +
+  if (o.maximumBet > VelModel::kLargestMaximumBet)
+    return "--max takes at most " + VelModel::FormatN0(VelModel::kLargestMaximumBet) +
            ": a hand pays up to 8 times the bet, and chips stop at 2,147,483,647";
-  if (!VelModel::VelCoin::CanMakeUp(city, o.minimumBet))
+  std::vector<int> chips;
+  for (VelModel::VelCoinValue value : VelModel::VelCoin::CoinValuesForCity(city))
+    chips.push_back(VelModel::ChipWorth(value));
+  if (!VelModel::AmountBuildableFrom(o.minimumBet, chips))
     return std::string(minimumGiven ? "--min " : "the minimum ") + std::to_string(o.minimumBet) +
            " cannot be made of " + cityName + "'s chips (" + ChipList(city) +
            "); choose a sum of them, such as " +

@@ -47,9 +47,6 @@ struct Options {
 Options ParseOptions(const std::vector<std::string>& args);
 // The (minimum, maximum) stakes of a city's table unless the command line gives them.
 std::pair<int, int> DefaultStakes(int city);
-// The largest maximum bet a table may have: a hand at it pays at most 8 times the stake (two
-// split hands, each doubled and won), and that must fit the 32-bit chip balance.
-constexpr int kLargestMaximumBet = 268'435'455;
 const char* Usage();
 
 }  // namespace app

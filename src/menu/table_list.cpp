@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/log.h"
+#include "model/wallet.h"
 #include "table/coin.h"
 #include "wire/json_reader.h"
 
@@ -60,6 +61,8 @@ std::string ReadOne(const wire::Map& table, VelTableOffer& offer) {
     return "\"minimum\", \"maximum\" and \"decks\" must be whole numbers";
   if (*minimum < 1) return "the minimum must be at least 1";
   if (*maximum < *minimum) return "the maximum is below the minimum";
+  if (*maximum > kLargestMaximumBet)
+    return "the maximum must be at most 268,435,455: a hand pays up to 8 times the bet";
   if (*decks < 1 || *decks > kMaxDecks) return "decks must be 1 to 8";
   std::vector<int> chips;
   for (VelCoinValue chip : VelModel::VelCoin::CoinValuesForCity(offer.city))

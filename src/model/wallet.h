@@ -3,6 +3,10 @@
 
 namespace VelModel {
 
+// The largest maximum bet a table may have: a hand hands back at most 8 stakes (two split
+// hands, each doubled and won), and that must fit the 32-bit chip balance.
+inline constexpr int kLargestMaximumBet = 268'435'455;
+
 class VelWallet {
  public:
   explicit VelWallet(int cash) : cash(cash) {}

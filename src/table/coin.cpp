@@ -25,13 +25,6 @@ std::vector<VelCoinValue> VelCoin::CoinValuesForCity(VelCity city) {
   return {kAllCoinValues.begin(), kAllCoinValues.end()};
 }
 
-bool VelCoin::CanMakeUp(VelCity city, int amount) {
-  std::vector<VelCoinValue> values = CoinValuesForCity(city);
-  if (amount <= 0) return false;
-  for (auto it = values.rbegin(); it != values.rend(); ++it) amount %= ChipWorth(*it);
-  return amount == 0;
-}
-
 void VelCoin::LoadSprites() {
   if (!sprites.empty()) return;
   // The picture registry cannot list a folder, so the folder's content is the chip names.

@@ -21,9 +21,6 @@ class VelCoin : public engine::Component {
   static const std::array<VelCoinValue, 14>& CoinValueArray() { return kAllCoinValues; }
   // Always four chips for a known city, in ascending order; all fourteen for any other value.
   static std::vector<VelCoinValue> CoinValuesForCity(VelCity city);
-  // Whether the bet area can build the amount from the city's chips (largest chip first, as
-  // the table prepares a bet).
-  static bool CanMakeUp(VelCity city, int amount);
 
   // Loads the chip pictures of the "Chips" folder once; later calls do nothing.
   static void LoadSprites();

@@ -53,6 +53,10 @@ TEST(TableList, AListWithOneWrongTableIsRefusedWithTheReason) {
               OneTable(
                   R"("city": "London", "minimum": 2000, "maximum": 1000, "decks": 1, "felt": "Red")"),
               "table 1: the maximum is below the minimum"},
+          Case{OneTable(R"("city": "LasVegas", "minimum": 5, "maximum": 1000000000, "decks": 1, )"
+                        R"("felt": "Red")"),
+               "table 1: the maximum must be at most 268,435,455: a hand pays up to 8 times the "
+               "bet"},
           Case{
               OneTable(
                   R"("city": "London", "minimum": 2000, "maximum": 9000, "decks": 9, "felt": "Red")"),

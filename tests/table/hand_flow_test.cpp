@@ -281,5 +281,17 @@ TEST_F(HandFlowTest, BothNaturalsRevealTheDealerAndWaitHalfASecond) {
   EXPECT_EQ(VelPlayerPreferences::GamesWon(), 0);  // a push brings nothing
 }
 
+// A win must be paid in full: with the balance near the 32-bit limit the deal is refused and
+// the player told why, rather than a payout cut down to fit.
+TEST_F(HandFlowTest, ADealWhoseWinCouldNotBePaidIsRefused) {
+  Open({H(1), C(9), S(13), D(7)}, {.minimumBet = 100, .cash = 2'147'483'500});
+  Tap(game->ButtonDeal.Get());
+  runner.Frames(3);
+  EXPECT_EQ(StateName(Game::GameState()), "WaitForPlayerBets");
+  EXPECT_TRUE(game->MinimumBetPanel->ActiveFlag());
+  EXPECT_EQ(game->MinimumBetDescription->Text().rfind("Your chips are near the most", 0), 0u);
+  EXPECT_EQ(Cash() + Player().Bet(), 2'147'483'500);
+}
+
 }  // namespace
 }  // namespace table_test
