@@ -127,4 +127,18 @@ TEST(AutoplayStop, APlayerOutOfChipsStopsTheRun) {
   EXPECT_EQ(s.chipsStart + s.totalReturned - s.totalStaked, s.walletEnd);
 }
 
+// A deal that cannot start (the city's chips cannot make the minimum up) ends the run with a
+// reason instead of spinning on the bet.
+TEST(AutoplayStop, ADealThatCannotStartStopsTheRun) {
+  AutoplayOptions options;
+  options.hands = 50;
+  options.seed = 2;
+  options.city = VelCity::Singapore;
+  options.minimumBet = 70;
+  const AutoplaySummary s = table::RunAutoplay(options);
+  engine::Log::SetEchoToStandardError(false);
+  EXPECT_EQ(s.hands, 0);
+  EXPECT_EQ(s.stopReason, "the deal did not start with a bet of 50 at a table minimum of 70");
+}
+
 }  // namespace
