@@ -39,11 +39,10 @@ namespace {
 // --table: the table of the command line, opened as the menu would open it.
 void PrepareTable(const app::Options& options) {
   VelModel::VelRemoteSettings::Configure();
-  using VelController::VelGameController;
-  VelGameController::CurrentCity = static_cast<VelModel::VelCity>(options.city);
-  VelGameController::MinimumBet = options.minimumBet;
-  VelGameController::MaximumBet = options.maximumBet;
-  VelGameController::DeckCount = options.decks;
+  table::UseTableSettings({.minimumBet = options.minimumBet,
+                           .maximumBet = options.maximumBet,
+                           .decks = options.decks,
+                           .city = static_cast<VelModel::VelCity>(options.city)});
 }
 
 }  // namespace

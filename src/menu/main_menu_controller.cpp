@@ -23,6 +23,7 @@
 #include "services/purchase_controller.h"
 #include "table/coin.h"
 #include "table/game_controller.h"
+#include "table/table_scene.h"
 
 namespace VelController {
 
@@ -245,10 +246,10 @@ void VelMainMenuController::StartGame() {
     engine::Log::Error("Bet is not selected");
     return;
   }
-  VelGameController::MinimumBet = selection->MinimumBet();
-  VelGameController::MaximumBet = selection->MaximumBet();
-  VelGameController::DeckCount = selection->DeckCount();
-  VelGameController::CurrentCity = selection->City();
+  table::UseTableSettings({.minimumBet = selection->MinimumBet(),
+                           .maximumBet = selection->MaximumBet(),
+                           .decks = selection->DeckCount(),
+                           .city = selection->City()});
   if (VelModel::VelTheme* themes = VelModel::VelTheme::Instance())
     themes->SelectThemeAt(selection->ThemeIndex());
   VelModel::VelBetView::Selection.Reset();

@@ -248,10 +248,10 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options) {
     VelModel::VelPlayerPreferences::SetAvailableCash(options.startingChips);
   }
 
-  VelGameController::DeckCount = options.decks;
-  VelGameController::MinimumBet = options.minimumBet;
-  VelGameController::MaximumBet = options.maximumBet;
-  VelGameController::CurrentCity = options.city;
+  UseTableSettings({.minimumBet = options.minimumBet,
+                    .maximumBet = options.maximumBet,
+                    .decks = options.decks,
+                    .city = options.city});
   const double timing = VelScene::TableTiming::Scale();
   VelScene::TableTiming::SetScale(options.skipPauses ? 0.0 : 1.0);
 

@@ -11,6 +11,7 @@
 #include "table/bet_controller.h"
 #include "table/game_controller.h"
 #include "table/player_controller.h"
+#include "table/table_scene.h"
 #include "table/table_timing.h"
 
 namespace VelController {
@@ -135,10 +136,10 @@ int VelHandJournal::ReturnUndealtStake() {
 void VelHandJournal::TakePendingTable() {
   const std::optional<VelHandRecord> record = Stored();
   if (!record || !record->dealt) return;
-  VelGameController::CurrentCity = record->city;
-  VelGameController::MinimumBet = record->minimumBet;
-  VelGameController::MaximumBet = record->maximumBet;
-  VelGameController::DeckCount = record->decks;
+  table::UseTableSettings({.minimumBet = record->minimumBet,
+                           .maximumBet = record->maximumBet,
+                           .decks = record->decks,
+                           .city = record->city});
 }
 
 // --- recording --------------------------------------------------------------------------------

@@ -217,6 +217,18 @@ struct TableBuilder {
 
 }  // namespace
 
+void UseTableSettings(const TableSettings& settings) {
+  VelGameController::MinimumBet = settings.minimumBet;
+  VelGameController::MaximumBet = settings.maximumBet;
+  VelGameController::DeckCount = settings.decks;
+  VelGameController::CurrentCity = settings.city;
+}
+
+void BuildGamePlayScene(engine::Engine& engine, const TableSettings& settings) {
+  UseTableSettings(settings);
+  BuildGamePlayScene(engine);
+}
+
 void RegisterGamePlayScene(engine::Engine& engine) {
   engine.RegisterScene(kGamePlayScene, [](engine::Engine& e) { BuildGamePlayScene(e); });
 }

@@ -53,12 +53,15 @@ inline std::string StateName(VelGameState s) {
   return VelModel::VelGameStateName(s);
 }
 
+// The table the test opens and the player's balance.
 struct TableSettings {
   int minimumBet = 100;
   int maximumBet = 10000;
   int decks = 1;
   VelModel::VelCity city = VelModel::VelCity::LasVegas;
   int cash = 1000;
+
+  table::TableSettings Table() const { return {minimumBet, maximumBet, decks, city}; }
 };
 
 class TableTest : public ::testing::Test {
@@ -71,10 +74,6 @@ class TableTest : public ::testing::Test {
   // Opens the table with the first hand's cards on top of the shoe (player, dealer, player,
   // dealer, then the cards drawn later), and lets it prepare the first bet.
   void Open(const std::vector<VelCard>& firstHand, TableSettings settings = {}) {
-    Game::MinimumBet = settings.minimumBet;
-    Game::MaximumBet = settings.maximumBet;
-    Game::DeckCount = settings.decks;
-    Game::CurrentCity = settings.city;
     VelModel::VelPlayerPreferences::SetAvailableCash(settings.cash);
     if (!firstHand.empty()) {
       // A stack the shoe cannot deal fails the test; the table still opens, so that the test
@@ -84,7 +83,7 @@ class TableTest : public ::testing::Test {
       else
         ADD_FAILURE() << "the shoe cannot deal that hand";
     }
-    table::BuildGamePlayScene(engine);
+    table::BuildGamePlayScene(engine, settings.Table());
     runner.Frame();
     game = engine.FindFirst<Game>();
   }
