@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 #include "wire/error_codes.h"
 #include "wire/json_writer.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr std::size_t kIndexValueBytes = 64;
 constexpr double kMaxExactInteger = 9007199254740992.0;  // 2^53
+constexpr std::int64_t kMaxExact = 9007199254740992;
 
 enum class Text { Missing, Ok, Invalid };
 
@@ -28,13 +30,39 @@ Text ReadText(const wire::Map& payload, const char* key, std::size_t maxBytes, s
   return out.empty() ? Text::Missing : Text::Ok;
 }
 
+// Points, as a number or decimal text, within +-2^53 either way: the game's client reads
+// numbers as doubles, so a larger value would not read back as what was stored.
 std::optional<std::int64_t> ReadInteger(const wire::Value& value) {
   if (auto number = value.NumberValue()) {
     if (!std::isfinite(*number) || std::fabs(*number) > kMaxExactInteger) return std::nullopt;
     return static_cast<std::int64_t>(std::trunc(*number));
   }
-  if (const std::string* text = value.AsString()) return wire::ParseInteger(*text);
+  if (const std::string* text = value.AsString()) {
+    const auto parsed = wire::ParseInteger(*text);
+    if (!parsed || *parsed > kMaxExact || *parsed < -kMaxExact) return std::nullopt;
+    return parsed;
+  }
   return std::nullopt;
+}
+
+// A page or a page size: any number, or decimal text, however large, is capped to the range.
+std::optional<std::int64_t> ReadCapped(const wire::Value& value, std::int64_t most) {
+  if (auto number = value.NumberValue()) {
+    if (std::isnan(*number)) return std::nullopt;
+    return static_cast<std::int64_t>(
+        std::clamp(std::trunc(*number), 1.0, static_cast<double>(most)));
+  }
+  const std::string* text = value.AsString();
+  if (!text) return std::nullopt;
+  std::string_view digits = *text;
+  const bool negative = !digits.empty() && digits.front() == '-';
+  if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+  if (digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  if (negative) return 1;
+  const auto parsed = wire::ParseInteger(digits);  // fails only when past the 64-bit range
+  return parsed ? std::clamp<std::int64_t>(*parsed, 1, most) : most;
 }
 
 std::optional<bool> ReadFlag(const wire::Value& value) {
@@ -156,14 +184,14 @@ std::variant<ListQuery, std::int32_t> ParseList(const wire::Map& payload, const 
     query.highest = *flag;
   }
   if (const wire::Value* page = payload.Find("page"); page && !page->IsNull()) {
-    const auto n = ReadInteger(*page);
+    const auto n = ReadCapped(*page, limits.maxPage);
     if (!n) return wire::kInvalidRequest;
-    query.page = std::clamp<std::int64_t>(*n, 1, limits.maxPage);
+    query.page = *n;
   }
   if (const wire::Value* perpage = payload.Find("perpage"); perpage && !perpage->IsNull()) {
-    const auto n = ReadInteger(*perpage);
+    const auto n = ReadCapped(*perpage, limits.maxPerPage);
     if (!n) return wire::kInvalidRequest;
-    query.perpage = std::clamp<std::int64_t>(*n, 1, limits.maxPerPage);
+    query.perpage = *n;
   }
   return query;
 }

@@ -125,6 +125,13 @@ TEST_F(ServiceTest, PerpageIsCappedAtOneHundred) {
   EXPECT_EQ(list["numscores"], 105);
   EXPECT_EQ(list["scores"].size(), 100u);
   EXPECT_EQ(List({{"perpage", 0}})["scores"].size(), 1u);
+  // However large, as a number or as text: capped, not refused.
+  for (const wire::Value huge : {wire::Value(1e20), wire::Value("100000000000000000000000")}) {
+    EXPECT_EQ(List({{"perpage", huge}})["scores"].size(), 100u);
+    const json last = List({{"page", huge}});
+    EXPECT_EQ(last["errorcode"], 0);
+    EXPECT_TRUE(last["scores"].empty());
+  }
 }
 
 TEST_F(ServiceTest, AnswersEachBadRequestWithItsErrorCode) {
@@ -183,6 +190,11 @@ TEST_F(ServiceTest, AnswersEachBadRequestWithItsErrorCode) {
       {"points beyond 2^53",
        SignedForm({{"playername", "A"}, {"playerid", "1"}, {"table", "t"}, {"points", 1e300}},
                   kPublic, kPrivate, "save"),
+       kPublic, 4},
+      {"points as text beyond 2^53",
+       SignedForm(
+           {{"playername", "A"}, {"playerid", "1"}, {"table", "t"}, {"points", "9007199254740993"}},
+           kPublic, kPrivate, "save"),
        kPublic, 4},
       {"fields not a map",
        SignedForm({{"playername", "A"}, {"playerid", "1"}, {"table", "t"}, {"fields", 3}}, kPublic,
