@@ -27,6 +27,7 @@
 #include "logging/log.h"
 #include "server/connection_limits.h"
 #include "server/http_request_reader.h"
+#include "server/log_once.h"
 
 namespace server {
 
@@ -43,21 +44,6 @@ namespace {
 constexpr std::size_t kReservedFiles = 64;
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 constexpr auto kConditionLogInterval = std::chrono::seconds(10);
-
-// True at most once per interval: for conditions that would otherwise log at every event.
-class OncePer {
- public:
-  explicit OncePer(Clock::duration interval) : interval_(interval) {}
-  bool Due() {
-    const auto now = Clock::now().time_since_epoch().count();
-    auto next = next_.load();
-    return now >= next && next_.compare_exchange_strong(next, now + interval_.count());
-  }
-
- private:
-  Clock::duration interval_;
-  std::atomic<Clock::rep> next_{0};
-};
 
 // Requests with the handler, so that Stop() can wait for their answers: a handler's objects
 // must outlive its last responder.
@@ -137,9 +123,9 @@ struct HttpServer::Impl {
   ConnectionLimits limits;  // before the loop: the connections it holds give their slots back
   std::optional<net::ssl::context> tls;
   std::shared_ptr<InFlight> inFlight = std::make_shared<InFlight>();
-  OncePer acceptFailureLog{kConditionLogInterval};
-  OncePer capLog{kConditionLogInterval};
-  OncePer addressCapLog{kConditionLogInterval};
+  LogOncePer acceptFailureLog{kConditionLogInterval};
+  LogOncePer capLog{kConditionLogInterval};
+  LogOncePer addressCapLog{kConditionLogInterval};
   std::atomic<bool> stopping{false};
   std::uint16_t boundPort = 0;
 

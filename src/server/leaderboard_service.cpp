@@ -1,5 +1,6 @@
 #include "server/leaderboard_service.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <future>
 #include <memory>
@@ -60,6 +61,12 @@ void AppendRecord(std::string& out, const StoredRecord& r, const std::string& ta
   out.back() = '}';
 }
 
+// What a list costs against the client's rate beyond its one request.
+constexpr double kSkippedPerCost = 10000;  // records walked past
+constexpr double kMostExtraCost = 10;
+constexpr auto kTimePerCost = std::chrono::duration<double>(0.05);  // beyond the first
+constexpr std::size_t kStorageQueuePerThread = 64;
+
 std::int64_t SystemSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(
              std::chrono::system_clock::now().time_since_epoch())
@@ -75,7 +82,16 @@ LeaderboardService::LeaderboardService(GameRegistry games, Storage& storage, Ser
       counts_(options_.countLifetime,
               [this](const ListQuery& query) { return storage_.Count(query); }),
       limiter_(options_.ratePerSecond, options_.rateBurst),
-      now_(SystemSeconds) {}
+      now_(SystemSeconds) {
+  if (options_.storageThreads > 0) {
+    const std::size_t queue = options_.storageQueue > 0
+                                  ? options_.storageQueue
+                                  : options_.storageThreads * kStorageQueuePerThread;
+    pool_ = std::make_unique<WorkPool>(options_.storageThreads, queue);
+  }
+}
+
+LeaderboardService::~LeaderboardService() = default;
 
 HttpResponse LeaderboardService::Handle(const HttpRequest& request) {
   // Owned by the callback: the promise must outlive set_value, which may still be running
@@ -122,7 +138,9 @@ void LeaderboardService::HandleAsync(const HttpRequest& request, Responder respo
     response.headers.emplace_back("Access-Control-Max-Age", "600");
     return finish(outcome, std::move(response));
   }
-  if (request.path == "/health") return finish(outcome, Health());
+  if (request.path == "/health")
+    return Offload(std::move(outcome), std::move(finish),
+                   [this](Outcome o, Finish f) { f(o, Health()); });
   if (limiter_.Enabled() && [&] {
         const auto verdict = limiter_.Admit(request.peer, started);
         if (verdict == RateLimiter::Verdict::RefusedFirst) {
@@ -215,11 +233,20 @@ void LeaderboardService::Leaderboard(const HttpRequest& request, Outcome outcome
   outcome.operation = known && (decoded.action == "save" || decoded.action == "list")
                           ? "leaderboards." + decoded.action
                           : "unknown";
-  if (known && decoded.action == "save")
-    return Save(decoded.payload, *decoded.game, std::move(outcome), std::move(finish));
+  const Game* game = decoded.game;
+  if (known && decoded.action == "save") {
+    return Offload(std::move(outcome), std::move(finish),
+                   [this, payload = std::move(decoded.payload), game](Outcome o, Finish f) {
+                     Save(payload, *game, std::move(o), std::move(f));
+                   });
+  }
   if (known && decoded.action == "list") {
-    HttpResponse response = List(decoded.payload, *decoded.game, outcome);
-    return finish(outcome, std::move(response));
+    return Offload(std::move(outcome), std::move(finish),
+                   [this, payload = std::move(decoded.payload), game, peer = request.peer](
+                       Outcome o, Finish f) {
+                     HttpResponse response = List(payload, *game, o, peer);
+                     f(o, std::move(response));
+                   });
   }
   outcome.errorcode = wire::kInvalidRequest;
   finish(outcome, Error(wire::kInvalidRequest));
@@ -246,17 +273,38 @@ void LeaderboardService::Analytics(const HttpRequest& request, Outcome outcome, 
     outcome.errorcode = *code;
     return finish(outcome, Error(*code));
   }
-  storage_.StoreEventsAsync(
-      std::move(std::get<EventBatch>(parsed)),
-      [outcome = std::move(outcome),
-       finish = std::move(finish)](std::optional<std::int64_t> stored) mutable {
-        if (!stored) {
-          outcome.errorcode = wire::kGeneralError;
-          return finish(outcome, Error(wire::kGeneralError, 500));
-        }
-        finish(outcome, Json(200, "{\"success\":true,\"errorcode\":0,\"accepted\":" +
-                                      std::to_string(*stored) + "}"));
-      });
+  Offload(std::move(outcome), std::move(finish),
+          [this, batch = std::move(std::get<EventBatch>(parsed))](Outcome o, Finish f) {
+            storage_.StoreEventsAsync(batch, [outcome = std::move(o), finish = std::move(f)](
+                                                 std::optional<std::int64_t> stored) mutable {
+              if (!stored) {
+                outcome.errorcode = wire::kGeneralError;
+                return finish(outcome, Error(wire::kGeneralError, 500));
+              }
+              finish(outcome, Json(200, "{\"success\":true,\"errorcode\":0,\"accepted\":" +
+                                            std::to_string(*stored) + "}"));
+            });
+          });
+}
+
+void LeaderboardService::Offload(Outcome outcome, Finish finish, Work work) {
+  if (!pool_) return work(std::move(outcome), std::move(finish));
+  struct Job {
+    Outcome outcome;
+    Finish finish;
+    Work work;
+  };
+  auto job = std::make_shared<Job>(Job{std::move(outcome), std::move(finish), std::move(work)});
+  if (pool_->TrySubmit([job] { job->work(std::move(job->outcome), std::move(job->finish)); }))
+    return;
+  // The storage is behind: better a quick "try again" than a queue that grows without end.
+  if (busyLog_.Due())
+    logging::Log::Warning("Storage queue is full (" + std::to_string(pool_->capacity()) +
+                          " waiting); answering 503 Service Unavailable");
+  job->outcome.errorcode = wire::kGeneralError;
+  HttpResponse busy = Error(wire::kGeneralError, 503);
+  busy.headers.emplace_back("Retry-After", "1");
+  job->finish(job->outcome, std::move(busy));
 }
 
 void LeaderboardService::Save(const wire::Map& payload, const Game& game, Outcome outcome,
@@ -290,8 +338,8 @@ void LeaderboardService::Save(const wire::Map& payload, const Game& game, Outcom
   });
 }
 
-HttpResponse LeaderboardService::List(const wire::Map& payload, const Game& game,
-                                      Outcome& outcome) {
+HttpResponse LeaderboardService::List(const wire::Map& payload, const Game& game, Outcome& outcome,
+                                      const std::string& peer) {
   auto parsed = ParseList(payload, game.name, now_(), options_.commands);
   if (const auto* code = std::get_if<std::int32_t>(&parsed)) {
     outcome.errorcode = *code;
@@ -302,7 +350,22 @@ HttpResponse LeaderboardService::List(const wire::Map& payload, const Game& game
   // One player's records are few; only totals over the whole table are worth keeping.
   const bool cacheable = counts_.Enabled() && !query.playerid;
   const CountCache::Lookup cached = cacheable ? counts_.Find(query, now) : CountCache::Lookup{};
+  // A deep page walks every record before it, and a query never seen before counts all its
+  // matches first: the client pays for such work against its rate, after this answer, by
+  // the records skipped or by the time taken, whichever is more.
+  const std::int64_t skipped = (query.page - 1) * query.perpage;
+  if (!cached.count && cached.total && skipped >= *cached.total) {
+    // Past the last match: nothing to read.
+    return Json(200, "{\"success\":true,\"errorcode\":0,\"numscores\":" +
+                         std::to_string(*cached.total) + ",\"scores\":[]}");
+  }
+  const auto listStarted = std::chrono::steady_clock::now();
   auto result = storage_.List(query, cached.count);
+  const auto took = std::chrono::steady_clock::now() - listStarted;
+  const double cost =
+      std::min(kMostExtraCost,
+               std::max(static_cast<double>(skipped) / kSkippedPerCost, took / kTimePerCost - 1));
+  if (cost > 0) limiter_.Charge(peer, cost, std::chrono::steady_clock::now());
   if (!result) {
     outcome.errorcode = wire::kGeneralError;
     return Error(wire::kGeneralError, 500);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,11 @@
 #include "server/count_cache.h"
 #include "server/games.h"
 #include "server/http_message.h"
+#include "server/log_once.h"
 #include "server/rate_limiter.h"
 #include "server/request_decoding.h"
 #include "server/storage.h"
+#include "server/work_pool.h"
 
 namespace server {
 
@@ -32,6 +35,10 @@ struct ServiceOptions {
   // Browser origins whose pages may call the service ("*": any).
   std::vector<std::string> corsOrigins;
   AnalyticsLimits analytics;
+  // Threads that run the storage work, off the HTTP threads (0: on the caller's thread), and
+  // how much of it may wait (0: 64 per thread); beyond that, 503 with Retry-After.
+  std::size_t storageThreads = 0;
+  std::size_t storageQueue = 0;
   // A batch of 100 events with a few data keys each holds thousands of JSON values.
   wire::JsonLimits analyticsJson{8, 8192};
 };
@@ -39,6 +46,8 @@ struct ServiceOptions {
 class LeaderboardService {
  public:
   LeaderboardService(GameRegistry games, Storage& storage, ServiceOptions options);
+  // Finishes the storage work still queued.
+  ~LeaderboardService();
 
   using Responder = std::function<void(HttpResponse)>;
   // Answers through `respond`, exactly once: at once for most requests, from the storage's
@@ -59,6 +68,9 @@ class LeaderboardService {
     std::int32_t errorcode = 0;
   };
   using Finish = std::function<void(const Outcome&, HttpResponse)>;
+  using Work = std::function<void(Outcome, Finish)>;
+  // Runs `work` on the storage threads, or answers 503 when too much is waiting already.
+  void Offload(Outcome outcome, Finish finish, Work work);
   void Leaderboard(const HttpRequest& request, Outcome outcome, Finish finish);
   HttpResponse RemoteConfig(const HttpRequest& request, Outcome& outcome);
   void Analytics(const HttpRequest& request, Outcome outcome, Finish finish);
@@ -68,7 +80,8 @@ class LeaderboardService {
   void LogRequest(const std::string& peer, const std::string& method, std::string path,
                   const Outcome& outcome, int status,
                   std::chrono::steady_clock::time_point started);
-  HttpResponse List(const wire::Map& payload, const Game& game, Outcome& outcome);
+  HttpResponse List(const wire::Map& payload, const Game& game, Outcome& outcome,
+                    const std::string& peer);
 
   GameRegistry games_;
   Storage& storage_;
@@ -76,6 +89,8 @@ class LeaderboardService {
   CountCache counts_;
   RateLimiter limiter_;
   std::function<std::int64_t()> now_;
+  LogOncePer busyLog_{std::chrono::seconds(10)};
+  std::unique_ptr<WorkPool> pool_;  // last: its threads stop before the rest goes
 };
 
 }  // namespace server

@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
   serviceOptions.countLifetime = std::chrono::milliseconds(o.countCacheMs);
   serviceOptions.requestLog = o.requestLog;
   serviceOptions.corsOrigins = o.corsOrigins;
+  serviceOptions.storageQueue = o.storageQueue;
   serviceOptions.decode.maxDataBytes = o.maxBodyBytes;
   if (!ReadRemoteConfig(o.remoteConfigFile, serviceOptions.remoteConfig, error)) {
     logging::Log::Error(error);
@@ -137,6 +138,8 @@ int main(int argc, char** argv) {
   const int threads =
       o.threads > 0 ? o.threads
                     : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+  // As many storage threads as PostgreSQL connections: none waits for a connection.
+  serviceOptions.storageThreads = static_cast<std::size_t>(threads);
   std::unique_ptr<server::Storage> storage = OpenStorage(o, threads, error);
   if (!storage) {
     logging::Log::Error(error);

@@ -12,6 +12,7 @@ namespace server {
 namespace {
 
 constexpr long kSchemaLock = 727274001;
+const char* const kAnalyze = "ANALYZE scores, score_fields";
 
 struct ResultDeleter {
   void operator()(PGresult* r) const { PQclear(r); }
@@ -186,6 +187,7 @@ std::unique_ptr<PostgresStorage> PostgresStorage::Open(const std::string& url, i
           c->Command(("SELECT pg_advisory_lock(" + std::to_string(kSchemaLock) + ")").c_str());
       for (const std::string& statement : SchemaStatements(SqlDialect::Postgres))
         ok = ok && c->Command(statement.c_str());
+      ok = ok && c->Command(kAnalyze);
       c->Command(("SELECT pg_advisory_unlock(" + std::to_string(kSchemaLock) + ")").c_str());
       if (!ok) {
         error = "cannot create the schema in PostgreSQL";
@@ -194,11 +196,34 @@ std::unique_ptr<PostgresStorage> PostgresStorage::Open(const std::string& url, i
     }
     storage->idle_.push_back(std::move(c));
   }
+  storage->analyzer_ = std::thread([s = storage.get()] { s->AnalyzeLoop(); });
   return storage;
 }
 
 PostgresStorage::PostgresStorage(std::string url) : url_(std::move(url)) {}
-PostgresStorage::~PostgresStorage() = default;
+
+PostgresStorage::~PostgresStorage() {
+  {
+    std::lock_guard lock(analyzeMutex_);
+    analyzeStopping_ = true;
+  }
+  analyzeWanted_.notify_all();
+  if (analyzer_.joinable()) analyzer_.join();
+}
+
+void PostgresStorage::AnalyzeLoop() {
+  std::unique_lock lock(analyzeMutex_);
+  for (;;) {
+    analyzeWanted_.wait(lock, [&] { return analyzeStopping_ || analysesWanted_ > 0; });
+    if (analyzeStopping_) return;
+    analysesWanted_ = 0;
+    lock.unlock();
+    auto c = Take();
+    c->Command(kAnalyze);
+    Give(std::move(c));
+    lock.lock();
+  }
+}
 
 std::unique_ptr<PostgresStorage::Connection> PostgresStorage::Take() {
   std::unique_lock lock(mutex_);
@@ -233,6 +258,14 @@ std::optional<std::int64_t> PostgresStorage::Save(const SaveCommand& command) {
   if (Result r = c->RunTogether(statements); r && PQntuples(r.get()) == 1)
     points = std::stoll(PQgetvalue(r.get(), 0, 1));
   Give(std::move(c));
+  const std::int64_t saved = ++saves_;
+  if (saved == 100 || saved == 1000 || saved == 10000 || saved == 100000) {
+    {
+      std::lock_guard lock(analyzeMutex_);
+      ++analysesWanted_;
+    }
+    analyzeWanted_.notify_one();
+  }
   return points;
 }
 

@@ -1,10 +1,12 @@
 // The score store in PostgreSQL, for when several service processes share one database.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/storage.h"
@@ -35,7 +37,19 @@ class PostgresStorage final : public Storage {
   std::unique_ptr<Connection> Take();
   void Give(std::unique_ptr<Connection> connection);
 
+  // Runs ANALYZE when this process has saved 100, 1,000, 10,000 and 100,000 records: until
+  // the database's own first analysis, plans made for the empty tables (reading them
+  // whole) are kept for statements prepared meanwhile, and saves slow down with every
+  // record. New statistics make every session plan afresh.
+  void AnalyzeLoop();
+
   std::string url_;
+  std::atomic<std::int64_t> saves_{0};
+  std::mutex analyzeMutex_;
+  std::condition_variable analyzeWanted_;
+  int analysesWanted_ = 0;
+  bool analyzeStopping_ = false;
+  std::thread analyzer_;
   std::mutex mutex_;
   std::condition_variable available_;
   std::vector<std::unique_ptr<Connection>> idle_;

@@ -43,4 +43,16 @@ RateLimiter::Verdict RateLimiter::Admit(const std::string& address, Clock::time_
   return Verdict::Refused;
 }
 
+void RateLimiter::Charge(const std::string& address, double cost, Clock::time_point now) {
+  if (!Enabled()) return;
+  Shard& shard = shards_[std::hash<std::string>{}(address) % shards_.size()];
+  std::lock_guard lock(shard.mutex);
+  const auto it = shard.buckets.find(address);
+  if (it == shard.buckets.end()) return;  // forgotten meanwhile: as good as new
+  Bucket& b = it->second;
+  const double elapsed = std::chrono::duration<double>(now - b.updated).count();
+  b.tokens = std::max(-burst_, std::min(burst_, b.tokens + elapsed * perSecond_) - cost);
+  b.updated = now;
+}
+
 }  // namespace server

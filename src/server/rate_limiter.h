@@ -18,6 +18,9 @@ class RateLimiter {
 
   enum class Verdict { Allowed, Refused, RefusedFirst };  // RefusedFirst: worth a log line
   Verdict Admit(const std::string& address, Clock::time_point now);
+  // Takes `cost` more from the address's bucket for a request that cost more than one; the
+  // bucket may go below empty (to minus a burst), refusing its next requests for longer.
+  void Charge(const std::string& address, double cost, Clock::time_point now);
   bool Enabled() const { return perSecond_ > 0; }
   double PerSecond() const { return perSecond_; }
 

@@ -55,6 +55,8 @@ const char* ServerUsage() {
          "                          file limit allows fewer)\n"
          "  --max-connections-per-address N\n"
          "                          connections one client address may hold (default 256)\n"
+         "  --storage-queue N       database requests that may wait for a storage thread\n"
+         "                          (default 64 per thread); beyond that, 503\n"
          "  --sqlite-sync MODE      full (default): every SQLite commit reaches the disk before\n"
          "                          the answer; normal: survives the process, not power loss\n"
          "  --ready-file FILE       write the bound port here once listening\n"
@@ -111,7 +113,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       if (!value(o.logFile)) return std::nullopt;
     } else if (a == "--threads" || a == "--rate-limit" || a == "--rate-burst" ||
                a == "--count-cache-ms" || a == "--max-body" || a == "--max-connections" ||
-               a == "--max-connections-per-address") {
+               a == "--max-connections-per-address" || a == "--storage-queue") {
       if (!value(v)) return std::nullopt;
       bool ok = false;
       if (a == "--threads") ok = ParseNumber(v, o.threads) && o.threads >= 0 && o.threads <= 256;
@@ -119,6 +121,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       if (a == "--rate-burst") ok = ParseNumber(v, o.rateBurst) && o.rateBurst >= 1;
       if (a == "--count-cache-ms") ok = ParseNumber(v, o.countCacheMs) && o.countCacheMs >= 0;
       if (a == "--max-body") ok = ParseNumber(v, o.maxBodyBytes) && o.maxBodyBytes >= 1024;
+      if (a == "--storage-queue") ok = ParseNumber(v, o.storageQueue) && o.storageQueue >= 1;
       if (a == "--max-connections") ok = ParseNumber(v, o.maxConnections) && o.maxConnections >= 1;
       if (a == "--max-connections-per-address")
         ok = ParseNumber(v, o.maxConnectionsPerAddress) && o.maxConnectionsPerAddress >= 1;

@@ -29,7 +29,8 @@ struct ServerOptions {
   std::size_t maxBodyBytes = 64 * 1024;
   std::size_t maxConnections = 10000;
   std::size_t maxConnectionsPerAddress = 256;
-  bool sqliteFullSync = true;  // --sqlite-sync normal: commits may be lost on power loss
+  std::size_t storageQueue = 0;  // 0: 64 per thread
+  bool sqliteFullSync = true;    // --sqlite-sync normal: commits may be lost on power loss
   bool requestLog = true;
   bool help = false;
 };
