@@ -234,8 +234,9 @@ void VelGameController::QuitGame() {
       GameState() == VelGameState::WaitForPlayerBets || GameState() == VelGameState::WaitForReward;
   if (!betweenHands) CloseHand();  // the chips of a hand in progress are forfeited
   if (betweenHands && PlayerController && PlayerController->Bet() > 0) {
-    // Through the bet area, so that the chips shown go with the stake.
-    if (BetController)
+    // Through the bet area between hands, so that the chips shown go with the stake; the bet
+    // area takes no chips back behind the out-of-chips screen, so the seat does it there.
+    if (BetController && GameState() == VelGameState::WaitForPlayerBets)
       BetController->RemoveBet();
     else
       PlayerController->RemoveBet(PlayerController->Bet());

@@ -148,6 +148,15 @@ TEST_F(HandJournalTest, APayoutBeforeTheReportIsNotPaidTwice) {
   EXPECT_FALSE(VelHandJournal::Stored() && VelHandJournal::Stored()->dealt);
 }
 
+// The out-of-chips screen sits between hands: leaving from behind it hands the bet back too.
+TEST_F(HandJournalTest, LeavingFromTheOutOfChipsScreenReturnsTheBet) {
+  Open({}, {.minimumBet = 100, .cash = 1000});
+  Game::SetGameState(VelGameState::WaitForReward);
+  game->QuitGame();
+  EXPECT_EQ(StoredCash(), 1000);
+  EXPECT_FALSE(VelHandJournal::Stored());
+}
+
 TEST_F(HandJournalTest, AHandLeftOnTheTableIsForfeitedOnlyByLeavingDuringIt) {
   Open({H(10), C(9), S(6), D(7)}, {.minimumBet = 100, .cash = 1000});
   DealAndWait();
