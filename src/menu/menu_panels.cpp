@@ -228,8 +228,8 @@ struct PanelBuilder {
     menu.LevelProgressPanelLevel =
         &Label(star, "Level", "", {0, 4}, {60, 36}, 30, MenuColors::Ink, true);
     Label(panel, "RewardCaption", "REWARD", {60, -58}, {220, 22}, 15, MenuColors::Muted, true);
-    Picture(panel, "Chip", "Chips/Chips_1K", {-10, -18}, {40, 40});
-    auto& reward = Label(panel, "Reward", "", {90, -18}, {180, 38}, 30, MenuColors::Gold, true);
+    Picture(panel, "Chip", "Chips/Chips_1K", {-26, -18}, {40, 40});
+    auto& reward = Label(panel, "Reward", "", {94, -18}, {172, 38}, 30, MenuColors::Gold, true);
     reward.SetAlign(engine::TextAlign::Left);
     menu.LevelProgressPanelReward = &reward;
     menu.LevelProgressPanel = &level;

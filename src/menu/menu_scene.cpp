@@ -12,6 +12,7 @@
 #include "menu/bet_view.h"
 #include "menu/main_menu_controller.h"
 #include "menu/menu_kit.h"
+#include "menu/menu_lobby.h"
 #include "menu/menu_panels.h"
 #include "menu/menu_views.h"
 #include "model/number_format.h"
@@ -32,6 +33,11 @@ constexpr Vec2 kTableCardSize{290, 420};
 // Where the table cards panel rests while hidden: beside the screen, to the right.
 constexpr Vec2 kBetsShown{0, 60};
 constexpr Vec2 kBetsHidden{540, 60};
+
+// A finger may start a swipe anywhere on the row, also between two cards.
+void CatchSwipes(Node& row) {
+  row.AddComponent<engine::ImageView>(std::string(), Color{0, 0, 0, 0}).SetBlocksTouches(true);
+}
 
 struct MenuBuilder {
   Node& root;
@@ -108,6 +114,7 @@ struct MenuBuilder {
 
   void ChoiceRow() {
     Node& rowNode = PlaceOnScreen(root, "CarouselMenu", {270, 446}, {540, 400});
+    CatchSwipes(rowNode);
     auto& row = rowNode.AddComponent<Carousel>();
     VelMainMenuController& m = menu;
     row.Elements = {
@@ -168,6 +175,8 @@ struct MenuBuilder {
     auto& plate =
         panel.AddComponent<engine::ImageView>(std::string(), Color{0.03f, 0.05f, 0.12f, 0.97f});
     plate.SetBlocksTouches(true);
+    // While it waits beside the screen, none of its cards may reach in.
+    panel.AddComponent<engine::Mask>();
     VelMainMenuController& m = menu;
     IconButton(panel, "ButtonBack", art::MenuIcon::Back, "", {-224, -372}, 52, MenuColors::Navy,
                [&m] {
@@ -182,6 +191,7 @@ struct MenuBuilder {
     menu.BetXP = &Label(panel, "BetXP", "", {150, -314}, {150, 26}, 17, MenuColors::Cream, true);
 
     Node& rowNode = Place(panel, "TableCards", {0, -34}, {540, 460});
+    CatchSwipes(rowNode);
     auto& row = rowNode.AddComponent<Carousel>();
     for (std::size_t i = 0; i < tables.size(); ++i)
       row.Elements.emplace_back(&TableCard(rowNode, row, static_cast<int>(i), tables[i]));
@@ -257,6 +267,7 @@ void BuildMainMenuScene(engine::Engine& engine,
   builder.Background();
   builder.ChoiceRow();
   builder.Header();
+  BuildLobby(root, {270, 752});
   builder.BottomBar();
   builder.TableCards(tables);
   BuildMenuPanels(root, menu);

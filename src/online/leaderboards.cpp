@@ -259,7 +259,8 @@ void VelLeaderboards::MergeIntoPreferences(VelModel::VelLeaderboardPlayer& playe
   VelPlayerPreferences::SetPlayerXP(ClampToInt32(player.points()));
 }
 
-void VelLeaderboards::FetchPlayers(Timestamp timestamp, FetchPlayersCallback callback) {
+void VelLeaderboards::FetchPlayers(Timestamp timestamp, FetchPlayersCallback callback,
+                                   std::function<void()> onFailure) {
   InitializeServiceClient();
   online::ScoreRecord options;
   options.SetTable(TableName);
@@ -269,18 +270,20 @@ void VelLeaderboards::FetchPlayers(Timestamp timestamp, FetchPlayersCallback cal
   options.Set("highest", true);
   options.SetSource(DataSource);
   options.SetFields(wire::Map{{"online", 1}});
-  online::LeaderboardClient::List(options, [timestamp, callback = std::move(callback)](
-                                               const std::vector<online::ScoreRecord>& records,
-                                               std::int32_t /*total*/,
-                                               const online::ServiceResponse& response) {
-    if (!response.success) {
-      engine::Log::Warning("Leaderboard: Failed to fetch leaderboard data. " + ErrorText(response));
-      return;
-    }
-    VelPlayerPreferences::Leaderboards::SetLastFetchDate(VelModel::VelDateTime::Now(),
-                                                         static_cast<int>(timestamp));
-    if (callback) callback(records);
-  });
+  online::LeaderboardClient::List(
+      options, [timestamp, callback = std::move(callback), onFailure = std::move(onFailure)](
+                   const std::vector<online::ScoreRecord>& records, std::int32_t /*total*/,
+                   const online::ServiceResponse& response) {
+        if (!response.success) {
+          engine::Log::Warning("Leaderboard: Failed to fetch leaderboard data. " +
+                               ErrorText(response));
+          if (onFailure) onFailure();
+          return;
+        }
+        VelPlayerPreferences::Leaderboards::SetLastFetchDate(VelModel::VelDateTime::Now(),
+                                                             static_cast<int>(timestamp));
+        if (callback) callback(records);
+      });
 }
 
 std::string_view VelLeaderboardExtension::StringValue(VelLeaderboards::Timestamp timestamp) {

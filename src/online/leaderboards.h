@@ -60,8 +60,10 @@ class VelLeaderboards {
   // the logged-in social-network user changed meanwhile.
   void FetchPlayerData();
   // Lists up to PageSize online players of the period, highest XP first. The callback runs only
-  // on success, after the period's fetch date has been recorded; a failure is logged.
-  void FetchPlayers(Timestamp timestamp, FetchPlayersCallback callback);
+  // on success, after the period's fetch date has been recorded; a failure is logged, and then
+  // told to onFailure when one is given.
+  void FetchPlayers(Timestamp timestamp, FetchPlayersCallback callback,
+                    std::function<void()> onFailure = nullptr);
 
   // Awards the event's XP through RewardPoints; an event outside the table earns nothing.
   void RewardPointsForEvent(VelModel::VelLEvents gameEvent);

@@ -1,0 +1,11 @@
+// The lobby part of the menu: the row of player tiles and the panel with one player's details.
+#pragma once
+
+#include "engine/node.h"
+
+namespace menu {
+
+// Builds the tiles (centred on the screen point) and the detail panel they open.
+void BuildLobby(engine::Node& root, engine::Vec2 rowCentre);
+
+}  // namespace menu

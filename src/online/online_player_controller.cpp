@@ -1,0 +1,200 @@
+#include "online/online_player_controller.h"
+
+#include <algorithm>
+
+#include "config/remote_settings.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "model/number_format.h"
+#include "model/player_preferences.h"
+#include "online/avatar.h"
+#include "online/leaderboards.h"
+#include "online/statistics.h"
+
+namespace VelController {
+
+using VelModel::VelLeaderboardPlayer;
+using VelModel::VelOnlinePlayer;
+
+namespace {
+
+using Candidates = std::vector<std::pair<std::string, VelLeaderboardPlayer>>;
+
+Candidates::iterator FindKey(Candidates& list, const std::string& key) {
+  return std::find_if(list.begin(), list.end(),
+                      [&](const auto& entry) { return entry.first == key; });
+}
+
+// A service that lists a player twice, or two built-in profiles that drew the same number:
+// the first one stays a candidate and the later one is left out, so every identity is on at
+// most one tile.
+void AddCandidate(Candidates& list, const VelLeaderboardPlayer& record) {
+  if (FindKey(list, record.playerid()) == list.end()) list.emplace_back(record.playerid(), record);
+}
+
+}  // namespace
+
+std::string VelOnlinePlayerController::FacebookIdentifierOf(const VelLeaderboardPlayer& record) {
+  const std::string id = record.playerid();
+  return id.find('-') != std::string::npos ? std::string() : id;
+}
+
+void VelOnlinePlayerController::OnStart() {
+  for (const auto& tile : OnlinePlayers)
+    if (tile) tile->ResetPlayer();
+  CreateOfflinePlayers();
+  refreshCycle = StartSequence(RefreshCycle(Self(this), 1.0));
+}
+
+void VelOnlinePlayerController::OnFixedStep(float /*dt*/) {
+  if (!refreshCycle.Running()) refreshCycle = StartSequence(RefreshCycle(Self(this), 5.0));
+}
+
+void VelOnlinePlayerController::CreateOfflinePlayers() {
+  if (!offlinePlayers.empty()) return;
+  const int wanted = VelModel::VelRemoteSettings::OfflinePlayers();
+  const VelModel::VelAvatar* avatars = VelModel::VelAvatar::Instance();
+  const int avatarCount = avatars ? avatars->Count() : 0;
+  const std::string localName = VelModel::VelPlayerPreferences::Name();
+  while (static_cast<int>(offlinePlayers.size()) < wanted) {
+    int n = engine::Random::Range(1000, 10000);
+    if ("Guest" + std::to_string(n) == localName) ++n;
+    VelLeaderboardPlayer profile;
+    profile.SetPlayername("Guest" + std::to_string(n));
+    profile.SetPlayerid("OFP-" + std::to_string(n));
+    const int avatar = engine::Random::Range(-1, avatarCount);
+    const int level = engine::Random::Range(1, 7);
+    const int coins = engine::Random::Range(870, 12540) / 5 * 5;
+    profile.SetFields(wire::Map{{std::string(VelLeaderboardPlayer::KeyAvatar), avatar},
+                                {std::string(VelLeaderboardPlayer::KeyLevel), level},
+                                {std::string(VelLeaderboardPlayer::KeyCoins), coins},
+                                {std::string(VelLeaderboardPlayer::KeyStatistics),
+                                 VelModel::VelStatistics::RandomStatisticsForLevel(level)}});
+    offlinePlayers.push_back(std::move(profile));
+  }
+}
+
+void VelOnlinePlayerController::Fetch() {
+  fetchingPlayers = true;
+  Self self(this);
+  VelLeaderboards::Shared().FetchPlayers(
+      VelLeaderboards::Timestamp::AllTime,
+      [self](const std::vector<online::ScoreRecord>& records) {
+        if (!self) return;
+        engine::Log::Warning("ListPlayers: player count = " + std::to_string(records.size()));
+        self->playerList.clear();
+        const std::string local = VelLeaderboards::Shared().GetUserIdentifier();
+        for (const online::ScoreRecord& record : records)
+          if (record.playerid() != local)
+            AddCandidate(self->playerList, VelLeaderboardPlayer(record));
+        if (!self->offlinePlayers.empty()) {
+          std::vector<VelLeaderboardPlayer> copy = self->offlinePlayers;
+          while (!copy.empty() && self->playerList.size() < self->OnlinePlayers.size()) {
+            const int at = engine::Random::Range(0, static_cast<int>(copy.size()));
+            AddCandidate(self->playerList, copy[static_cast<std::size_t>(at)]);
+            copy.erase(copy.begin() + at);
+          }
+        }
+        self->fetchingPlayers = false;
+      },
+      // A failed list ends the refresh as an empty answer would: the tiles keep what they show
+      // and the next refresh comes five seconds later.
+      [self] {
+        if (!self) return;
+        self->playerList.clear();
+        self->fetchingPlayers = false;
+      });
+}
+
+engine::Sequence VelOnlinePlayerController::RefreshCycle(Self self, double delay) {
+  if (delay > 0) co_await engine::WaitSeconds{delay};
+  if (!self) co_return;
+  self->Fetch();
+  while (self && self->fetchingPlayers) co_await engine::NextFrame{};
+  if (!self || self->playerList.empty()) co_return;
+
+  self->players.clear();
+  if (const auto local = FindKey(self->playerList, VelLeaderboards::Shared().GetUserIdentifier());
+      local != self->playerList.end())
+    self->playerList.erase(local);
+
+  std::vector<std::string> keys;
+  for (const auto& entry : self->playerList) keys.push_back(entry.first);
+  std::vector<VelLeaderboardPlayer> listed;
+
+  for (std::size_t i = 0; i < self->OnlinePlayers.size(); ++i) {
+    engine::Ref<VelOnlinePlayer> tile = self->OnlinePlayers[i];
+    if (!tile) continue;
+    if (self->playerList.empty()) {
+      tile->SetPlayerIdentifier("");
+      continue;
+    }
+    std::string key;
+    std::size_t position = 0;
+    if (!tile->PlayerIdentifier().empty() &&
+        FindKey(self->playerList, tile->PlayerIdentifier()) != self->playerList.end()) {
+      key = tile->PlayerIdentifier();
+      position = static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
+    } else {
+      co_await VelOnlinePlayer::FlipIn(tile);
+      if (!self || !tile) co_return;
+      const int count = static_cast<int>(self->playerList.size());
+      position = count < 2 ? 0 : static_cast<std::size_t>(engine::Random::Range(0, count));
+      key = keys[position];
+      const VelLeaderboardPlayer& record = FindKey(self->playerList, key)->second;
+      tile->SetName(record.playername());
+      tile->SetFacebookIdentifier(FacebookIdentifierOf(record));
+      tile->SetAvatarIndex(record.avatar());
+      tile->SetLevel(record.level());
+      tile->SetPlayerIdentifier(record.playerid());
+      co_await VelOnlinePlayer::FlipOut(tile);
+      if (!self || !tile) co_return;
+    }
+    const auto found = FindKey(self->playerList, key);
+    listed.push_back(found->second);
+    self->players.push_back(found->second);
+    self->playerList.erase(found);
+    keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(position));
+  }
+  for (const VelLeaderboardPlayer& record : listed) AddCandidate(self->playerList, record);
+
+  for (std::size_t i = 0; i < self->OnlinePlayers.size(); ++i) {
+    engine::Ref<VelOnlinePlayer> tile = self->OnlinePlayers[i];
+    if (!tile) continue;
+    if (!tile->PlayerIdentifier().empty() &&
+        FindKey(self->playerList, tile->PlayerIdentifier()) != self->playerList.end())
+      continue;
+    if (!tile->Name().empty()) {
+      co_await VelOnlinePlayer::FlipIn(tile);
+      if (!self || !tile) co_return;
+      tile->ResetPlayer();
+      co_await VelOnlinePlayer::FlipOut(tile);
+      if (!self || !tile) co_return;
+    } else {
+      tile->ResetPlayer();
+    }
+  }
+}
+
+void VelOnlinePlayerController::DisplayPlayerStatistics(int playerIndex) {
+  if (playerIndex < 0 || playerIndex >= static_cast<int>(players.size())) return;
+  const VelLeaderboardPlayer& record = players[static_cast<std::size_t>(playerIndex)];
+  if (PlayerProfile) {
+    PlayerProfile->SetFacebookIdentifier(FacebookIdentifierOf(record));
+    PlayerProfile->SetAvatarIndex(record.avatar());
+  }
+  if (PlayerName) PlayerName->SetText(record.playername());
+  if (PlayerLevel) PlayerLevel->SetText(std::to_string(record.level()));
+  if (PlayerChips) PlayerChips->SetText(VelModel::FormatN0(record.coins()));
+  const std::vector<VelModel::VelStatisticData> parsed =
+      VelModel::VelStatistics::Parse(record.statistics());
+  for (std::size_t i = 0; i < StatisticViews.size(); ++i) {
+    VelModel::VelStatisticView* view = StatisticViews[i].Get();
+    if (!view) continue;
+    const bool shown = i < parsed.size();
+    view->SetIsActive(shown);
+    if (shown) view->SetStatistic(parsed[i]);
+  }
+}
+
+}  // namespace VelController

@@ -1,0 +1,215 @@
+// Walks through the menu in a window (or headless) and saves pictures of what people look at:
+// the first launch, the menu, each panel, the table cards and a return from the table.
+//
+//   menu_screens OUT_DIR [--headless] [--size WIDTHxHEIGHT] [--long-name]
+//
+// Under Xvfb: xvfb-run -a -s "-screen 0 1080x1920x24" menu_screens /tmp/shots
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "art/menu_art.h"
+#include "art/table_art.h"
+#include "engine/app_info.h"
+#include "engine/engine.h"
+#include "engine/image.h"
+#include "engine/log.h"
+#include "engine/memory_store.h"
+#include "engine/random.h"
+#include "engine/screen.h"
+#include "menu/main_menu_controller.h"
+#include "menu/menu_scene.h"
+#include "menu/table_list.h"
+#include "model/player_preferences.h"
+#include "online/online_player_controller.h"
+#include "platform/backend.h"
+#include "table/game_controller.h"
+#include "table/placement.h"
+#include "table/table_scene.h"
+
+namespace {
+
+using engine::NextFrame;
+using engine::Sequence;
+using engine::WaitSeconds;
+using VelController::VelMainMenuController;
+
+engine::Node* Named(const char* name) {
+  for (engine::Node* root : engine::Engine::Current().Roots())
+    if (engine::Node* found = VelScene::FindNamed(*root, name)) return found;
+  return nullptr;
+}
+
+class Director : public engine::Component {
+ public:
+  std::string folder;
+
+ protected:
+  void OnStart() override { StartSequence(Script(this)); }
+
+ private:
+  static Sequence Touch(engine::Vec2 from, engine::Vec2 to, int steps) {
+    auto& input = engine::Engine::Current().GetInput();
+    input.QueueTouch(99, engine::TouchPhase::Began, from);
+    co_await NextFrame{};
+    for (int i = 1; i <= steps; ++i) {
+      input.QueueTouch(99, engine::TouchPhase::Moved,
+                       engine::Lerp(from, to, static_cast<float>(i) / steps));
+      co_await NextFrame{};
+    }
+    input.QueueTouch(99, engine::TouchPhase::Ended, to);
+    co_await NextFrame{};
+  }
+  static Sequence Tap(const char* name) {
+    if (engine::Node* node = Named(name)) {
+      const engine::Vec2 p = VelScene::ScreenPoint(*node);
+      co_await Touch(p, p, 0);
+    } else {
+      std::fprintf(stderr, "no %s to tap\n", name);
+    }
+  }
+  void Shot(const std::string& name) {
+    const auto image = engine::Screen::Capture();
+    const std::string path = folder + "/" + name;
+    if (!image || !engine::WriteFile(path, engine::EncodePng(*image)))
+      std::fprintf(stderr, "could not write %s\n", path.c_str());
+    else
+      std::printf("%s\n", path.c_str());
+  }
+  static VelMainMenuController* Menu() {
+    return engine::Engine::Current().FindFirst<VelMainMenuController>();
+  }
+
+  static Sequence Script(Director* self) {
+    co_await WaitSeconds{1.2};
+    self->Shot("01_first_launch.png");
+    co_await Tap("ButtonGuest");
+    co_await WaitSeconds{2.0};
+    self->Shot("02_menu.png");
+
+    co_await Tap("Avatar");
+    co_await WaitSeconds{0.3};
+    co_await Tap("Avatar4");
+    co_await WaitSeconds{0.3};
+    self->Shot("03_profile.png");
+    co_await Tap("ButtonSave");
+    co_await WaitSeconds{0.3};
+
+    co_await Tap("ButtonSettings");
+    co_await WaitSeconds{0.3};
+    co_await Tap("Theme2");
+    co_await WaitSeconds{0.3};
+    self->Shot("04_settings.png");
+    Menu()->GetNode().Find("SettingsPanel")->SetActive(false);
+
+    co_await Tap("ButtonShop");
+    co_await WaitSeconds{0.3};
+    self->Shot("05_store.png");
+    Menu()->GetNode().Find("StorePanel")->SetActive(false);
+
+    co_await Tap("Tables");
+    co_await WaitSeconds{0.6};
+    self->Shot("06_table_cards.png");
+    co_await Touch({420, 480}, {180, 480}, 8);
+    co_await WaitSeconds{0.6};
+    co_await Touch({420, 480}, {180, 480}, 8);
+    co_await WaitSeconds{0.6};
+    self->Shot("07_table_cards_swiped.png");
+    co_await Tap("ButtonBack");
+    co_await WaitSeconds{0.5};
+
+    co_await Touch({420, 446}, {160, 446}, 8);
+    co_await WaitSeconds{0.6};
+    self->Shot("08_menu_row_swiped.png");
+    co_await Tap("PrivateMatch");
+    co_await WaitSeconds{0.6};
+    self->Shot("09_private_match.png");
+    Menu()->HidePrivateMatchPanel();
+    co_await WaitSeconds{0.5};
+
+    Menu()->DisplayLevelProgressPanel();
+    co_await WaitSeconds{0.3};
+    self->Shot("10_level_up.png");
+    co_await Tap("ButtonYes");
+    co_await WaitSeconds{0.6};
+
+    Menu()->GetNode().Find("RateUsPanel")->SetActive(true);
+    co_await WaitSeconds{0.2};
+    self->Shot("11_rate_us.png");
+    Menu()->GetNode().Find("RateUsPanel")->SetActive(false);
+    engine::Engine::Current().GetInput().QueueKey({engine::Key::Escape});
+    co_await WaitSeconds{0.3};
+    self->Shot("12_quit.png");
+    Menu()->GetNode().Find("QuitPanel")->SetActive(false);
+    co_await Tap("ButtonVideo");
+    co_await WaitSeconds{0.3};
+    self->Shot("13_no_video.png");
+    Menu()->GetNode().Find("AdUnavailablePanel")->SetActive(false);
+
+    if (auto* lobby =
+            engine::Engine::Current().FindFirst<VelController::VelOnlinePlayerController>();
+        lobby && !lobby->Players().empty()) {
+      co_await Tap("Button");
+      co_await WaitSeconds{0.3};
+      self->Shot("14_player_details.png");
+      Menu()->GetNode().Find("PlayerDetailsPanel")->SetActive(false);
+    }
+
+    co_await Tap("QuickPlay");
+    co_await WaitSeconds{1.5};
+    self->Shot("15_table.png");
+    if (auto* game = engine::Engine::Current().FindFirst<VelController::VelGameController>())
+      game->QuitGame();
+    co_await WaitSeconds{1.5};
+    self->Shot("16_back_from_table.png");
+    engine::AppInfo::Quit();
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr,
+                 "usage: menu_screens OUT_DIR [--headless] [--size WIDTHxHEIGHT] [--long-name]\n");
+    return 2;
+  }
+  bool headless = false, longName = false;
+  int width = 1080, height = 1920;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--headless") headless = true;
+    if (arg == "--long-name") longName = true;
+    if (arg == "--size" && i + 1 < argc && std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) {
+      std::fprintf(stderr, "--size takes WIDTHxHEIGHT\n");
+      return 2;
+    }
+  }
+  engine::Log::SetEchoToStandardError(false);
+  engine::Random::Seed(5);
+  engine::InstallStore(std::make_unique<engine::MemoryStore>());
+  if (longName) {
+    VelModel::VelPlayerPreferences::SetAvailableCash(1234567890);
+    VelModel::VelPlayerPreferences::SetName("Maximiliano Fitzgerald");
+    VelModel::VelPlayerPreferences::SetPlayerXP(123456);
+  }
+  art::RegisterTableArt();
+  art::RegisterMenuArt();
+
+  engine::Engine engine;
+  table::RegisterGamePlayScene(engine);
+  menu::RegisterMainMenuScene(engine,
+                              VelModel::ParseTableList(VelModel::ShippedTableListText()).tables);
+  engine.LoadScene(menu::kMainMenuScene);
+  engine::Node& director = engine.CreateRoot("Director");
+  director.KeepAcrossScenes();
+  director.AddComponent<Director>().folder = argv[1];
+
+  std::unique_ptr<engine::Backend> backend = headless ? nullptr : engine::MakeSdlBackend();
+  if (!backend) backend = engine::MakeHeadlessBackend();
+  engine::RunOptions run;
+  run.frames = 60 * 90;
+  run.windowWidth = width;
+  run.windowHeight = height;
+  return backend->Run(engine, run);
+}
