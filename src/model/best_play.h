@@ -44,6 +44,8 @@ struct BestPlayPosition {
   bool canDouble = false;
   bool canSplit = false;
   bool insuranceOffered = false;  // the insurance question is open
+
+  bool operator==(const BestPlayPosition&) const = default;
 };
 
 struct BestPlayValue {
@@ -81,7 +83,7 @@ class BestPlay {
   // From this many decks on, the few cards a player draws change the dealer's chances by so
   // little that the dealer is valued on the shoe after the deal, which keeps a table's memo
   // small enough to build at the table's start.
-  static constexpr int DealerFromDealDecks = 4;
+  static constexpr int DealerFromDealDecks = 2;
 
   BestPlayAnswer Evaluate(const BestPlayPosition& position);
 
@@ -91,7 +93,13 @@ class BestPlay {
 
   // Values every two-card start against every up card, so that later decisions at this table
   // come mostly from the memo.
-  void Prepare() { OpeningValue(100); }
+  void Prepare() {
+    while (!PrepareSome(1000)) {
+    }
+  }
+  // The same a few opening deals at a time (there are a thousand), for callers that spread the
+  // work over frames; true once every deal is valued.
+  bool PrepareSome(int deals);
 
   const ShoeCounts& FullShoe() const { return full; }
   std::size_t MemoSize() const { return dealer.Size() + player.Size(); }
@@ -137,6 +145,7 @@ class BestPlay {
                                Cards hand);
 
   ShoeCounts full;
+  int prepared = 0;  // opening deals valued by PrepareSome
   bool dealerFromDeal = false;
   bool frozenSplits = true;
   int dealFirst = 0, dealSecond = 0;

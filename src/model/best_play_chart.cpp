@@ -64,6 +64,19 @@ double BestWithoutSplit(const FirstMoves& m) {
 
 }  // namespace
 
+bool BestPlay::PrepareSome(int deals) {
+  // Deal number n is first card n / 100, up card n / 10 % 10, second card n % 10.
+  for (; prepared < 1000 && deals > 0; ++prepared) {
+    const int first = prepared / 100 + 1, up = prepared / 10 % 10 + 1, second = prepared % 10 + 1;
+    ShoeCounts shoe = full;
+    if (!shoe.Remove(first) || !shoe.Remove(up) || !shoe.Remove(second)) continue;
+    if (Cards{}.With(first).With(second).Value() == 21) continue;
+    MovesOf(*this, shoe, up, first, second);
+    --deals;
+  }
+  return prepared >= 1000;
+}
+
 double BestPlay::OpeningValue(int stake) {
   double sum = 0.0;
   ForEachDeal(full, [&](int first, int up, int second, double chance, const ShoeCounts& shoe) {

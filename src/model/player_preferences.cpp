@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::string_view kWallet = "wallet";
 constexpr std::string_view kSound = "sound";
+constexpr std::string_view kBestPlayHint = "bestplayhint";
 constexpr std::string_view kDisableAd = "disablead";
 constexpr std::string_view kGamesSinceLastAd = "gamessincelastad";
 constexpr std::string_view kBiggestWin = "biggestwin";
@@ -133,6 +134,12 @@ bool VelPlayerPreferences::SoundEnabled() {
 }
 void VelPlayerPreferences::SetSoundEnabled(bool value) {
   SetFlag(kSound, value);
+}
+bool VelPlayerPreferences::ShowBestPlay() {
+  return GetFlag(kBestPlayHint, false);
+}
+void VelPlayerPreferences::SetShowBestPlay(bool value) {
+  SetFlag(kBestPlayHint, value);
 }
 bool VelPlayerPreferences::AdsDisabled() {
   return GetFlag(kDisableAd, false);

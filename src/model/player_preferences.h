@@ -32,6 +32,8 @@ class VelPlayerPreferences {
 
   static bool SoundEnabled();  // "sound", default true
   static void SetSoundEnabled(bool value);
+  static bool ShowBestPlay();  // "bestplayhint", default false: the table's best-play hint
+  static void SetShowBestPlay(bool value);
   static bool AdsDisabled();  // "disablead"
   static void SetAdsDisabled(bool value);
   static int GamesPlayedSinceLastAd();  // "gamessincelastad"

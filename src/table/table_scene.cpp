@@ -10,6 +10,7 @@
 #include "engine/sound_player.h"
 #include "model/number_format.h"
 #include "online/player_view.h"
+#include "table/best_play_hint.h"
 #include "table/bet_controller.h"
 #include "table/coin.h"
 #include "table/coin_placement.h"
@@ -265,6 +266,7 @@ void BuildGamePlayScene(engine::Engine& engine) {
   VelCoinPlacement& tray = table.Tray(bets);
   table.Buttons(bets);
   BuildTableHeader(root, game, bets);
+  BuildBestPlayHint(root, game);
   table.SplitMarker();
   root.AddComponent<HandLedger>().Game = &game;
   table.Rebet(bets);

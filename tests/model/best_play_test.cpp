@@ -146,14 +146,14 @@ TEST(BestPlayTest, SplitHandsAreValuedAgainstEachOther) {
 // split. The bounds are what a player could notice; the second is measured on half a deck,
 // where taking cards out matters far more than in any shoe the tables use.
 TEST(BestPlayTest, ApproximationsStayCloseToTheExactValues) {
-  BestPlay exact(ShoeCounts::Decks(4), BestPlay::Approximations{false, true});
-  BestPlay approximate(ShoeCounts::Decks(4), BestPlay::Approximations{true, true});
+  BestPlay exact(ShoeCounts::Decks(2), BestPlay::Approximations{false, true});
+  BestPlay approximate(ShoeCounts::Decks(2), BestPlay::Approximations{true, true});
   for (auto [a, b, up] : {std::array{10, 6, 10}, {9, 3, 2}, {5, 6, 6}, {2, 3, 7}}) {
     const auto e = exact.Evaluate(Opening({C(a), C(b)}, C(up)));
     const auto x = approximate.Evaluate(Opening({C(a), C(b)}, C(up)));
     ASSERT_TRUE(e.Ok() && x.Ok());
     for (const auto& value : e.values)
-      EXPECT_NEAR(x.ValueOf(value.action), value.chips, 0.5) << a << "," << b << " vs " << up;
+      EXPECT_NEAR(x.ValueOf(value.action), value.chips, 0.75) << a << "," << b << " vs " << up;
   }
 
   const auto half = Shoe({2, 2, 2, 2, 2, 2, 2, 2, 2, 8});

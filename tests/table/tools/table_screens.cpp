@@ -91,6 +91,10 @@ class Director : public engine::Component {
     co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerInput); }};
     co_await WaitSeconds{0.9};
     self->Shot("02_player_turn.png");
+    co_await Tap(VelScene::FindNamed(root, "ButtonHints"));
+    co_await WaitSeconds{0.6};
+    self->Shot("18_best_play_hint.png");
+    co_await Tap(VelScene::FindNamed(root, "ButtonHints"));
 
     co_await Tap(&game->ButtonHit->GetNode());
     co_await WaitUntil{[] { return Is(VelGameState::PlayerWon); }};
