@@ -17,7 +17,7 @@ rules=(
   "src/model/*|model/* $low"
   "src/config/*|config/* model/* $low"
   "src/widgets/*|widgets/* model/* $low"
-  "src/services/*|services/* model/* $low"
+  "src/services/*|services/* config/* model/* $low"
   "src/menu/theme*|menu/theme* model/* art/* $low"
   "src/online/*|online/* config/* model/* art/* wire/* $low"
   "src/table/*|table/* menu/theme* services/* widgets/* online/* config/* model/* art/* wire/* $low"

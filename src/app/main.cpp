@@ -9,6 +9,7 @@
 #include "app/autoplay_jobs.h"
 #include "app/demo_scene.h"
 #include "app/options.h"
+#include "app/platform_services.h"
 #include "app/store_notice.h"
 #include "art/menu_art.h"
 #include "art/table_art.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
   engine::InstallHttp(std::make_unique<engine::CurlHttpClient>(http));
 
   engine::Engine engine;
+  app::InstallPlatformServices(engine, leaderboard, !options.headless);
   // Our service also serves the tuning values; without a URL the built-in defaults hold.
   if (!leaderboard.baseUrl.empty())
     engine::InstallHttpRemoteConfig(engine, leaderboard.baseUrl, leaderboard.publicKey);
@@ -161,6 +163,7 @@ int main(int argc, char** argv) {
   run.frames = options.frames;
   run.screenshot = options.screenshot;
   const int status = backend->Run(engine, run);
-  engine::InstallHttp(nullptr);  // stop transfers before the engine and the queue go
+  app::RemovePlatformServices();  // their threads stop before the engine goes
+  engine::InstallHttp(nullptr);   // stop transfers before the engine and the queue go
   return status;
 }

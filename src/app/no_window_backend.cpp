@@ -5,4 +5,7 @@ namespace engine {
 std::unique_ptr<Backend> MakeSdlBackend() {
   return nullptr;
 }
+bool SetClipboardText(const std::string&) {
+  return false;
+}
 }  // namespace engine

@@ -225,7 +225,11 @@ Node& Engine::CreateRoot(std::string name) {
 Node& Engine::AddRoot(std::unique_ptr<Node> node) {
   Node& added = *node;
   node->parent_ = nullptr;
-  roots_.push_back(std::move(node));
+  // Roots kept on top stay behind every other root.
+  auto firstOnTop = node->KeptOnTop() ? roots_.end()
+                                      : std::find_if(roots_.begin(), roots_.end(),
+                                                     [](const auto& r) { return r->KeptOnTop(); });
+  roots_.insert(firstOnTop, std::move(node));
   added.GoLive(this);
   return added;
 }
@@ -236,6 +240,12 @@ std::unique_ptr<Node> Engine::DetachRoot(Node* node) {
   std::unique_ptr<Node> owned = std::move(*it);
   roots_.erase(it);
   return owned;
+}
+
+void Engine::MoveOnTop(Node* root) {
+  auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == root; });
+  if (it == roots_.end()) return;
+  std::rotate(it, it + 1, roots_.end());
 }
 
 std::vector<Node*> Engine::Roots() const {

@@ -60,6 +60,8 @@ class Engine {
   Node& CreateRoot(std::string name);
   Node& AddRoot(std::unique_ptr<Node> node);
   std::unique_ptr<Node> DetachRoot(Node* node);
+  // Moves a root behind every other root (see Node::KeepOnTop).
+  void MoveOnTop(Node* root);
   std::vector<Node*> Roots() const;
 
   // First live component of type T, searching active nodes in tree order.

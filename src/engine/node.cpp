@@ -150,6 +150,12 @@ void Node::KeepAcrossScenes() {
   keep_ = true;
 }
 
+void Node::KeepOnTop() {
+  KeepAcrossScenes();
+  onTop_ = true;
+  if (engine_) engine_->MoveOnTop(this);
+}
+
 Vec2 Node::ParentSize() const {
   if (parent_) return parent_->box_.size;
   const Engine* engine = Engine::TryCurrent();

@@ -84,6 +84,11 @@ class Node {
   // Root nodes only: survive the next scene loads.
   void KeepAcrossScenes();
   bool KeptAcrossScenes() const { return keep_; }
+  // Root nodes only: kept across scenes and drawn (and touched) above every other root, also
+  // above the roots of scenes loaded later. Platform stand-ins (store sheets, advertisements)
+  // sit here.
+  void KeepOnTop();
+  bool KeptOnTop() const { return onTop_; }
 
   // Size of the parent's rectangle (the design screen for roots) and the local-to-screen transform.
   Vec2 ParentSize() const;
@@ -110,6 +115,7 @@ class Node {
   float alpha_ = 1.0f;
   bool active_ = true;
   bool keep_ = false;
+  bool onTop_ = false;
   Node* parent_ = nullptr;
   Engine* engine_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;

@@ -147,12 +147,7 @@ void VelMainMenuController::OnProductsInitialized(
     const std::vector<VelModel::VelStoreListing>& products) {
   if (products.empty() || purchasableProducts.empty()) return;
   for (const VelModel::VelStoreListing& listing : products) {
-    std::string identifier;
-    for (int i = 0; i < static_cast<int>(VelModel::VelProductTable().size()); ++i)
-      if (VelModel::VelProductTable()[static_cast<std::size_t>(i)].StoreIdentifier() ==
-          listing.identifier)
-        identifier =
-            VelPurchaseController::GetProductIdentifier(static_cast<VelModel::VelStoreProduct>(i));
+    const std::string identifier = VelPurchaseController::GetProductIdentifier(listing);
     const auto it = purchasableProducts.find(identifier);
     if (it != purchasableProducts.end() && it->second.Price)
       it->second.Price->SetText(listing.localizedPriceString);

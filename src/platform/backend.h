@@ -95,4 +95,8 @@ std::unique_ptr<Backend> MakeHeadlessBackend();
 // the build has no SDL.
 std::unique_ptr<Backend> MakeSdlBackend();
 
+// Puts the text on the window system's clipboard; false when there is no window or no
+// clipboard (headless builds and runs).
+bool SetClipboardText(const std::string& text);
+
 }  // namespace engine

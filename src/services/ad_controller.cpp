@@ -1,44 +1,177 @@
 #include "services/ad_controller.h"
 
+#include <functional>
+#include <utility>
+
+#include "config/dispatcher.h"
+#include "config/event_manager.h"
+#include "config/remote_settings.h"
 #include "model/player_preferences.h"
 
 namespace VelController {
 
 using VelModel::VelPlayerPreferences;
+using VelUtilities::VelDispatcher;
+
+namespace {
+
+// Hands a network report to the main thread. The network calls from its own threads, where the
+// dispatcher may only be reached once it exists; without one the report has nowhere to go.
+void OnMainThread(std::function<void()> action) {
+  if (VelDispatcher::IsAvailable())
+    if (VelDispatcher* dispatcher = VelDispatcher::Instance())
+      dispatcher->PerformActionOnMainThread(std::move(action));
+}
+
+VelAdController& Controller() {
+  return VelAdController::Instance();
+}
+
+}  // namespace
 
 VelAdController& VelAdController::Instance() {
   static VelAdController* instance = new VelAdController();  // lives for the whole run
   return *instance;
 }
 
-void VelAdController::RequestInterstitial() {
-  ++interstitialRequests;
-  if (interstitialRequested || VelPlayerPreferences::AdsDisabled()) return;
-  interstitialRequested = true;  // stays loading: there is no network to deliver it
+VelAdController::VelAdController() {
+  engine::Ads().Initialize(appID);
 }
 
-bool VelAdController::DisplayInterstitial(bool /*ignoreInterval*/) {
+void VelAdController::ForgetAdvertisements() {
+  interstitial.reset();
+  bannerView.reset();
+  rewardVideo = nullptr;
+  rewardVideoAdLoaded = false;
+  bannerVisible = true;
+  interstitialRequests = interstitialDisplayCalls = 0;
+}
+
+void VelAdController::RequestBanner() {
+  if (VelPlayerPreferences::AdsDisabled()) return;
+  VelDispatcher::Initialise();
+  bannerView.reset();
+  const std::uint64_t generation = ++bannerGeneration;
+  engine::BannerHandlers handlers;
+  handlers.loaded = [] { OnMainThread([] { EventManager::TriggerEvent(BannerDidLoadEvent); }); };
+  handlers.failedToLoad = [generation](const std::string&) {
+    OnMainThread([generation] { Controller().OnBannerFailed(generation); });
+  };
+  bannerView =
+      engine::Ads().CreateBanner(bannerUnitID, engine::AdPosition::Bottom, std::move(handlers));
+  bannerView->Load();
+}
+
+void VelAdController::RequestInterstitial() {
+  ++interstitialRequests;
+  if (interstitial || VelPlayerPreferences::AdsDisabled()) return;
+  VelDispatcher::Initialise();
+  const std::uint64_t generation = ++interstitialGeneration;
+  engine::InterstitialHandlers handlers;
+  handlers.closed = [generation] {
+    OnMainThread([generation] { Controller().OnInterstitialClosed(generation); });
+  };
+  handlers.failedToLoad = [generation](const std::string&) {
+    OnMainThread([generation] { Controller().OnInterstitialFailed(generation); });
+  };
+  interstitial = engine::Ads().CreateInterstitial(interstitialUnitID, std::move(handlers));
+  interstitial->Load();
+}
+
+void VelAdController::RequestRewardVideo() {
+  if (VelPlayerPreferences::AdsDisabled()) return;
+  VelDispatcher::Initialise();
+  if (!rewardVideo) {
+    rewardVideo = &engine::Ads().SharedRewardedVideo();
+    engine::RewardedVideoHandlers handlers;
+    // Loaded and failed only flip the flag, right on the network's thread.
+    handlers.loaded = [] { Controller().rewardVideoAdLoaded = true; };
+    handlers.failedToLoad = [](const std::string&) { Controller().rewardVideoAdLoaded = false; };
+    handlers.closed = [] { OnMainThread([] { Controller().OnRewardVideoClosed(); }); };
+    handlers.rewarded = [] { OnMainThread([] { Controller().OnRewardVideoRewarded(); }); };
+    rewardVideo->SetHandlers(std::move(handlers));
+  }
+  if (!rewardVideoAdLoaded) rewardVideo->Load(rewardVideoUnitID);
+}
+
+void VelAdController::SetBannerVisible(bool visible) {
+  if (!bannerView) return;
+  if (!visible || VelPlayerPreferences::AdsDisabled()) {
+    bannerView->Hide();
+    bannerVisible = false;
+    return;
+  }
+  bannerView->Show();
+  bannerVisible = true;
+}
+
+void VelAdController::HideBanner() {
+  if (!bannerView) return;
+  bannerView->Hide();
+  bannerView.reset();
+}
+
+bool VelAdController::DisplayInterstitial(bool ignoreInterval) {
   ++interstitialDisplayCalls;
   if (VelPlayerPreferences::AdsDisabled()) return false;
-  if (!interstitialRequested) {
+  if (!interstitial) {
     RequestInterstitial();
     return false;
   }
-  return false;  // requested but never loaded
-}
-
-bool VelAdController::DisplayRewardVideo() {
-  if (!rewardVideoRequested) {
-    if (!VelPlayerPreferences::AdsDisabled()) rewardVideoRequested = true;
-    return false;
+  if (!interstitial->IsLoaded()) return false;
+  const int interval = VelModel::VelRemoteSettings::InterstitialAdInterval();
+  const int games = VelPlayerPreferences::GamesPlayedSinceLastAd();
+  if (interval <= 1 || ignoreInterval || games % interval == 0) {
+    interstitial->Show();
+    return true;
   }
   return false;
 }
 
 bool VelAdController::IsRewardVideoAvailable() const {
+  return rewardVideo && rewardVideo->IsLoaded();
+}
+
+bool VelAdController::DisplayRewardVideo() {
+  if (rewardVideo && rewardVideo->IsLoaded()) {
+    rewardVideo->Show();
+    return true;
+  }
+  if (!rewardVideo) RequestRewardVideo();
   return false;
 }
 
-void VelAdController::HideBanner() {}
+void VelAdController::OnInterstitialClosed(std::uint64_t generation) {
+  VelPlayerPreferences::SetGamesPlayedSinceLastAd(0);
+  if (generation == interstitialGeneration) interstitial.reset();
+  RequestInterstitial();
+  EventManager::TriggerEvent(InterstitialDidCloseEvent);
+  MoveBannerToBottom();
+}
+
+void VelAdController::OnInterstitialFailed(std::uint64_t generation) {
+  if (generation == interstitialGeneration) interstitial.reset();
+}
+
+void VelAdController::OnBannerFailed(std::uint64_t generation) {
+  if (generation == bannerGeneration) bannerView.reset();
+}
+
+void VelAdController::OnRewardVideoClosed() {
+  rewardVideoAdLoaded = false;
+  EventManager::TriggerEvent(RewardVideoAdDidCloseEvent);
+  RequestRewardVideo();
+  MoveBannerToBottom();
+}
+
+void VelAdController::OnRewardVideoRewarded() {
+  rewardVideoAdLoaded = false;
+  EventManager::TriggerEvent(RewardVideoAdRewardedEvent);
+  RequestRewardVideo();
+}
+
+void VelAdController::MoveBannerToBottom() {
+  if (bannerView) bannerView->SetPosition(engine::AdPosition::Bottom);
+}
 
 }  // namespace VelController

@@ -1,10 +1,18 @@
-// The game's connection to the advertising network: the interstitial shown between hands and
-// when leaving the table, the rewarded video and the banner.
-//
-// No advertising network is connected yet, so nothing ever loads: requests are remembered,
-// and asking to show an advertisement answers false. The pacing rule and the event names are
-// already the game's, so callers behave as they will once a network delivers.
+// The game's connection to the advertising network: the banner at the bottom of the screen, the
+// interstitial shown between hands by a paced interval and when leaving the table, and the
+// rewarded video watched for chips. The network reports on its own threads; everything it
+// reports that touches the game is queued to the main thread through the dispatcher, and the
+// outcomes other parts care about are raised as events on the scene's event bus.
 #pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/ad_network.h"
+#include "engine/ref.h"
+#include "engine/sound_player.h"
 
 namespace VelController {
 
@@ -15,27 +23,62 @@ class VelAdController {
   static constexpr const char* RewardVideoAdRewardedEvent = "VelAdRewardVideoAdRewardedEvent";
   static constexpr const char* RewardVideoAdDidCloseEvent = "VelAdRewardVideoAdDidCloseEvent";
 
+  // Created on first use, on the main thread.
   static VelAdController& Instance();
 
   VelAdController(const VelAdController&) = delete;
   VelAdController& operator=(const VelAdController&) = delete;
 
+  void RequestBanner();
   void RequestInterstitial();
+  void RequestRewardVideo();
+  void SetBannerVisible(bool visible);
+  void HideBanner();
   // True when an interstitial was shown; ignoreInterval skips the hands-played pacing.
   bool DisplayInterstitial(bool ignoreInterval);
   bool DisplayRewardVideo();
+  bool IsBannerVisible() const { return bannerVisible; }
   bool IsRewardVideoAvailable() const;
-  void HideBanner();
+  bool HasBanner() const { return bannerView != nullptr; }
+  bool HasInterstitial() const { return interstitial != nullptr; }
+  bool IsInterstitialLoaded() const { return interstitial && interstitial->IsLoaded(); }
+
+  // The menu's background music, kept here so that it survives scene changes.
+  engine::Ref<engine::SoundPlayer> BackgroundMusic;
+
+  // The network's identifiers of the game (deployment values).
+  const std::string appID = "orvanta-pub-5803117264~4183726650";
+  const std::string interstitialUnitID = "orvanta-pub-5803117264/2917405836";
+  const std::string bannerUnitID = "orvanta-pub-5803117264/6640298173";
+  const std::string rewardVideoUnitID = "orvanta-pub-5803117264/8051736294";
 
   // How often the table asked for each; the table's tests read these.
   int InterstitialRequests() const { return interstitialRequests; }
   int InterstitialDisplayCalls() const { return interstitialDisplayCalls; }
 
- private:
-  VelAdController() = default;
+  // Forgets every advertisement and the counts. Call it before the installed network is replaced
+  // (at exit, in tests), since the advertisements belong to that network.
+  void ForgetAdvertisements();
 
-  bool interstitialRequested = false;
-  bool rewardVideoRequested = false;
+ private:
+  VelAdController();
+
+  void OnInterstitialClosed(std::uint64_t generation);
+  void OnInterstitialFailed(std::uint64_t generation);
+  void OnBannerFailed(std::uint64_t generation);
+  void OnRewardVideoClosed();
+  void OnRewardVideoRewarded();
+  void MoveBannerToBottom();
+
+  std::unique_ptr<engine::InterstitialAd> interstitial;
+  std::unique_ptr<engine::BannerAd> bannerView;
+  engine::RewardedVideoAd* rewardVideo = nullptr;
+  // Written by the network's load handlers on its threads, read on the main thread.
+  std::atomic<bool> rewardVideoAdLoaded{false};
+  bool bannerVisible = true;
+  // Which interstitial and banner a handler speaks of: a late report of a replaced one is ignored.
+  std::uint64_t interstitialGeneration = 0;
+  std::uint64_t bannerGeneration = 0;
   int interstitialRequests = 0;
   int interstitialDisplayCalls = 0;
 };

@@ -1,5 +1,6 @@
 #include "services/analytics.h"
 
+#include <memory>
 #include <utility>
 
 #include "engine/app_info.h"
@@ -7,10 +8,17 @@
 namespace VelUtilities {
 
 namespace {
-VelAnalytics::Sink& CurrentSink() {
-  static VelAnalytics::Sink sink;
-  return sink;
-}
+class FunctionSink final : public engine::AnalyticsSink {
+ public:
+  explicit FunctionSink(VelAnalytics::Sink sink) : sink(std::move(sink)) {}
+  engine::AnalyticsResult LogEvent(const std::string& name,
+                                   const engine::AnalyticsData& data) override {
+    return sink(name, data);
+  }
+
+ private:
+  VelAnalytics::Sink sink;
+};
 }  // namespace
 
 VelAnalyticsResult VelAnalytics::LogCustomEvent(const std::string& eventName,
@@ -18,13 +26,11 @@ VelAnalyticsResult VelAnalytics::LogCustomEvent(const std::string& eventName,
   if (eventName.empty()) return VelAnalyticsResult::InvalidData;
   VelAnalyticsData data = eventData ? std::move(*eventData) : VelAnalyticsData{};
   data["platform"] = engine::AppInfo::PlatformName();
-  const Sink& sink = CurrentSink();
-  if (!sink) return VelAnalyticsResult::NotConnected;
-  return sink(eventName, data);
+  return engine::Analytics().LogEvent(eventName, data);
 }
 
 void VelAnalytics::SetSink(Sink sink) {
-  CurrentSink() = std::move(sink);
+  engine::InstallAnalytics(sink ? std::make_unique<FunctionSink>(std::move(sink)) : nullptr);
 }
 
 }  // namespace VelUtilities

@@ -1,4 +1,5 @@
-// Custom analytics events: a name and a string-keyed map, stamped with the running platform.
+// Custom analytics events: a name and a string-keyed map, stamped with the running platform and
+// handed to the installed analytics sink.
 #pragma once
 
 #include <functional>
@@ -6,12 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "engine/analytics_sink.h"
+
 namespace VelUtilities {
 
 using VelAnalyticsData = std::map<std::string, std::string>;
 
 // Result codes of the analytics service.
-enum class VelAnalyticsResult : int { Ok = 0, InvalidData = 1, NotConnected = 2 };
+using VelAnalyticsResult = engine::AnalyticsResult;
 
 class VelAnalytics {
  public:
@@ -21,8 +24,8 @@ class VelAnalytics {
   static VelAnalyticsResult LogCustomEvent(
       const std::string& eventName, std::optional<VelAnalyticsData> eventData = std::nullopt);
 
-  // Where events go. No analytics service is connected yet, so without a sink an event is
-  // dropped (answering NotConnected); tests install a sink to see what was sent.
+  // Installs a sink that hands each event to a function (tests watch what was sent); an empty
+  // function puts the log sink back.
   using Sink = std::function<VelAnalyticsResult(const std::string&, const VelAnalyticsData&)>;
   static void SetSink(Sink sink);
 };

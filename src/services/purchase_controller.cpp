@@ -1,12 +1,38 @@
 #include "services/purchase_controller.h"
 
+#include "engine/app_info.h"
 #include "engine/log.h"
 
 namespace VelController {
 
+using VelModel::VelProductTable;
+
+namespace {
+
+// The first table entry whose store identifier is this one; -1 when none is.
+int EntryIndex(const std::string& storeIdentifier) {
+  const auto& table = VelProductTable();
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (table[i].PlayStoreIdentifier == storeIdentifier) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
 VelPurchaseController& VelPurchaseController::Instance() {
   static VelPurchaseController* instance = new VelPurchaseController();  // lives for the whole run
   return *instance;
+}
+
+void VelPurchaseController::ResetForTests() {
+  listener = nullptr;
+  listenerLife.reset();
+  configured = configuring = false;
+  waiting.clear();
+}
+
+std::vector<VelModel::VelStoreListing> VelPurchaseController::AllProducts() const {
+  return configured ? engine::Purchases().Products() : std::vector<VelModel::VelStoreListing>{};
 }
 
 bool VelPurchaseController::IsListenerAlive() const {
@@ -21,6 +47,11 @@ void VelPurchaseController::RegisterListener(IPurchaseListener* newListener) {
   if (!newListener) return;
   listener = newListener;
   listenerLife = newListener->ListenerLife();
+  // Purchases paid while no scene could credit them are credited by this one.
+  auto held = std::move(waiting);
+  waiting.clear();
+  for (const engine::StorePurchase& purchase : held)
+    if (Credit(purchase)) engine::Purchases().ConfirmPendingPurchase(purchase.transactionId);
 }
 
 void VelPurchaseController::DeregisterListener(IPurchaseListener* oldListener) {
@@ -29,18 +60,108 @@ void VelPurchaseController::DeregisterListener(IPurchaseListener* oldListener) {
   listenerLife.reset();
 }
 
+void VelPurchaseController::Configure() {
+  if (IsConfigured() || configuring) return;
+  std::vector<engine::StoreProductDefinition> products;
+  for (const auto& product : VelProductTable())
+    products.push_back({product.PlayStoreIdentifier, product.Consumable});
+  configuring = true;
+  engine::Purchases().Initialize(products, this);
+}
+
+void VelPurchaseController::OnStoreInitialized(
+    const std::vector<engine::StoreProductListing>& products) {
+  engine::Log::Info("In-App purchase configured.");
+  configuring = false;
+  configured = true;
+  IPurchaseListener* live = Listener();
+  if (!live) return;
+  live->OnProductsInitialized(products);
+  // The store's own texts describe the products; the chips come from the table.
+  std::map<std::string, VelModel::VelProductDescription> descriptions;
+  for (const auto& product : products) {
+    const int index = EntryIndex(product.identifier);
+    if (index < 0) continue;
+    descriptions[VelProductTable()[static_cast<std::size_t>(index)].Identifier] = {
+        product.localizedTitle, VelProductTable()[static_cast<std::size_t>(index)].Value,
+        product.localizedDescription, product.localizedPriceString};
+  }
+  live->OnProductsDescription(descriptions);
+}
+
+void VelPurchaseController::OnStoreInitializeFailed(engine::StoreInitFailure reason) {
+  configuring = false;
+  engine::Log::Warning(std::string("Failed to configure In-App purchase. ") +
+                       engine::StoreInitFailureName(reason));
+}
+
 void VelPurchaseController::BuyProduct(int product) {
-  if (product < 0 || product >= static_cast<int>(VelModel::VelProductTable().size())) return;
+  if (product < 0 || product >= static_cast<int>(VelProductTable().size())) return;
   if (!IsConfigured()) {
-    engine::Log::Info("In-App purchasing is not configured");
+    engine::Log::Warning("In-App purchasing is not configured");
+    return;
+  }
+  const std::string& id = VelProductTable()[static_cast<std::size_t>(product)].PlayStoreIdentifier;
+  for (const auto& listed : engine::Purchases().Products()) {
+    if (listed.identifier != id) continue;
+    if (!listed.availableToPurchase) return;
+    engine::Log::Info("Initiating purchase of product : '" + listed.identifier + "'");
+    engine::Purchases().InitiatePurchase(listed.identifier);
     return;
   }
 }
 
-std::string VelPurchaseController::GetProductIdentifier(VelModel::VelStoreProduct product) {
-  const int index = static_cast<int>(product);
-  if (index < 0 || index >= static_cast<int>(VelModel::VelProductTable().size())) return "";
-  return VelModel::VelProductTable()[static_cast<std::size_t>(index)].Identifier;
+engine::PurchaseProcessing VelPurchaseController::ProcessPurchase(
+    const engine::StorePurchase& purchase) {
+  engine::Log::Info("Validating purchase of the product " + purchase.productId);
+  engine::Log::Info("Successfully purchased product " + purchase.productId);
+  if (Credit(purchase)) return engine::PurchaseProcessing::Complete;
+  // Nobody can credit it now: the store keeps it open (and redelivers it after a restart)
+  // until a listener registers and credits it.
+  if (EntryIndex(purchase.productId) < 0) return engine::PurchaseProcessing::Complete;
+  waiting.push_back(purchase);
+  return engine::PurchaseProcessing::Pending;
+}
+
+bool VelPurchaseController::Credit(const engine::StorePurchase& purchase) {
+  IPurchaseListener* live = Listener();
+  if (!live) return false;
+  const int index = EntryIndex(purchase.productId);
+  if (index >= 0)
+    live->OnPurchaseSuccess(static_cast<VelModel::VelStoreProduct>(index),
+                            VelProductTable()[static_cast<std::size_t>(index)]);
+  return true;
+}
+
+void VelPurchaseController::OnPurchaseFailed(const engine::StoreProductListing& product,
+                                             engine::PurchaseFailure reason) {
+  engine::Log::Warning("Failed to purchase product " + product.identifier +
+                       "Reason: " + engine::PurchaseFailureName(reason));
+  IPurchaseListener* live = Listener();
+  const int index = EntryIndex(product.identifier);
+  if (live && index >= 0) live->OnPurchaseFailed(static_cast<VelModel::VelStoreProduct>(index));
+}
+
+void VelPurchaseController::RestoreAllPurchases() {
+  if (!IsConfigured()) {
+    engine::Log::Warning("Nothign to restore as In-App purchasing is not configured.");
+    return;
+  }
+  const std::string platform = engine::AppInfo::PlatformName();
+  if (platform != "iPhone" && platform != "macOS") {
+    engine::Log::Info("This platform does not support/require restoring purchases.");
+    return;
+  }
+  engine::Purchases().RestoreTransactions([](bool started) {
+    engine::Log::Info(std::string("Started restoring the products that are purchased(if any). ") +
+                      (started ? "True" : "False"));
+  });
+}
+
+std::string VelPurchaseController::GetProductIdentifier(const VelModel::VelStoreListing& product) {
+  if (product.identifier.empty()) return "";
+  const int index = EntryIndex(product.identifier);
+  return index < 0 ? "" : VelProductTable()[static_cast<std::size_t>(index)].Identifier;
 }
 
 }  // namespace VelController

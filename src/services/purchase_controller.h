@@ -1,20 +1,20 @@
 // The game's connection to the platform's in-app purchase service: the product table,
-// purchases, and the one listener (the showing scene's controller) told of every outcome.
-//
-// No purchase service is connected yet, so the controller never becomes configured and a
-// purchase only writes its "not configured" line.
+// configuring the store with it, purchases and restores, and the one listener (the showing
+// scene's controller) told of every outcome. The controller changes no balance itself.
 #pragma once
 
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/purchase_store.h"
 #include "services/purchase_listener.h"
 #include "services/store_product.h"
 
 namespace VelController {
 
-class VelPurchaseController {
+class VelPurchaseController : private engine::StoreListener {
  public:
   static VelPurchaseController& Instance();
 
@@ -24,23 +24,44 @@ class VelPurchaseController {
   const std::array<VelModel::VelProduct, 6>& Products() const {
     return VelModel::VelProductTable();
   }
-  bool IsConfigured() const { return false; }
+  bool IsConfigured() const { return configured; }
+  // The store's complete product list once configured, else empty.
+  std::vector<VelModel::VelStoreListing> AllProducts() const;
   bool IsListenerAlive() const;
   // The registered listener while it lives, else nullptr.
   IPurchaseListener* Listener() const;
 
-  // A listener replaces the current one (held weakly); nullptr is ignored.
+  // A listener replaces the current one (held weakly); nullptr is ignored. Purchases that
+  // arrived while no listener was alive are handed to it now.
   void RegisterListener(IPurchaseListener* listener);
   // Clears the registration when this listener is the registered one.
   void DeregisterListener(IPurchaseListener* listener);
+  void Configure();
   void BuyProduct(int product);
-  static std::string GetProductIdentifier(VelModel::VelStoreProduct product);
+  void RestoreAllPurchases();
+  // The table identifier of a store product ("chips_25k" gives "Chips25K"); "" when none.
+  static std::string GetProductIdentifier(const VelModel::VelStoreListing& product);
+
+  // Back to a fresh, unconfigured controller; tests call it after installing a new store.
+  void ResetForTests();
 
  private:
   VelPurchaseController() = default;
 
+  void OnStoreInitialized(const std::vector<engine::StoreProductListing>& products) override;
+  void OnStoreInitializeFailed(engine::StoreInitFailure reason) override;
+  engine::PurchaseProcessing ProcessPurchase(const engine::StorePurchase& purchase) override;
+  void OnPurchaseFailed(const engine::StoreProductListing& product,
+                        engine::PurchaseFailure reason) override;
+  // Credits a purchase to the live listener; false when there is none.
+  bool Credit(const engine::StorePurchase& purchase);
+
   IPurchaseListener* listener = nullptr;
   std::shared_ptr<const engine::LifeToken> listenerLife;
+  bool configured = false;
+  bool configuring = false;
+  // Paid purchases that found no live listener; the store holds them open until one credits them.
+  std::vector<engine::StorePurchase> waiting;
 };
 
 }  // namespace VelController

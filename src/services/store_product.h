@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/purchase_store.h"
+
 namespace VelModel {
 
 enum class VelStoreProduct : std::int32_t {
@@ -38,13 +40,9 @@ struct VelProductDescription {
   std::string note;
 };
 
-// One product as the store lists it once configured.
-struct VelStoreListing {
-  std::string identifier;  // the store identifier
-  std::string localizedTitle;
-  std::string localizedPriceString;
-  bool availableToPurchase = true;
-};
+// One product as the store lists it once configured (identifier, localised title,
+// description and price string, availability).
+using VelStoreListing = engine::StoreProductListing;
 
 // The product table, indexed by VelStoreProduct.
 const std::array<VelProduct, 6>& VelProductTable();

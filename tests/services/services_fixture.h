@@ -1,0 +1,70 @@
+// A running engine with the scene's event bus, the dispatcher, a fresh player record and a
+// folder of its own, for tests of the platform services and their game side.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "config/dispatcher.h"
+#include "config/event_manager.h"
+#include "config/remote_settings.h"
+#include "engine/engine.h"
+#include "engine/headless_runner.h"
+#include "engine/key_value_store.h"
+#include "engine/log.h"
+#include "engine/memory_store.h"
+#include "engine/remote_config.h"
+#include "platform/sandbox/remote_config_sandbox.h"
+
+namespace services_test {
+
+class ServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetEchoToStandardError(false);
+    engine::InstallStore(std::make_unique<engine::MemoryStore>());
+    folder = std::filesystem::temp_directory_path() /
+             ("orvanta_services_" + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    engine.CreateRoot("Scene").AddComponent<EventManager>();
+    VelUtilities::VelDispatcher::Initialise();
+    runner.Frame();
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  // Remote settings as a refresh of the remote configuration would give them.
+  void Settings(const std::string& json) {
+    auto config = std::make_unique<engine::SandboxRemoteConfig>();
+    config->RefreshFromJson(json);
+    engine::InstallRemoteConfig(std::move(config));
+    VelModel::VelRemoteSettings::ResetForTests();
+    VelModel::VelRemoteSettings::Configure();
+  }
+
+  // Runs frames until the condition holds; the services answer from their own threads in wall
+  // time, so this waits in wall time too (up to five seconds).
+  bool RunUntil(const std::function<bool()>& condition) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > limit) return false;
+      runner.Frame();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+  }
+
+  engine::Engine engine;
+  engine::HeadlessRunner runner{engine};
+  std::filesystem::path folder;
+};
+
+}  // namespace services_test
