@@ -120,7 +120,19 @@ void Engine::RunFrame(float dt) {
   inFrame_ = false;
   if (!sceneToLoad_.empty()) PerformSceneLoad();
 
-  if (renderer_) renderer_->Render(BuildDrawList());
+  Draw();
+}
+
+void Engine::Draw() {
+  lastFrameDrawn_ = false;
+  if (!renderer_) return;
+  DrawList list = BuildDrawList();
+  if (!redrawRequested_ && list == lastDrawn_) return;
+  renderer_->Render(list);
+  lastDrawn_ = std::move(list);
+  redrawRequested_ = false;
+  lastFrameDrawn_ = true;
+  ++framesDrawn_;
 }
 
 void Engine::SetPaused(bool paused) {

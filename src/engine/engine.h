@@ -39,7 +39,10 @@ class Engine {
   ScreenMapping& GetScreen() { return screen_; }
   const ScreenMapping& GetScreen() const { return screen_; }
 
-  void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+  void SetRenderer(Renderer* renderer) {
+    renderer_ = renderer;
+    redrawRequested_ = true;
+  }
   Renderer* GetRenderer() const { return renderer_; }
   void SetAudio(AudioDevice* audio) { audio_ = audio; }
   AudioDevice* GetAudio() const { return audio_; }
@@ -47,6 +50,13 @@ class Engine {
   // One frame of dt seconds: input, starts, fixed steps, updates, sequences and delayed calls,
   // end-of-frame waits, the main-thread queue, clean-up and scene loads, render.
   void RunFrame(float dt);
+  // Frames are drawn only when what they show differs from the frame drawn last (or a redraw was
+  // asked for): a table at rest costs no drawing at all.
+  void RequestRedraw() { redrawRequested_ = true; }
+  // Frames handed to the renderer since the engine was made, and whether the last one was.
+  long long FramesDrawn() const { return framesDrawn_; }
+  bool LastFrameDrawn() const { return lastFrameDrawn_; }
+
   // Application sent to the background (true) or brought back (false).
   void SetPaused(bool paused);
   bool Paused() const { return paused_; }
@@ -99,6 +109,7 @@ class Engine {
   void RunStarts();
   void PerformSceneLoad();
   void ReleaseDestroyed();
+  void Draw();
 
   std::uint64_t id_;
   Clock clock_;
@@ -111,6 +122,10 @@ class Engine {
   bool paused_ = false;
   bool inFrame_ = false;
   bool releasePending_ = false;
+  bool redrawRequested_ = true;
+  bool lastFrameDrawn_ = false;
+  long long framesDrawn_ = 0;
+  DrawList lastDrawn_;
 
   std::vector<std::unique_ptr<Node>> roots_;  // the loaded scene's and the kept ones
   std::vector<Ref<Component>> pendingStarts_;

@@ -51,6 +51,8 @@ struct Affine {
   float a = 1, b = 0, tx = 0;
   float c = 0, d = 1, ty = 0;
 
+  constexpr bool operator==(const Affine&) const = default;
+
   static Affine Translate(Vec2 t) { return {1, 0, t.x, 0, 1, t.y}; }
   static Affine Scale(Vec2 s) { return {s.x, 0, 0, 0, s.y, 0}; }
   // Degrees, clockwise on screen (y points down).

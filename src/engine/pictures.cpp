@@ -69,6 +69,13 @@ std::shared_ptr<const Image> Pictures::Get(const std::string& path) {
   return e.image;
 }
 
+void Pictures::ReleasePainted(const std::string& path) {
+  Registry& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  auto it = r.entries.find(path);
+  if (it != r.entries.end() && it->second.painter) it->second.image.reset();
+}
+
 unsigned Pictures::Version(const std::string& path) {
   Registry& r = TheRegistry();
   std::lock_guard lock(r.mutex);

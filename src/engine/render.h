@@ -21,6 +21,7 @@ struct ClipRect {
   float x0, y0, x1, y1;  // design coordinates
   bool Contains(Vec2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
   ClipRect Intersect(const ClipRect& o) const;
+  bool operator==(const ClipRect&) const = default;
 };
 
 struct DrawItem {
@@ -39,6 +40,8 @@ struct DrawItem {
   TextFit fit = TextFit::Overflow;
   float cornerRadius = 0.0f;  // solid rectangles only
   std::optional<ClipRect> clip;
+
+  bool operator==(const DrawItem&) const = default;
 };
 
 using DrawList = std::vector<DrawItem>;

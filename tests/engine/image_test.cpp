@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
+
+#include "engine/pictures.h"
 
 namespace engine {
 namespace {
@@ -173,3 +176,31 @@ TEST(ImageTest, WriteFileReplacesTheFileWhole) {
 
 }  // namespace
 }  // namespace engine
+
+TEST(PicturesTest, AReleasedPaintedPictureIsPaintedAgainAndAPutOneIsKept) {
+  int paints = 0;
+  engine::Pictures::Register("Test/Released", [&paints] {
+    ++paints;
+    engine::Image image;
+    image.width = image.height = 1;
+    image.channels = 3;
+    image.pixels = {1, 2, 3};
+    return image;
+  });
+  const unsigned version = engine::Pictures::Version("Test/Released");
+  ASSERT_NE(engine::Pictures::Get("Test/Released"), nullptr);
+  engine::Pictures::ReleasePainted("Test/Released");
+  const auto again = engine::Pictures::Get("Test/Released");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->pixels, (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(paints, 2);
+  EXPECT_EQ(engine::Pictures::Version("Test/Released"), version) << "renderers keep their copy";
+
+  engine::Image put;
+  put.width = put.height = 1;
+  put.channels = 3;
+  put.pixels = {9, 9, 9};
+  engine::Pictures::Put("Test/Put", put);
+  engine::Pictures::ReleasePainted("Test/Put");
+  ASSERT_NE(engine::Pictures::Get("Test/Put"), nullptr);
+}

@@ -21,6 +21,11 @@ namespace {
 // A stall (a debugger break, a dragged window) arrives as one long frame, not a leap in time.
 constexpr double kMaxFrameSeconds = 0.1;
 constexpr double kFirstFrameSeconds = 1.0 / 60.0;
+// Once this many frames in a row drew nothing new the loop idles: it runs a frame at most every
+// kIdleFrameSeconds (so waits in seconds still end and things start to move again), and any
+// event ends the wait at once, so a tap is answered as quickly as ever.
+constexpr int kQuietFramesBeforeIdle = 6;
+constexpr double kIdleFrameSeconds = 1.0 / 15.0;
 
 // Everything SDL-side of one run, torn down in reverse order of creation on every exit path.
 struct Session {
@@ -92,6 +97,8 @@ class SdlBackend final : public Backend {
       return false;
     }
     session_ = std::move(session);
+    engine_ = &engine;
+    quietFrames_ = 0;
     events_ = sdl::SdlEvents{};
     size_ = {static_cast<float>(width), static_cast<float>(height)};
     engine.GetScreen().window = WindowPixels();
@@ -117,6 +124,7 @@ class SdlBackend final : public Backend {
       // Later events of the same poll map through the new size.
       if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         engine.GetScreen().window = WindowPixels();
+      if (event.type == SDL_WINDOWEVENT) engine.RequestRedraw();  // resized, shown, uncovered
       quit = events_.Handle(event, engine) || quit;
     }
     return !quit;
@@ -150,10 +158,17 @@ class SdlBackend final : public Backend {
   // minimised window never waits. Frames are paced to the display's rate here; with a real
   // vsync the present has already taken that long.
   void EndFrame() override {
+    quietFrames_ = engine_ && engine_->LastFrameDrawn() ? 0 : quietFrames_ + 1;
+    const bool idle = quietFrames_ >= kQuietFramesBeforeIdle;
+    const double budget = idle ? kIdleFrameSeconds : minimumFrameSeconds_;
     const double spent =
         static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / ticksPerSecond_;
-    if (spent < minimumFrameSeconds_)
-      SDL_Delay(static_cast<Uint32>((minimumFrameSeconds_ - spent) * 1000.0));
+    if (spent >= budget) return;
+    const auto wait = static_cast<int>((budget - spent) * 1000.0);
+    if (idle)
+      SDL_WaitEventTimeout(nullptr, wait);  // the event stays queued for the next frame
+    else
+      SDL_Delay(static_cast<Uint32>(wait));
   }
 
   void Close() override {
@@ -168,6 +183,8 @@ class SdlBackend final : public Backend {
   Vec2 size_{540, 960};
   double ticksPerSecond_ = 1.0;
   double minimumFrameSeconds_ = 0.0;
+  const Engine* engine_ = nullptr;
+  int quietFrames_ = 0;
   Uint64 last_ = 0;
   Uint64 frameStart_ = 0;
   bool first_ = true;

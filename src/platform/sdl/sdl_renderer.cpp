@@ -164,6 +164,8 @@ SDL_Texture* SdlRenderer::PictureFor(const std::string& path) {
       SDL_SetTextureBlendMode(made.texture.get(), SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(made.texture.get(), SDL_ScaleModeLinear);
       cost += static_cast<std::size_t>(image->width) * image->height * 4;
+      // The texture is the copy that is drawn; the painted pixels need not stay twice.
+      Pictures::ReleasePainted(path);
     } else {
       Log::Warning("Picture " + path + " could not be made a texture: " + SDL_GetError());
       made.texture.reset();

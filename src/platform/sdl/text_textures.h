@@ -20,7 +20,7 @@ class TextTextures {
   // Largest pixel size fonts are rendered at; bigger text is scaled up from it.
   static constexpr int kMaxPixels = 320;
   static constexpr std::size_t kMaxLines = 256;
-  static constexpr std::size_t kMaxBytes = 32u << 20;
+  static constexpr std::size_t kMaxBytes = 8u << 20;  // many screens of text at phone sizes
 
   // Needs TTF_Init to have succeeded; finds the fonts (one warning when there are none).
   explicit TextTextures(SDL_Renderer* renderer);
