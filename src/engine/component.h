@@ -30,7 +30,8 @@ class Component {
   bool Destroyed() const { return !life_->alive; }
   std::shared_ptr<const LifeToken> Life() const { return life_; }
 
-  // Runs the sequence now up to its first wait; the node owns it from then on.
+  // Runs the sequence now up to its first wait; from then on the engine's scheduler runs it on
+  // this component's behalf, and it stops for good when the component is destroyed.
   SequenceHandle StartSequence(Sequence sequence);
   void StopSequence(const SequenceHandle& handle);
   void StopAllSequences();

@@ -101,7 +101,6 @@ class Node {
 
  private:
   friend class Engine;
-  friend class SceneDirector;
   void AdoptComponent(std::unique_ptr<Component> component);
   void GoLive(Engine* engine);  // wake + enable the subtree when active
   void PropagateActive(bool nowActive);

@@ -1,6 +1,16 @@
 // Resumable sequences: C++20 coroutines that wait on game time, frames, the end of a frame, a
-// condition or another sequence. A sequence belongs to the node whose component started it and
-// is never resumed after that node is destroyed.
+// condition or another sequence. The engine's scheduler holds a running sequence; the component
+// that started it owns it, and once that component is destroyed (with its node, say) the
+// sequence is never resumed again. A nested sequence runs under its parent's owner.
+//
+// Why components write their sequences as static functions of `Self self` (a Ref to the
+// component) rather than as member coroutines: a member coroutine keeps a raw `this` in its
+// frame, and the owner check only holds at the moment of resumption. Between two waits the
+// step that runs may itself destroy the owner (a scene load, a button that closes its panel),
+// and a sequence touches other objects (seats, panels) that can go while it waits. A Ref reads
+// empty as soon as its target is destroyed, so each step after a wait tests what it uses —
+// `while (self)`, `if (!self) co_return`, `if (seat)` — and a destroyed object is never touched.
+// The guard costs a pointer test; forgetting it is a use after free that only a sanitizer shows.
 #pragma once
 
 #include <coroutine>
