@@ -2,6 +2,7 @@
 // over HTTP and HTTPS, on SQLite and (when ORVANTA_TEST_PG_URL is set) on PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -396,6 +397,33 @@ TEST_P(EndToEndSqlite, HttpsWithTheTestAuthority) {
   online::ServiceResponse untrusted = SaveAndWait(record);
   EXPECT_FALSE(untrusted.success);
   EXPECT_EQ(untrusted.errorcode, 1);
+}
+
+// At its file limit the service closed nothing, failed every accept and logged each
+// failure: hundreds of thousands of lines a second, a core busy, nobody served. Now its
+// connection cap stays under the limit.
+TEST_P(EndToEndSqlite, AtTheFileLimitNewConnectionsAreClosedWithoutFloodingTheLog) {
+  service.reset();
+  service = std::make_unique<ServiceProcess>(
+      dir, publicKey, privateKey, std::vector<std::string>{"--db", (dir / "files.sqlite").string()},
+      std::vector<std::string>{"/usr/bin/prlimit", "--nofile=160:160", "--"});
+  ASSERT_TRUE(service->WaitUntilReady()) << service->Log();
+  std::vector<std::unique_ptr<testing_support::RawClient>> idle;
+  for (int i = 0; i < 200; ++i)
+    idle.push_back(std::make_unique<testing_support::RawClient>(service->port()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  idle.clear();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // Served again once the idle ones are gone, and said so in a line or two.
+  testing_support::RawClient client(service->port());
+  const wire::Map query{{"table", "highscores"}};
+  EXPECT_EQ(
+      client.Post(publicKey, testing_support::SignedForm(query, publicKey, privateKey, "list"))
+          .status,
+      200);
+  const std::string log = service->Log();
+  EXPECT_NE(log.find("the cap of 10000 is lowered"), std::string::npos) << log.substr(0, 2000);
+  EXPECT_LT(std::count(log.begin(), log.end(), '\n'), 20) << log.substr(0, 2000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, EndToEndSqlite, ::testing::Values("sqlite"),

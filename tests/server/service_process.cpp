@@ -16,7 +16,8 @@ extern char** environ;
 namespace testing_support {
 
 ServiceProcess::ServiceProcess(const std::filesystem::path& dir, const std::string& publicKey,
-                               const std::string& privateKey, std::vector<std::string> args)
+                               const std::string& privateKey, std::vector<std::string> args,
+                               std::vector<std::string> launcher)
     : dir_(dir) {
   std::filesystem::create_directories(dir_);
   std::filesystem::remove(dir_ / "ready");
@@ -40,6 +41,7 @@ ServiceProcess::ServiceProcess(const std::filesystem::path& dir, const std::stri
                                    "--threads",
                                    "4"};
   argv.insert(argv.end(), args.begin(), args.end());
+  argv.insert(argv.begin(), launcher.begin(), launcher.end());
   std::vector<char*> pointers;
   for (auto& a : argv) pointers.push_back(a.data());
   pointers.push_back(nullptr);

@@ -15,8 +15,10 @@ class ServiceProcess {
  public:
   // Writes `dir`/games.json with one game ("orvanta-" and the key's first digits) holding the keys given, then starts
   // the service with `args` added to --games, --listen, --ready-file and --log-file.
+  // `launcher`, if given, runs the service (for instance prlimit with its options and "--").
   ServiceProcess(const std::filesystem::path& dir, const std::string& publicKey,
-                 const std::string& privateKey, std::vector<std::string> args);
+                 const std::string& privateKey, std::vector<std::string> args,
+                 std::vector<std::string> launcher = {});
   ~ServiceProcess();
   ServiceProcess(const ServiceProcess&) = delete;
   ServiceProcess& operator=(const ServiceProcess&) = delete;
