@@ -5,11 +5,11 @@
 #include <sys/resource.h>
 
 #include <atomic>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/post.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/empty_body.hpp>
@@ -112,11 +112,15 @@ struct HttpServer::Impl {
   Impl(HttpServerOptions o, HttpAsyncHandler h)
       : options(std::move(o)),
         handler(std::move(h)),
-        limits(options.maxConnections, options.maxConnectionsPerAddress) {}
+        limits(options.maxConnections, options.maxConnectionsPerAddress) {
+    for (int i = 0; i < std::max(1, options.threads); ++i)
+      loops.push_back(std::make_unique<Loop>());
+  }
 
   void LimitToFiles();
   void Accept();
-  void OnAccept(const boost::system::error_code& error, tcp::socket socket);
+  struct Loop;
+  void OnAccept(const boost::system::error_code& error, tcp::socket socket, Loop& loop);
 
   HttpServerOptions options;
   HttpAsyncHandler handler;
@@ -129,9 +133,21 @@ struct HttpServer::Impl {
   std::atomic<bool> stopping{false};
   std::uint16_t boundPort = 0;
 
-  net::io_context loop;
-  tcp::acceptor acceptor{loop};
-  net::steady_timer acceptPause{loop};
+  // One event loop per thread, each connection on one of them: a loop and its connections
+  // need no locks, and a connection goes to the loop with the fewest. Destroyed before the
+  // members above, with the connections still on them.
+  struct Loop {
+    net::io_context context{1};  // run by one thread
+    // Keeps it running while it has nothing to do.
+    net::executor_work_guard<net::io_context::executor_type> busy{context.get_executor()};
+    std::atomic<std::size_t> connections{0};
+  };
+  std::vector<std::unique_ptr<Loop>> loops;
+  // The acceptor has a loop and thread of its own, so that a busy loop delays no new
+  // connection.
+  Loop acceptLoop;
+  std::optional<tcp::acceptor> acceptor;
+  std::optional<net::steady_timer> acceptPause;
   std::vector<std::thread> threads;
 };
 
@@ -143,12 +159,15 @@ class Connection final : public Answerable,
  public:
   static constexpr bool kTls = !std::is_same_v<Stream, beast::tcp_stream>;
 
-  Connection(HttpServer::Impl& server, Stream stream, std::unique_ptr<ConnectionLimits::Slot> slot)
+  Connection(HttpServer::Impl& server, Stream stream, std::unique_ptr<ConnectionLimits::Slot> slot,
+             std::atomic<std::size_t>& loopConnections)
       : server_(server),
         stream_(std::move(stream)),
         slot_(std::move(slot)),
+        loopConnections_(loopConnections),
         buffer_(server.options.limits.maxHeaderBytes + server.options.limits.maxBodyBytes + 8192),
         reader_(server.options.limits) {}
+  ~Connection() override { --loopConnections_; }
 
   void Start() {
     // A new connection has the request deadline to bring its first request, not the idle
@@ -166,12 +185,10 @@ class Connection final : public Answerable,
     }
   }
 
-  void Deliver(HttpResponse response) override {
-    net::post(Tcp().get_executor(),
-              [self = this->shared_from_this(), response = std::move(response)]() mutable {
-                self->Write(std::move(response));
-              });
-  }
+  // Nothing else runs on the connection while its request is with the handler (no read,
+  // no timer), so the answer's write may start on the handler's thread at once; it finishes
+  // on the connection's loop.
+  void Deliver(HttpResponse response) override { Write(std::move(response)); }
 
  private:
   beast::tcp_stream& Tcp() { return beast::get_lowest_layer(stream_); }
@@ -307,6 +324,7 @@ class Connection final : public Answerable,
   HttpServer::Impl& server_;
   Stream stream_;
   std::unique_ptr<ConnectionLimits::Slot> slot_;
+  std::atomic<std::size_t>& loopConnections_;
   beast::flat_buffer buffer_;
   HttpRequestReader reader_;
   http::response<http::empty_body> continue_;
@@ -341,21 +359,25 @@ void HttpServer::Impl::LimitToFiles() {
 }
 
 void HttpServer::Impl::Accept() {
-  acceptor.async_accept(net::make_strand(loop),
-                        [this](const boost::system::error_code& e, tcp::socket socket) {
-                          OnAccept(e, std::move(socket));
-                        });
+  Loop* target = loops.front().get();
+  for (const auto& loop : loops)
+    if (loop->connections.load() < target->connections.load()) target = loop.get();
+  acceptor->async_accept(target->context,
+                         [this, target](const boost::system::error_code& e, tcp::socket socket) {
+                           OnAccept(e, std::move(socket), *target);
+                         });
 }
 
-void HttpServer::Impl::OnAccept(const boost::system::error_code& error, tcp::socket socket) {
+void HttpServer::Impl::OnAccept(const boost::system::error_code& error, tcp::socket socket,
+                                Loop& loop) {
   if (stopping.load() || error == net::error::operation_aborted) return;
   if (error) {
     // Out of files or memory: the connection stays queued and the listening socket stays
     // ready, so trying again at once would spin. Pause, and say so once in a while.
     if (acceptFailureLog.Due())
       logging::Log::Error("HTTP: cannot accept connections (" + error.message() + "); pausing");
-    acceptPause.expires_after(kAcceptPause);
-    acceptPause.async_wait([this](const boost::system::error_code& e) {
+    acceptPause->expires_after(kAcceptPause);
+    acceptPause->async_wait([this](const boost::system::error_code& e) {
       if (!e) Accept();
     });
     return;
@@ -380,14 +402,15 @@ void HttpServer::Impl::OnAccept(const boost::system::error_code& error, tcp::soc
       return Accept();
   }
   socket.set_option(tcp::no_delay(true), ignored);
+  ++loop.connections;
   if (tls) {
     std::make_shared<Connection<beast::ssl_stream<beast::tcp_stream>>>(
         *this, beast::ssl_stream<beast::tcp_stream>(beast::tcp_stream(std::move(socket)), *tls),
-        std::move(slot))
+        std::move(slot), loop.connections)
         ->Start();
   } else {
     std::make_shared<Connection<beast::tcp_stream>>(*this, beast::tcp_stream(std::move(socket)),
-                                                    std::move(slot))
+                                                    std::move(slot), loop.connections)
         ->Start();
   }
   Accept();
@@ -417,7 +440,10 @@ bool HttpServer::Start(std::string& error) {
   Impl& s = *impl_;
   const std::string port = std::to_string(s.options.port);
   boost::system::error_code e;
-  tcp::resolver resolver(s.loop);
+  net::io_context& accepting = s.acceptLoop.context;
+  s.acceptor.emplace(accepting);
+  s.acceptPause.emplace(accepting);
+  tcp::resolver resolver(accepting);
   const auto found = resolver.resolve(s.options.host, port,
                                       tcp::resolver::passive | tcp::resolver::numeric_service, e);
   if (e) {
@@ -425,40 +451,41 @@ bool HttpServer::Start(std::string& error) {
     return false;
   }
   for (const auto& entry : found) {
-    s.acceptor.open(entry.endpoint().protocol(), e);
-    if (!e) s.acceptor.set_option(tcp::acceptor::reuse_address(true), e);
-    if (!e) s.acceptor.bind(entry.endpoint(), e);
-    if (!e) s.acceptor.listen(4096, e);
+    s.acceptor->open(entry.endpoint().protocol(), e);
+    if (!e) s.acceptor->set_option(tcp::acceptor::reuse_address(true), e);
+    if (!e) s.acceptor->bind(entry.endpoint(), e);
+    if (!e) s.acceptor->listen(4096, e);
     if (!e) break;
     error = "cannot listen on " + s.options.host + ":" + port + ": " + e.message();
     boost::system::error_code ignored;
-    s.acceptor.close(ignored);
+    s.acceptor->close(ignored);
   }
-  if (!s.acceptor.is_open()) {
+  if (!s.acceptor->is_open()) {
     if (error.empty()) error = "cannot listen on " + s.options.host + ":" + port;
     return false;
   }
   error.clear();
-  s.boundPort = s.acceptor.local_endpoint(e).port();
+  s.boundPort = s.acceptor->local_endpoint(e).port();
   if (s.options.tls) {
     SSL_CTX_up_ref(s.options.tls);  // the context frees its handle, and the caller keeps theirs
     s.tls.emplace(s.options.tls);
   }
   s.LimitToFiles();
   s.Accept();
-  const int threads = std::max(1, s.options.threads);
-  for (int i = 0; i < threads; ++i) s.threads.emplace_back([&s] { s.loop.run(); });
+  for (auto& loop : s.loops) s.threads.emplace_back([&context = loop->context] { context.run(); });
+  s.threads.emplace_back([&s] { s.acceptLoop.context.run(); });
   return true;
 }
 
 void HttpServer::Stop() {
   Impl& s = *impl_;
   if (s.stopping.exchange(true)) return;
-  s.loop.stop();
+  s.acceptLoop.context.stop();
+  for (auto& loop : s.loops) loop->context.stop();
   for (auto& thread : s.threads) thread.join();
   s.threads.clear();
   boost::system::error_code ignored;
-  s.acceptor.close(ignored);
+  if (s.acceptor) s.acceptor->close(ignored);
   // Their answers go nowhere now, but the handler may still be writing them.
   s.inFlight->WaitIdle();
 }

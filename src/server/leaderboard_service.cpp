@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "logging/log.h"
+#include "server/answers.h"
 #include "server/form.h"
 #include "wire/error_codes.h"
 #include "wire/json_writer.h"
@@ -13,53 +14,6 @@
 namespace server {
 
 namespace {
-
-HttpResponse Json(int status, std::string body) {
-  HttpResponse response;
-  response.status = status;
-  response.body = std::move(body);
-  return response;
-}
-
-HttpResponse Error(std::int32_t code, int status = 200) {
-  std::string body = "{\"success\":false,\"errorcode\":" + std::to_string(code) + ",\"message\":";
-  wire::AppendJsonString(body, wire::ErrorMessage(code));
-  body += '}';
-  return Json(status, std::move(body));
-}
-
-void Member(std::string& out, const char* name, const std::string& text) {
-  out += '"';
-  out += name;
-  out += "\":";
-  wire::AppendJsonString(out, text);
-  out += ',';
-}
-
-void Member(std::string& out, const char* name, std::int64_t number) {
-  out += '"';
-  out += name;
-  out += "\":";
-  out += std::to_string(number);
-  out += ',';
-}
-
-// The record's members as the client reads them; the stored fields text is already JSON.
-void AppendRecord(std::string& out, const StoredRecord& r, const std::string& table,
-                  bool withRank) {
-  out += '{';
-  Member(out, "playerid", r.playerid);
-  Member(out, "playername", r.playername);
-  Member(out, "points", r.points);
-  Member(out, "source", r.source);
-  Member(out, "table", table);
-  out += "\"fields\":";
-  out += r.fieldsJson.empty() ? "{}" : r.fieldsJson;
-  out += ',';
-  if (withRank) Member(out, "rank", r.rank);
-  Member(out, "date", r.savedAt);
-  out.back() = '}';
-}
 
 // What a list costs against the client's rate beyond its one request.
 constexpr double kSkippedPerCost = 10000;  // records walked past
@@ -121,7 +75,7 @@ void LeaderboardService::HandleAsync(const HttpRequest& request, Responder respo
   Outcome outcome;
   if (request.refusal) {  // not HTTP we take; logged like any other
     outcome.errorcode = wire::kInvalidRequest;
-    HttpResponse response = Error(wire::kInvalidRequest, request.refusal);
+    HttpResponse response = ErrorAnswer(wire::kInvalidRequest, request.refusal);
     response.close = true;
     return finish(outcome, std::move(response));
   }
@@ -130,9 +84,9 @@ void LeaderboardService::HandleAsync(const HttpRequest& request, Responder respo
     outcome.operation = "preflight";
     if (!corsAllowed) {
       outcome.errorcode = wire::kInvalidRequest;
-      return finish(outcome, Error(wire::kInvalidRequest, 403));
+      return finish(outcome, ErrorAnswer(wire::kInvalidRequest, 403));
     }
-    HttpResponse response = Json(204, "");
+    HttpResponse response = JsonAnswer(204, "");
     response.headers.emplace_back("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
     response.headers.emplace_back("Access-Control-Allow-Headers", "Content-Type");
     response.headers.emplace_back("Access-Control-Max-Age", "600");
@@ -151,7 +105,7 @@ void LeaderboardService::HandleAsync(const HttpRequest& request, Responder respo
         }
         return verdict != RateLimiter::Verdict::Allowed;
       }()) {
-    HttpResponse response = Error(wire::kGeneralError, 429);
+    HttpResponse response = ErrorAnswer(wire::kGeneralError, 429);
     response.headers.emplace_back("Retry-After", "1");
     outcome.errorcode = wire::kGeneralError;
     return finish(outcome, std::move(response));
@@ -164,7 +118,7 @@ void LeaderboardService::HandleAsync(const HttpRequest& request, Responder respo
     return finish(outcome, std::move(response));
   }
   outcome.errorcode = wire::kInvalidRequest;
-  finish(outcome, Error(wire::kInvalidRequest, 404));
+  finish(outcome, ErrorAnswer(wire::kInvalidRequest, 404));
 }
 
 bool LeaderboardService::OriginAllowed(const std::string& origin) const {
@@ -192,15 +146,16 @@ void LeaderboardService::LogRequest(const std::string& peer, const std::string& 
 
 HttpResponse LeaderboardService::Health() {
   if (!storage_.Healthy())
-    return Json(
+    return JsonAnswer(
         503, std::string("{\"status\":\"unavailable\",\"storage\":\"") + storage_.Name() + "\"}");
-  return Json(200, std::string("{\"status\":\"ok\",\"storage\":\"") + storage_.Name() + "\"}");
+  return JsonAnswer(200,
+                    std::string("{\"status\":\"ok\",\"storage\":\"") + storage_.Name() + "\"}");
 }
 
 HttpResponse LeaderboardService::RemoteConfig(const HttpRequest& request, Outcome& outcome) {
   outcome.operation = "config";
   if (request.method != "GET" && request.method != "HEAD") {
-    HttpResponse response = Error(wire::kInvalidRequest, 405);
+    HttpResponse response = ErrorAnswer(wire::kInvalidRequest, 405);
     response.headers.emplace_back("Allow", "GET");
     outcome.errorcode = wire::kInvalidRequest;
     return response;
@@ -210,15 +165,15 @@ HttpResponse LeaderboardService::RemoteConfig(const HttpRequest& request, Outcom
   const Game* game = key ? games_.FindByPublicKey(*key) : nullptr;
   if (!game) {
     outcome.errorcode = wire::kInvalidCredentials;
-    return Error(wire::kInvalidCredentials, 403);
+    return ErrorAnswer(wire::kInvalidCredentials, 403);
   }
   outcome.game = game->name;
-  return Json(200, options_.remoteConfig);
+  return JsonAnswer(200, options_.remoteConfig);
 }
 
 void LeaderboardService::Leaderboard(const HttpRequest& request, Outcome outcome, Finish finish) {
   if (request.method != "POST") {
-    HttpResponse response = Error(wire::kInvalidRequest, 405);
+    HttpResponse response = ErrorAnswer(wire::kInvalidRequest, 405);
     response.headers.emplace_back("Allow", "POST");
     outcome.errorcode = wire::kInvalidRequest;
     return finish(outcome, std::move(response));
@@ -227,7 +182,7 @@ void LeaderboardService::Leaderboard(const HttpRequest& request, Outcome outcome
   if (decoded.game) outcome.game = decoded.game->name;
   if (decoded.errorcode != 0) {
     outcome.errorcode = decoded.errorcode;
-    return finish(outcome, Error(decoded.errorcode));
+    return finish(outcome, ErrorAnswer(decoded.errorcode));
   }
   const bool known = decoded.section == "leaderboards";
   outcome.operation = known && (decoded.action == "save" || decoded.action == "list")
@@ -249,13 +204,13 @@ void LeaderboardService::Leaderboard(const HttpRequest& request, Outcome outcome
                    });
   }
   outcome.errorcode = wire::kInvalidRequest;
-  finish(outcome, Error(wire::kInvalidRequest));
+  finish(outcome, ErrorAnswer(wire::kInvalidRequest));
 }
 
 void LeaderboardService::Analytics(const HttpRequest& request, Outcome outcome, Finish finish) {
   outcome.operation = "analytics";
   if (request.method != "POST") {
-    HttpResponse response = Error(wire::kInvalidRequest, 405);
+    HttpResponse response = ErrorAnswer(wire::kInvalidRequest, 405);
     response.headers.emplace_back("Allow", "POST");
     outcome.errorcode = wire::kInvalidRequest;
     return finish(outcome, std::move(response));
@@ -266,12 +221,12 @@ void LeaderboardService::Analytics(const HttpRequest& request, Outcome outcome, 
   if (decoded.game) outcome.game = decoded.game->name;
   if (decoded.errorcode != 0) {
     outcome.errorcode = decoded.errorcode;
-    return finish(outcome, Error(decoded.errorcode));
+    return finish(outcome, ErrorAnswer(decoded.errorcode));
   }
   auto parsed = ParseEvents(decoded.payload, decoded.game->name, options_.analytics);
   if (const auto* code = std::get_if<std::int32_t>(&parsed)) {
     outcome.errorcode = *code;
-    return finish(outcome, Error(*code));
+    return finish(outcome, ErrorAnswer(*code));
   }
   Offload(std::move(outcome), std::move(finish),
           [this, batch = std::move(std::get<EventBatch>(parsed))](Outcome o, Finish f) {
@@ -279,10 +234,10 @@ void LeaderboardService::Analytics(const HttpRequest& request, Outcome outcome, 
                                                  std::optional<std::int64_t> stored) mutable {
               if (!stored) {
                 outcome.errorcode = wire::kGeneralError;
-                return finish(outcome, Error(wire::kGeneralError, 500));
+                return finish(outcome, ErrorAnswer(wire::kGeneralError, 500));
               }
-              finish(outcome, Json(200, "{\"success\":true,\"errorcode\":0,\"accepted\":" +
-                                            std::to_string(*stored) + "}"));
+              finish(outcome, JsonAnswer(200, "{\"success\":true,\"errorcode\":0,\"accepted\":" +
+                                                  std::to_string(*stored) + "}"));
             });
           });
 }
@@ -302,7 +257,7 @@ void LeaderboardService::Offload(Outcome outcome, Finish finish, Work work) {
     logging::Log::Warning("Storage queue is full (" + std::to_string(pool_->capacity()) +
                           " waiting); answering 503 Service Unavailable");
   job->outcome.errorcode = wire::kGeneralError;
-  HttpResponse busy = Error(wire::kGeneralError, 503);
+  HttpResponse busy = ErrorAnswer(wire::kGeneralError, 503);
   busy.headers.emplace_back("Retry-After", "1");
   job->finish(job->outcome, std::move(busy));
 }
@@ -312,7 +267,7 @@ void LeaderboardService::Save(const wire::Map& payload, const Game& game, Outcom
   auto parsed = ParseSave(payload, game.name, now_(), options_.commands);
   if (const auto* code = std::get_if<std::int32_t>(&parsed)) {
     outcome.errorcode = *code;
-    return finish(outcome, Error(*code));
+    return finish(outcome, ErrorAnswer(*code));
   }
   SaveCommand& command = std::get<SaveCommand>(parsed);
   // The answer is the record as stored: what was sent, with the points the store kept.
@@ -328,13 +283,13 @@ void LeaderboardService::Save(const wire::Map& payload, const Game& game, Outcom
                                              std::optional<std::int64_t> points) mutable {
     if (!points) {
       outcome.errorcode = wire::kGeneralError;
-      return finish(outcome, Error(wire::kGeneralError, 500));
+      return finish(outcome, ErrorAnswer(wire::kGeneralError, 500));
     }
     stored.points = *points;
     std::string body = "{\"success\":true,\"errorcode\":0,\"score\":";
     AppendRecord(body, stored, table, false);
     body += '}';
-    finish(outcome, Json(200, std::move(body)));
+    finish(outcome, JsonAnswer(200, std::move(body)));
   });
 }
 
@@ -343,7 +298,7 @@ HttpResponse LeaderboardService::List(const wire::Map& payload, const Game& game
   auto parsed = ParseList(payload, game.name, now_(), options_.commands);
   if (const auto* code = std::get_if<std::int32_t>(&parsed)) {
     outcome.errorcode = *code;
-    return Error(*code);
+    return ErrorAnswer(*code);
   }
   const ListQuery& query = std::get<ListQuery>(parsed);
   const auto now = CountCache::Clock::now();
@@ -356,8 +311,8 @@ HttpResponse LeaderboardService::List(const wire::Map& payload, const Game& game
   const std::int64_t skipped = (query.page - 1) * query.perpage;
   if (!cached.count && cached.total && skipped >= *cached.total) {
     // Past the last match: nothing to read.
-    return Json(200, "{\"success\":true,\"errorcode\":0,\"numscores\":" +
-                         std::to_string(*cached.total) + ",\"scores\":[]}");
+    return JsonAnswer(200, "{\"success\":true,\"errorcode\":0,\"numscores\":" +
+                               std::to_string(*cached.total) + ",\"scores\":[]}");
   }
   const auto listStarted = std::chrono::steady_clock::now();
   auto result = storage_.List(query, cached.count);
@@ -368,7 +323,7 @@ HttpResponse LeaderboardService::List(const wire::Map& payload, const Game& game
   if (cost > 0) limiter_.Charge(peer, cost, std::chrono::steady_clock::now());
   if (!result) {
     outcome.errorcode = wire::kGeneralError;
-    return Error(wire::kGeneralError, 500);
+    return ErrorAnswer(wire::kGeneralError, 500);
   }
   if (!cached.count) {
     result->total = cached.total.value_or(0);
@@ -385,7 +340,7 @@ HttpResponse LeaderboardService::List(const wire::Map& payload, const Game& game
     AppendRecord(body, result->records[i], query.table, true);
   }
   body += "]}";
-  return Json(200, std::move(body));
+  return JsonAnswer(200, std::move(body));
 }
 
 }  // namespace server
