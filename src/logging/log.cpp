@@ -43,20 +43,30 @@ void Log::Write(LogLevel level, std::string_view text) {
   for (LogCapture* capture : sink.captures) capture->Record(level, text);
 }
 
+// Called with the sink's lock held.
+void Log::UpdateWanted() {
+  const Sink& sink = TheSink();
+  wanted.store(sink.echo || sink.file.is_open() || !sink.captures.empty(),
+               std::memory_order_relaxed);
+}
+
 void Log::OpenFile(const std::filesystem::path& path) {
   Sink& sink = TheSink();
   std::lock_guard lock(sink.mutex);
   if (sink.file.is_open()) sink.file.close();
-  if (path.empty()) return;
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  sink.file.open(path, std::ios::app);
+  if (!path.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    sink.file.open(path, std::ios::app);
+  }
+  UpdateWanted();
 }
 
 void Log::SetEchoToStandardError(bool on) {
   Sink& sink = TheSink();
   std::lock_guard lock(sink.mutex);
   sink.echo = on;
+  UpdateWanted();
 }
 
 bool Log::EchoToStandardError() {
@@ -74,6 +84,7 @@ LogCapture::LogCapture() : state_(new State) {
   Sink& sink = TheSink();
   std::lock_guard lock(sink.mutex);
   sink.captures.push_back(this);
+  Log::UpdateWanted();
 }
 
 LogCapture::~LogCapture() {
@@ -81,6 +92,7 @@ LogCapture::~LogCapture() {
     Sink& sink = TheSink();
     std::lock_guard lock(sink.mutex);
     std::erase(sink.captures, this);
+    Log::UpdateWanted();
   }
   delete state_;
 }

@@ -2,6 +2,7 @@
 // log file and any capture that a test holds open. Safe to use from several threads.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -24,12 +25,20 @@ class Log {
   static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
   static void Write(LogLevel level, std::string_view text);
+  // False while no line would go anywhere (no standard error, no file, no capture): frequent
+  // lines check it first so that their text is not built for nothing.
+  static bool Wanted() { return wanted.load(std::memory_order_relaxed); }
 
   // Appends every later line to this file (created with its folders). An empty path closes it.
   static void OpenFile(const std::filesystem::path& path);
   // Standard error is on by default; tests and simulations turn it off to stay quiet.
   static void SetEchoToStandardError(bool on);
   static bool EchoToStandardError();
+
+ private:
+  friend class LogCapture;
+  static void UpdateWanted();
+  static inline std::atomic<bool> wanted{true};
 };
 
 // Records every line written while it lives; safe to use from several threads.

@@ -1,5 +1,7 @@
 #include "model/statistic_data.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -41,8 +43,24 @@ VelStatisticData ReadRecord(const Json& record) {
 
 // A JSON string literal. Names read from a service copy may hold anything; invalid UTF-8 is
 // replaced rather than thrown about.
-std::string Quote(const std::string& text) {
-  return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+void AppendQuoted(std::string& out, const std::string& text) {
+  // City names are plain ASCII: written as they are, without a trip through the JSON library.
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+  });
+  if (plain) {
+    out += '"';
+    out += text;
+    out += '"';
+  } else {
+    out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+}
+
+void AppendInt(std::string& out, std::int32_t value) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
 }
 
 }  // namespace
@@ -52,17 +70,25 @@ std::string VelStatisticsExtension::GetName(VelCity city) {
 }
 
 std::string VelStatisticsLoader::ToJson() const {
-  std::string out = "{\"statistics\":[";
+  std::string out;
+  out.reserve(16 + statistics.size() * 128);
+  out += "{\"statistics\":[";
   bool first = true;
   for (const VelStatisticData& d : statistics) {
     if (!first) out += ',';
     first = false;
-    out += "{\"City\":" + std::to_string(static_cast<std::int32_t>(d.City));
-    out += ",\"CityName\":" + Quote(d.CityName);
-    out += ",\"HandsPlayed\":" + std::to_string(d.HandsPlayed);
-    out += ",\"BiggestWin\":" + std::to_string(d.BiggestWin);
-    out += ",\"TotalChipsWon\":" + std::to_string(d.TotalChipsWon);
-    out += ",\"WinningStreak\":" + std::to_string(d.WinningStreak);
+    out += "{\"City\":";
+    AppendInt(out, static_cast<std::int32_t>(d.City));
+    out += ",\"CityName\":";
+    AppendQuoted(out, d.CityName);
+    out += ",\"HandsPlayed\":";
+    AppendInt(out, d.HandsPlayed);
+    out += ",\"BiggestWin\":";
+    AppendInt(out, d.BiggestWin);
+    out += ",\"TotalChipsWon\":";
+    AppendInt(out, d.TotalChipsWon);
+    out += ",\"WinningStreak\":";
+    AppendInt(out, d.WinningStreak);
     out += '}';
   }
   out += "]}";

@@ -77,7 +77,7 @@ void VelStatistics::Save() {
     engine::Log::Error("Failed to save statistics");
   else
     VelPlayerPreferences::SetStatistics(text);
-  engine::Log::Info("VelStatistics::Save -- " + text);
+  if (engine::Log::Wanted()) engine::Log::Info("VelStatistics::Save -- " + text);
 }
 
 std::vector<VelStatisticData> VelStatistics::Parse(std::string_view statisticsString) {

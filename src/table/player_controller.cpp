@@ -52,7 +52,7 @@ bool VelPlayerController::PlaceBet(int amount) {
   bet += amount;
   if (Journal) Journal->StakeChanged(bet);
   chipsStaked += amount;
-  if (Player)
+  if (Player && engine::Log::Wanted())
     engine::Log::Info("Player '" + Player->Name() + "' placed bet " + std::to_string(amount));
   return true;
 }
