@@ -15,11 +15,17 @@ engine::Sequence VelAnimator::Transit(engine::Vec2 target) {
     if (!life->alive) co_return;
   }
   const std::uint64_t move = ++moves;
+  if (duration <= 0.0f) {
+    // Nothing to watch: the element is there now and the caller carries on in this frame.
+    GetNode().Layout().position = target;
+    animating = false;
+    co_return;
+  }
   animating = true;
   startTime = engine::Time::Now();
   source = GetNode().Layout().position;
   destination = target;
-  const double speed = duration > 0.0f ? 1.0 / duration : 0.0;
+  const double speed = 1.0 / duration;
   double t = 0.0;
   while (animating && t < 1.0) {
     if (move != moves) {
@@ -27,7 +33,7 @@ engine::Sequence VelAnimator::Transit(engine::Vec2 target) {
       co_await engine::WaitUntil{[this, life] { return !life->alive || !animating; }};
       co_return;
     }
-    t = speed > 0.0 ? (engine::Time::Now() - startTime) * speed : 1.0;
+    t = (engine::Time::Now() - startTime) * speed;
     GetNode().Layout().position =
         engine::Lerp(source, destination, static_cast<float>(std::min(t, 1.0)));
     co_await engine::NextFrame{};

@@ -12,7 +12,8 @@ namespace VelScene {
 
 class VelAnimator : public engine::Component {
  public:
-  // Seconds a move takes (0.2 by default); zero or less puts the element on the target at once.
+  // Seconds a move takes (0.2 by default); zero or less puts the element on the target at once,
+  // and the caller carries on without waiting a frame.
   float AnimationDuration() const { return duration; }
   void SetAnimationDuration(float seconds) { duration = seconds; }
 

@@ -57,8 +57,11 @@ TEST_F(MoverTest, DurationIsSetPerMoverAndZeroPutsTheElementThereAtOnce) {
   run.Advance(0.15);
   EXPECT_TRUE(arrived);
   mover->SetAnimationDuration(0.0f);
-  Fly({-30, 5});
+  arrived = false;
+  Fly({-30, 5}, &arrived);
   EXPECT_EQ(Position(), (Vec2{-30, 5}));
+  EXPECT_TRUE(arrived) << "the caller goes on in the same frame";
+  EXPECT_FALSE(mover->Animating());
 }
 
 TEST_F(MoverTest, StopAnimationLeavesTheElementWhereItIs) {
