@@ -20,7 +20,7 @@ using VelModel::VelPlayerPreferences;
 namespace {
 
 // The memo is built a little each frame so that no frame waits for it.
-constexpr double kPrepareSecondsPerFrame = 0.004;
+constexpr double kPrepareSecondsPerFrame = 0.008;
 constexpr int kDealsPerSlice = 8;
 
 std::string ValuesLine(const VelModel::BestPlayAnswer& answer) {
