@@ -87,6 +87,7 @@ engine::TextView& MakeBubble(Node& parent, const std::string& name, Vec2 anchor,
     return totals;
   }
   auto& text = Label(bubble, "Text", "", {0, 1}, size, fontSize, style.text, true);
+  text.SetFit(engine::TextFit::Shrink);  // a table maximum of millions still fits
   auto& fit = bubble.AddComponent<BubbleFit>();
   fit.Text = &text;
   fit.OneLineHeight = size.y;
