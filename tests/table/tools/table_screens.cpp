@@ -77,6 +77,16 @@ class Director : public engine::Component {
       std::printf("%s\n", path.c_str());
   }
   static bool Is(VelGameState s) { return VelGameController::GameState() == s; }
+  // The next hand's cards, for the shuffle at the end of this one.
+  static void StackShoe(VelGameController* game, const std::vector<VelCard>& cards) {
+    if (auto draws = VelModel::ShuffleDrawsFor(game->Deck().Cards(), cards))
+      engine::Random::ScriptIntegers(*draws);
+  }
+  // Until the next hand's bet may be built.
+  static Sequence WaitForBets() {
+    co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerBets); }};
+    co_await WaitSeconds{0.6};
+  }
 
   static Sequence Script(Director* self) {
     VelGameController* game = engine::Engine::Current().FindFirst<VelGameController>();
@@ -102,11 +112,8 @@ class Director : public engine::Component {
     self->Shot("03_result_banner.png");
 
     // The second hand: a pair of eights, split.
-    if (auto draws = VelModel::ShuffleDrawsFor(game->Deck().Cards(),
-                                               {H(8), S(6), D(8), C(10), H(3), S(10), D(10), C(2)}))
-      engine::Random::ScriptIntegers(*draws);
-    co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerBets); }};
-    co_await WaitSeconds{0.6};
+    StackShoe(game, {H(8), S(6), D(8), C(10), H(3), S(10), D(10), C(2)});
+    co_await WaitForBets();
     co_await Tap(&game->ButtonDeal->GetNode());
     co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerInput); }};
     co_await WaitSeconds{0.6};
@@ -128,11 +135,8 @@ class Director : public engine::Component {
     self->Shot("07_clearing_after_split.png");
 
     // The third hand: an ace up, insurance bought, then a double.
-    if (auto draws =
-            VelModel::ShuffleDrawsFor(game->Deck().Cards(), {H(6), S(1), D(5), C(7), H(13), S(2)}))
-      engine::Random::ScriptIntegers(*draws);
-    co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerBets); }};
-    co_await WaitSeconds{0.6};
+    StackShoe(game, {H(6), S(1), D(5), C(7), H(13), S(2)});
+    co_await WaitForBets();
     co_await Tap(game->CoinPlacement->Coins()[2].Get());  // 300 in all
     co_await WaitSeconds{0.3};
     co_await Tap(&game->ButtonDeal->GetNode());
@@ -150,10 +154,8 @@ class Director : public engine::Component {
     self->Shot("11_dealer_plays_out.png");
 
     // The fourth hand: the last stake again, and a natural that also raises the level.
-    if (auto draws = VelModel::ShuffleDrawsFor(game->Deck().Cards(), {H(1), S(9), D(13), C(8)}))
-      engine::Random::ScriptIntegers(*draws);
-    co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerBets); }};
-    co_await WaitSeconds{0.6};
+    StackShoe(game, {H(1), S(9), D(13), C(8)});
+    co_await WaitForBets();
     self->Shot("08_rebet_offered.png");
     co_await Tap(VelScene::FindNamed(root, "ButtonRebet"));
     co_await WaitSeconds{0.4};
@@ -169,11 +171,8 @@ class Director : public engine::Component {
     self->Shot("14_level_up.png");
 
     // The fifth hand: the dealer busts.
-    if (auto draws =
-            VelModel::ShuffleDrawsFor(game->Deck().Cards(), {H(10), S(6), D(8), C(10), D(10)}))
-      engine::Random::ScriptIntegers(*draws);
-    co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerBets); }};
-    co_await WaitSeconds{0.6};
+    StackShoe(game, {H(10), S(6), D(8), C(10), D(10)});
+    co_await WaitForBets();
     co_await Tap(&game->ButtonDeal->GetNode());
     co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerInput); }};
     co_await WaitSeconds{0.6};
