@@ -190,6 +190,10 @@ void LeaderboardService::Leaderboard(const HttpRequest& request, Outcome outcome
                           : "unknown";
   const Game* game = decoded.game;
   if (known && decoded.action == "save") {
+    // A save that the storage only queues needs no storage thread: waiting behind the
+    // lists there would only delay it.
+    if (storage_.QueuesWrites())
+      return Save(decoded.payload, *game, std::move(outcome), std::move(finish));
     return Offload(std::move(outcome), std::move(finish),
                    [this, payload = std::move(decoded.payload), game](Outcome o, Finish f) {
                      Save(payload, *game, std::move(o), std::move(f));
@@ -228,18 +232,19 @@ void LeaderboardService::Analytics(const HttpRequest& request, Outcome outcome, 
     outcome.errorcode = *code;
     return finish(outcome, ErrorAnswer(*code));
   }
-  Offload(std::move(outcome), std::move(finish),
-          [this, batch = std::move(std::get<EventBatch>(parsed))](Outcome o, Finish f) {
-            storage_.StoreEventsAsync(batch, [outcome = std::move(o), finish = std::move(f)](
-                                                 std::optional<std::int64_t> stored) mutable {
-              if (!stored) {
-                outcome.errorcode = wire::kGeneralError;
-                return finish(outcome, ErrorAnswer(wire::kGeneralError, 500));
-              }
-              finish(outcome, JsonAnswer(200, "{\"success\":true,\"errorcode\":0,\"accepted\":" +
-                                                  std::to_string(*stored) + "}"));
-            });
-          });
+  Work store = [this, batch = std::move(std::get<EventBatch>(parsed))](Outcome o, Finish f) {
+    storage_.StoreEventsAsync(batch, [outcome = std::move(o), finish = std::move(f)](
+                                         std::optional<std::int64_t> stored) mutable {
+      if (!stored) {
+        outcome.errorcode = wire::kGeneralError;
+        return finish(outcome, ErrorAnswer(wire::kGeneralError, 500));
+      }
+      finish(outcome, JsonAnswer(200, "{\"success\":true,\"errorcode\":0,\"accepted\":" +
+                                          std::to_string(*stored) + "}"));
+    });
+  };
+  if (storage_.QueuesWrites()) return store(std::move(outcome), std::move(finish));
+  Offload(std::move(outcome), std::move(finish), std::move(store));
 }
 
 void LeaderboardService::Offload(Outcome outcome, Finish finish, Work work) {

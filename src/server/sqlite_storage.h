@@ -33,6 +33,7 @@ class SqliteStorage final : public Storage {
   std::optional<std::int64_t> Save(const SaveCommand& command) override;
   // `done` runs on the writer's thread (or, with fullSync, the flushing thread).
   void SaveAsync(SaveCommand command, SaveDone done) override;
+  bool QueuesWrites() const override { return true; }
   std::optional<ListResult> List(const ListQuery& query, bool countTotal) override;
   std::optional<std::int64_t> Count(const ListQuery& query) override;
   std::optional<std::int64_t> StoreEvents(const EventBatch& batch) override;

@@ -69,6 +69,9 @@ class Storage {
   // the caller's thread.
   using SaveDone = std::function<void(std::optional<std::int64_t> points)>;
   virtual void SaveAsync(SaveCommand command, SaveDone done) { done(Save(command)); }
+  // True when SaveAsync and StoreEventsAsync only queue the write for a thread of the
+  // storage's own and return at once: callers need no thread of theirs to wait on them.
+  virtual bool QueuesWrites() const { return false; }
   // One page in rank order. With `countTotal` false the total is left at -1 for the caller
   // to supply (it may hold a recent count).
   virtual std::optional<ListResult> List(const ListQuery& query, bool countTotal) = 0;
