@@ -10,12 +10,14 @@
 #include "engine/purchase_store.h"
 #include "engine/push_notifications.h"
 #include "engine/share.h"
+#include "engine/social_network.h"
 #include "online/analytics_upload.h"
 #include "platform/backend.h"
 #include "platform/sandbox/ad_network_sandbox.h"
 #include "platform/sandbox/purchase_store_sandbox.h"
 #include "platform/sandbox/push_sandbox.h"
 #include "platform/sandbox/share_desktop.h"
+#include "platform/sandbox/social_network_sandbox.h"
 #include "services/ad_controller.h"
 
 namespace app {
@@ -57,6 +59,8 @@ void InstallPlatformServices(engine::Engine& engine, const online::LeaderboardSe
   engine::InstallAdNetwork(std::make_unique<engine::SandboxAdNetwork>(ads));
 
   engine::InstallPushNotifications(std::make_unique<engine::SandboxPushNotifications>());
+  // No social network on this machine: its sandbox shows a sign-in sheet with test accounts.
+  engine::InstallSocialNetwork(std::make_unique<engine::SandboxSocialNetwork>());
 
   if (!leaderboard.baseUrl.empty()) {
     online::AnalyticsUploadOptions analytics;
@@ -79,6 +83,7 @@ void RemovePlatformServices() {
   engine::InstallPurchaseStore(nullptr);
   engine::InstallAnalytics(nullptr);
   engine::InstallShare(nullptr);
+  engine::InstallSocialNetwork(nullptr);
 }
 
 }  // namespace app

@@ -1,5 +1,5 @@
 // The one place where the game's platform services are chosen: the purchase store, the
-// advertising network, push notifications, analytics and sharing.
+// advertising network, push notifications, analytics, sharing and sign-in.
 #pragma once
 
 #include "engine/engine.h"

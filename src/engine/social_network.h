@@ -1,14 +1,31 @@
-// The social network the player may be signed in to: whether a user is logged in and that
-// user's identifier. One service is installed at start-up; until then nobody is logged in.
+// The social network the player may be signed in to: initialisation, sign-in with read
+// permissions and sign-out, who is logged in, graph requests and the application link that
+// opened the game. One service is installed at start-up; until then nobody is logged in and
+// every request fails.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace engine {
 
-// Main thread only. Sign-in, sign-out and graph requests join this interface with the sign-in
-// flow; the leaderboard only needs to know who, if anyone, is logged in right now.
+// The outcome of a sign-in: neither cancelled nor an error means the user is logged in.
+struct SocialLoginResult {
+  bool cancelled = false;
+  std::string error;
+};
+
+enum class GraphMethod { Get, Delete };
+
+// The outcome of a graph request: the result object as JSON text ("" when there is none).
+struct GraphResult {
+  bool cancelled = false;
+  std::string error;
+  std::string json;
+};
+
+// Main thread only. Every completion runs later on the main thread, never inside the call.
 class SocialNetworkService {
  public:
   SocialNetworkService() = default;
@@ -20,6 +37,17 @@ class SocialNetworkService {
   virtual bool IsLoggedIn() const = 0;
   // The logged-in user's identifier from the current access token; "" when nobody is.
   virtual std::string CurrentUserId() const = 0;
+
+  virtual bool IsInitialized() const = 0;
+  virtual void Initialize(std::function<void()> done) = 0;
+  // Asks the user to sign in (the platform shows its own sheet).
+  virtual void LogInWithReadPermissions(std::function<void(const SocialLoginResult&)> done) = 0;
+  virtual void LogOut() = 0;
+  // A graph request by path ("me?fields=first_name"); done may be empty.
+  virtual void GraphRequest(const std::string& path, GraphMethod method,
+                            std::function<void(const GraphResult&)> done) = 0;
+  // The address of the application link that opened the game; "" when there was none.
+  virtual void GetAppLink(std::function<void(const std::string& url)> done) = 0;
 };
 
 // The installed service; one with nobody logged in until another is installed.

@@ -18,12 +18,15 @@
 #include "online/avatar.h"
 #include "online/leaderboard_player.h"
 #include "online/leaderboards.h"
+#include "online/network_utilities.h"
 #include "services/ad_controller.h"
 #include "services/analytics.h"
 #include "services/purchase_controller.h"
 #include "table/coin.h"
 #include "table/game_controller.h"
 #include "table/table_scene.h"
+#include "wire/json_reader.h"
+#include "wire/value.h"
 
 namespace VelController {
 
@@ -79,7 +82,15 @@ void VelMainMenuController::OnStart() {
     for (const auto& button : ButtonNoAds)
       if (button) button->SetInteractable(false);
   UpdateAvailableCoins(false);
-  RetrievePlayerDetails();
+  engine::SocialNetworkService& network = engine::SocialNetwork();
+  if (network.IsInitialized()) {
+    RetrievePlayerDetails();
+  } else {
+    engine::Ref<VelMainMenuController> self(this);
+    network.Initialize([self] {
+      if (self) self->RetrievePlayerDetails();
+    });
+  }
   if (VelPlayerPreferences::Reviews::DisplayPanel())
     CallLater(kRateUsCall, 3.0, [this] { DisplayRateUsPanel(); });
   if (AdReward) AdReward->SetText(VelModel::FormatN0(VelModel::VelRemoteSettings::VideoAdReward()));
@@ -142,6 +153,44 @@ void VelMainMenuController::PlayAsGuest() {
   VelAnalytics::LogCustomEvent("GuestLogin");
 }
 
+void VelMainMenuController::FacebookLogin() {
+  engine::SocialNetworkService& network = engine::SocialNetwork();
+  if (network.IsLoggedIn()) {
+    RetrievePlayerDetails();
+    SetLoginPanelActive(false);
+    return;
+  }
+  synchPlayerNameWithFacebook = true;
+  engine::Ref<VelMainMenuController> self(this);
+  network.LogInWithReadPermissions([self](const engine::SocialLoginResult& result) {
+    if (!result.cancelled && result.error.empty()) {
+      VelPlayerPreferences::SetDisplayLogin(false);
+      VelPlayerPreferences::SetIsGuest(false);
+      VelPlayerPreferences::SetName("");
+      VelPlayerPreferences::SetAvatarIndex(-1);
+      if (!self) return;
+      self->RetrievePlayerDetails();
+      self->SetLoginPanelActive(false);
+      VelAnalytics::LogCustomEvent("FacebookLogin");
+      return;
+    }
+    engine::Log::Warning("Facebook login failed.");
+    if (!result.error.empty()) engine::Log::Warning("Error: " + result.error);
+  });
+}
+
+void VelMainMenuController::ToggleFacebook() {
+  engine::SocialNetworkService& network = engine::SocialNetwork();
+  if (!network.IsLoggedIn()) {
+    FacebookLogin();
+    return;
+  }
+  network.LogOut();
+  PlayAsGuest();
+  VelLeaderboards::Shared().FetchPlayerData();
+  CallLater("UpdateFacebookButton", 1.0, [this] { UpdateFacebookButton(); });
+}
+
 void VelMainMenuController::UpdateFacebookButton() {
   const bool loggedIn = engine::SocialNetwork().IsLoggedIn();
   SetActive(ButtonFacebookLogin, !loggedIn);
@@ -150,6 +199,83 @@ void VelMainMenuController::UpdateFacebookButton() {
 
 void VelMainMenuController::RetrievePlayerDetails() {
   if (!VelLeaderboards::Shared().LocalPlayer()) VelLeaderboards::Shared().FetchPlayerData();
+  engine::SocialNetworkService& network = engine::SocialNetwork();
+  if (!network.IsLoggedIn() || VelPlayerPreferences::IsGuest()) return;
+  UpdateFacebookButton();
+  RequestProfilePicture(true);
+  engine::Ref<VelMainMenuController> self(this);
+  if (VelPlayerPreferences::Name().empty()) {
+    network.GraphRequest("me?fields=first_name", engine::GraphMethod::Get,
+                         [self](const engine::GraphResult& result) {
+                           const auto json = result.cancelled || result.json.empty()
+                                                 ? std::nullopt
+                                                 : wire::ReadJson(result.json);
+                           const wire::Value* name =
+                               json && json->AsMap() ? json->AsMap()->Find("first_name") : nullptr;
+                           if (!name) {
+                             engine::Log::Warning("Failed to retrieve player name");
+                             return;
+                           }
+                           const std::string value = wire::TextForm(*name);
+                           if (!self) return;
+                           if (self->synchPlayerNameWithFacebook && !value.empty()) {
+                             VelPlayerPreferences::SetName(value);
+                             self->ShowName(value);
+                           }
+                           self->synchPlayerNameWithFacebook = false;
+                           self->CallLater("UpdatePoints", 1.0, [self] {
+                             if (self) self->UpdatePoints();
+                           });
+                         });
+  }
+  RetrieveAppRequest();
+}
+
+void VelMainMenuController::RetrieveAppRequest() {
+  engine::Ref<VelMainMenuController> self(this);
+  engine::SocialNetwork().GetAppLink([self](const std::string& url) {
+    if (url.empty() || !self) return;
+    const std::size_t query = url.find('?');
+    const std::string text = query == std::string::npos ? std::string() : url.substr(query + 1);
+    const std::size_t key = text.find("request_ids");
+    if (key == std::string::npos) return;
+    const std::size_t from = key + std::string("request_ids").size() + 1;
+    const std::size_t to = text.find("&ref=", from);
+    // A link without "&ref=" after the identifier is not one the game sends: it is ignored.
+    if (to == std::string::npos || from > to) return;
+    const std::string request = text.substr(from, to - from);
+    if (request.empty()) return;
+    engine::SocialNetworkService& network = engine::SocialNetwork();
+    network.GraphRequest("/" + request + "_" + network.CurrentUserId(), engine::GraphMethod::Get,
+                         [self](const engine::GraphResult& result) {
+                           if (!result.error.empty()) return;
+                           const auto json =
+                               result.json.empty() ? std::nullopt : wire::ReadJson(result.json);
+                           const wire::Map* object = json ? json->AsMap() : nullptr;
+                           if (!object) return;
+                           if (const wire::Value* data = object->Find("data"); data && self)
+                             self->DisplayPrivateMatchJoinPanel(wire::TextForm(*data));
+                           if (const wire::Value* id = object->Find("id"))
+                             engine::SocialNetwork().GraphRequest(
+                                 "/" + wire::TextForm(*id), engine::GraphMethod::Delete, nullptr);
+                         });
+  });
+}
+
+void VelMainMenuController::RequestProfilePicture(bool onlyWithoutAvatar) {
+  engine::SocialNetworkService& network = engine::SocialNetwork();
+  VelNetwork::VelNetworkUtilities* pictures = VelNetwork::VelNetworkUtilities::Instance();
+  if (!network.IsLoggedIn() || !pictures) return;
+  engine::Ref<VelMainMenuController> self(this);
+  pictures->DownloadFacebookUserProfilePicture(
+      network.CurrentUserId(), true, this,
+      [self, onlyWithoutAvatar](const std::string&, const VelNetwork::VelNUDownload* download) {
+        if (!self || !download || !download->picture || !self->ProfilePicture) return;
+        if (onlyWithoutAvatar && VelPlayerPreferences::AvatarIndex() >= 0) return;
+        self->ProfilePicture->SetPicture(download->pictureName);
+        self->ProfilePicture->GetNode().SetActive(true);
+        if (self->ProfilePictureMask) self->ProfilePictureMask->SetEnabled(true);
+      });
 }
 
 // --- profile ---
@@ -165,6 +291,8 @@ void VelMainMenuController::UpdateProfile() {
     ProfilePicture->SetPicture(avatars->AvatarAt(selectedAvatar));
     ProfilePicture->GetNode().SetActive(true);
     if (ProfilePictureMask) ProfilePictureMask->SetEnabled(false);
+  } else {
+    RequestProfilePicture(false);
   }
 }
 

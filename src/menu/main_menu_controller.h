@@ -62,7 +62,9 @@ class VelMainMenuController : public engine::Component, public IPurchaseListener
   std::vector<VelProductInfo> ProductInfo;
 
   // --- sign-in and profile ---
+  void FacebookLogin();
   void PlayAsGuest();
+  void ToggleFacebook();
   void SelectAvatar(int avatarIndex);
   void WillDisplayProfile();
   void WillHideProfile();
@@ -134,6 +136,9 @@ class VelMainMenuController : public engine::Component, public IPurchaseListener
   bool SwipeEndedOnTap() const;
   void FirstFrame();
   void RetrievePlayerDetails();
+  void RetrieveAppRequest();
+  // Shows the social-network photo in the profile (only while no avatar is chosen, if asked).
+  void RequestProfilePicture(bool onlyWithoutAvatar);
   void UpdateFacebookButton();
   void ShowName(const std::string& name);
 

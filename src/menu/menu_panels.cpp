@@ -66,7 +66,13 @@ struct PanelBuilder {
           "Sign in to keep your chips and level\non every device, or play as a guest.", {0, -120},
           {420, 56}, 17, MenuColors::Cream);
     VelMainMenuController& m = menu;
-    MakeButton(panel, "ButtonGuest", "PLAY AS GUEST", {0, 150}, {340, 66}, MenuColors::Gold,
+    MakeButton(panel, "ButtonFacebook", "CONTINUE WITH FACEBOOK", {0, -30}, {380, 66},
+               MenuColors::Social, [&m] { m.FacebookLogin(); })
+        .GetNode()
+        .Find("Label")
+        ->GetComponent<engine::TextView>()
+        ->SetColor(MenuColors::Cream);
+    MakeButton(panel, "ButtonGuest", "PLAY AS GUEST", {0, 150}, {380, 66}, MenuColors::Gold,
                [&m] { m.PlayAsGuest(); });
     menu.LoginPanel = &layer;
   }
@@ -139,7 +145,16 @@ struct PanelBuilder {
       menu.ThemePreviews.emplace_back(&view);
       MakeTappable(button, [&m, i] { m.SelectTheme(i); });
     }
-    MakeButton(panel, "ButtonContact", "CONTACT US", {0, 226}, {280, 58}, MenuColors::Blue,
+    auto facebook = [&](const char* name, const char* label) {
+      VelButton& button = MakeButton(panel, name, label, {0, 212}, {340, 58}, MenuColors::Social,
+                                     [&m] { m.ToggleFacebook(); });
+      button.GetNode().Find("Label")->GetComponent<engine::TextView>()->SetColor(MenuColors::Cream);
+      return &button.GetNode();
+    };
+    menu.ButtonFacebookLogin = facebook("ButtonFacebookLogin", "CONNECT FACEBOOK");
+    menu.ButtonFacebookLogout = facebook("ButtonFacebookLogout", "LOG OUT OF FACEBOOK");
+    menu.ButtonFacebookLogout->SetActive(false);
+    MakeButton(panel, "ButtonContact", "CONTACT US", {0, 284}, {280, 54}, MenuColors::Blue,
                [&m] { m.ContactUs(); });
   }
 

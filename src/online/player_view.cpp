@@ -5,6 +5,7 @@
 #include "engine/animator.h"
 #include "engine/random.h"
 #include "online/avatar.h"
+#include "online/network_utilities.h"
 
 namespace VelModel {
 
@@ -63,10 +64,21 @@ void VelPlayer::UpdatePicture() {
     AvatarPicture->SetPicture(registry->AvatarAt(avatarIndex));
     ShowPart(AvatarPicture, true);
     if (PictureMask) PictureMask->SetEnabled(true);
+  } else if (!facebookIdentifier.empty()) {
+    // A photo that arrives after an avatar was chosen is not wanted any more.
+    engine::Ref<VelPlayer> self(this);
+    if (auto* network = VelNetwork::VelNetworkUtilities::Instance())
+      network->DownloadFacebookUserProfilePicture(
+          facebookIdentifier, true, this,
+          [self](const std::string&, const VelNetwork::VelNUDownload* download) {
+            if (!self || !download || !download->picture || self->avatarIndex >= 0 ||
+                !self->Picture)
+              return;
+            self->Picture->SetPicture(download->pictureName);
+            ShowPart(self->Picture, true);
+            if (self->PictureMask) self->PictureMask->SetEnabled(true);
+          });
   }
-  // Otherwise a social-network identity asks for that user's photo; the photo download is
-  // not in the game yet, so until then both pictures stay hidden and the scene's placeholder
-  // shows, as for a player with neither an avatar nor an identity.
 }
 
 bool VelPlayer::IsAvailable() const {

@@ -1,0 +1,108 @@
+#include "online/network_utilities.h"
+
+#include <chrono>
+#include <system_error>
+
+#include "engine/app_info.h"
+#include "engine/engine.h"
+#include "engine/http.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/pictures.h"
+#include "engine/social_network.h"
+#include "wire/json_reader.h"
+#include "wire/signature.h"
+
+namespace VelNetwork {
+
+namespace fs = std::filesystem;
+
+VelNetworkUtilities* VelNetworkUtilities::instance = nullptr;
+
+namespace {
+
+constexpr const char* kPictureQuery = "/picture?type=square&width=100&height=100&redirect=false";
+
+// A valid cache entry's file, or none; an entry too old is deleted.
+std::optional<fs::path> ValidEntry(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return std::nullopt;
+  const auto written = fs::last_write_time(file, ec);
+  if (ec) return std::nullopt;
+  const auto age = fs::file_time_type::clock::now() - written;
+  if (age <= std::chrono::minutes(VelNetworkUtilities::kCacheMinutes)) return file;
+  fs::remove(file, ec);
+  return std::nullopt;
+}
+
+}  // namespace
+
+VelNetworkUtilities* VelNetworkUtilities::Instance() {
+  if (instance) return instance;
+  engine::Engine* engine = engine::Engine::TryCurrent();
+  if (!engine) return nullptr;
+  engine::Node& node = engine->CreateRoot("VelNetworkUtilities");
+  node.KeepAcrossScenes();
+  instance = &node.AddComponent<VelNetworkUtilities>();
+  return instance;
+}
+
+void VelNetworkUtilities::OnDestroyed() {
+  if (instance == this) instance = nullptr;
+}
+
+fs::path VelNetworkUtilities::CacheFileFor(const std::string& graphPath) {
+  return engine::AppInfo::TemporaryFolder() / wire::Md5Hex(graphPath);
+}
+
+bool VelNetworkUtilities::DownloadFacebookUserProfilePicture(const std::string& userIdentifier,
+                                                             bool useCache,
+                                                             const engine::Component* requester,
+                                                             VelNUDownloadCallback callback) {
+  if (!requester || !callback) return false;
+  const std::string path =
+      (userIdentifier.empty() ? std::string("me") : userIdentifier) + kPictureQuery;
+  const fs::path cacheFile = CacheFileFor(path);
+  if (useCache)
+    if (const auto entry = ValidEntry(cacheFile)) {
+      Download("file://" + entry->string(), std::nullopt, std::move(callback));
+      return true;
+    }
+  engine::Ref<const engine::Component> asker(requester);
+  engine::SocialNetwork().GraphRequest(
+      path, engine::GraphMethod::Get,
+      [asker, useCache, cacheFile,
+       callback = std::move(callback)](const engine::GraphResult& result) {
+        const std::optional<wire::Value> json =
+            result.json.empty() ? std::nullopt : wire::ReadJson(result.json);
+        const wire::Map* object = json ? json->AsMap() : nullptr;
+        const wire::Value* data = object ? object->Find("data") : nullptr;
+        if (result.cancelled || !object || !data) {
+          engine::Log::Warning("Failed to retrieve FB profile picture. Result: " + result.json);
+          callback("Failed to retrieve FB profile picture", nullptr);
+          return;
+        }
+        const wire::Value* url = data->AsMap() ? data->AsMap()->Find("url") : nullptr;
+        if (!url || !url->AsString() || !asker) return;
+        Download(*url->AsString(), useCache ? std::optional(cacheFile) : std::nullopt, callback);
+      });
+  return true;
+}
+
+void VelNetworkUtilities::Download(const std::string& url, std::optional<fs::path> cacheFile,
+                                   VelNUDownloadCallback callback) {
+  engine::Http().GetImage(url, [url, cacheFile, callback](const engine::HttpResponse& response) {
+    VelNUDownload download;
+    download.bytes.assign(response.body.begin(), response.body.end());
+    const bool fine = response.ok && response.error.empty();
+    if (cacheFile && fine) engine::WriteFile(cacheFile->string(), download.bytes);
+    if (fine && response.image) {
+      download.picture = response.image;
+      download.pictureName = "Downloads/" + wire::Md5Hex(url);
+      engine::Pictures::Put(download.pictureName, *response.image);
+    }
+    callback("", &download);
+  });
+}
+
+}  // namespace VelNetwork
