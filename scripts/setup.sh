@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core libsecret-1-dev sqlite3
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libpq-dev postgresql
   libpng-dev libjpeg-dev nlohmann-json3-dev libboost-dev
   xvfb xauth clang libclang-rt-14-dev clang-format

@@ -6,6 +6,8 @@
 #include "engine/ad_network.h"
 #include "engine/analytics_sink.h"
 #include "engine/app_info.h"
+#include "engine/apple_sign_in.h"
+#include "engine/credential_store.h"
 #include "engine/log.h"
 #include "engine/purchase_store.h"
 #include "engine/push_notifications.h"
@@ -14,10 +16,12 @@
 #include "online/analytics_upload.h"
 #include "platform/backend.h"
 #include "platform/sandbox/ad_network_sandbox.h"
+#include "platform/sandbox/apple_sign_in_sandbox.h"
 #include "platform/sandbox/purchase_store_sandbox.h"
 #include "platform/sandbox/push_sandbox.h"
 #include "platform/sandbox/share_desktop.h"
 #include "platform/sandbox/social_network_sandbox.h"
+#include "platform/secrets/keyring_credentials.h"
 #include "services/ad_controller.h"
 
 namespace app {
@@ -61,6 +65,8 @@ void InstallPlatformServices(engine::Engine& engine, const online::LeaderboardSe
   engine::InstallPushNotifications(std::make_unique<engine::SandboxPushNotifications>());
   // No social network on this machine: its sandbox shows a sign-in sheet with test accounts.
   engine::InstallSocialNetwork(std::make_unique<engine::SandboxSocialNetwork>());
+  engine::InstallAppleSignIn(std::make_unique<engine::SandboxAppleSignIn>());
+  engine::InstallCredentials(engine::MakeDesktopCredentials((folder / "credentials").string()));
 
   if (!leaderboard.baseUrl.empty()) {
     online::AnalyticsUploadOptions analytics;
@@ -84,6 +90,7 @@ void RemovePlatformServices() {
   engine::InstallAnalytics(nullptr);
   engine::InstallShare(nullptr);
   engine::InstallSocialNetwork(nullptr);
+  engine::InstallAppleSignIn(nullptr);
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "config/remote_settings.h"
 #include "engine/app_info.h"
 #include "engine/log.h"
+#include "engine/share.h"
 #include "menu/main_menu_controller.h"
 #include "model/date_time.h"
 #include "model/number_format.h"
@@ -64,6 +65,26 @@ void VelMainMenuController::ContactUs() {
   engine::AppInfo::OpenURL("mailto:" + VelRemoteSettings::ContactEmail() +
                            "?subject=" + VelRemoteSettings::ContactSubject() + "&body=");
   VelAnalytics::LogCustomEvent("ContactUs");
+}
+
+void VelMainMenuController::ShareApp() {
+  const std::string text =
+      "Download the most popular Orvanta game today\n" + VelGameController::ShareURL;
+  // At the end of the frame, as the share sheet is started after the tap has been handled.
+  engine::Ref<VelMainMenuController> self(this);
+  StartSequence(
+      [](engine::Ref<VelMainMenuController> menu, std::string shared) -> engine::Sequence {
+        co_await engine::EndOfFrame{};
+        const engine::ShareResult result =
+            engine::Sharing().Share({"Feedback:Blackjack", shared, {}, {}});
+        if (menu && menu->ShareNotice) {
+          menu->ShareNotice->SetText(result.message);
+          menu->ShareNotice->GetNode().SetActive(true);
+          menu->CallLater("HideShareNotice", 3.0, [menu] {
+            if (menu && menu->ShareNotice) menu->ShareNotice->GetNode().SetActive(false);
+          });
+        }
+      }(self, text));
 }
 
 // --- update and quit ---
@@ -138,6 +159,10 @@ void VelMainMenuController::CollectLevelProgressReward() {
 }
 
 // --- store ---
+
+void VelMainMenuController::RestorePurchase() {
+  VelPurchaseController::Instance().RestoreAllPurchases();
+}
 
 void VelMainMenuController::BuyProduct(int product) {
   VelPurchaseController::Instance().BuyProduct(product);

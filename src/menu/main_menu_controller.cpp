@@ -7,6 +7,7 @@
 #include "config/dispatcher.h"
 #include "config/event_manager.h"
 #include "config/remote_settings.h"
+#include "engine/credential_store.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -21,6 +22,7 @@
 #include "online/network_utilities.h"
 #include "services/ad_controller.h"
 #include "services/analytics.h"
+#include "services/notifications.h"
 #include "services/purchase_controller.h"
 #include "table/coin.h"
 #include "table/game_controller.h"
@@ -59,6 +61,7 @@ void VelMainMenuController::ShowName(const std::string& name) {
 
 void VelMainMenuController::OnStart() {
   VelModel::VelRemoteSettings::Configure();
+  VelUtilities::VelNotifications::Initialise();
   VelModel::VelCoin::LoadSprites();
 
   purchasableProducts.clear();
@@ -66,6 +69,9 @@ void VelMainMenuController::OnStart() {
 
   VelPurchaseController& purchases = VelPurchaseController::Instance();
   purchases.RegisterListener(this);
+  purchases.Configure();
+  // A later visit finds the store configured already: the prices are there at once.
+  if (purchases.IsConfigured()) OnProductsInitialized(purchases.AllProducts());
 
   VelUtilities::VelDispatcher::Initialise();
   SetLoginPanelActive(VelPlayerPreferences::DisplayLogin());
@@ -107,7 +113,10 @@ void VelMainMenuController::OnFrame(float /*dt*/) {
 void VelMainMenuController::FirstFrame() {
   UpdateProfile();
   SelectTheme(VelPlayerPreferences::ThemeIndex());
-  VelAdController::Instance().RequestInterstitial();
+  VelAdController& ads = VelAdController::Instance();
+  ads.RequestBanner();
+  ads.RequestInterstitial();
+  ads.RequestRewardVideo();
   if (VelPlayerPreferences::Leaderboards::DisplayProgress()) DisplayLevelProgressPanel();
 }
 
@@ -189,6 +198,45 @@ void VelMainMenuController::ToggleFacebook() {
   PlayAsGuest();
   VelLeaderboards::Shared().FetchPlayerData();
   CallLater("UpdateFacebookButton", 1.0, [this] { UpdateFacebookButton(); });
+}
+
+void VelMainMenuController::SignInWithApple() {
+  engine::Ref<VelMainMenuController> self(this);
+  engine::AppleSignIn().SignIn([self](const engine::AppleSignInOutcome& outcome) {
+    if (!self) return;
+    const AppleSignInArgs args{outcome.credentialState, outcome.user, outcome.error};
+    if (outcome.ok)
+      self->OnAppleSignIn(args);
+    else
+      self->OnAppleSignInError(args);
+  });
+}
+
+void VelMainMenuController::OnAppleSignIn(const AppleSignInArgs& args) {
+  std::string name = args.user.displayName;
+  if (name.empty()) name = "Player" + std::to_string(engine::Random::Range(1000, 10000));
+  VelPlayerPreferences::Apple::SetUserID(args.user.userId);
+  VelPlayerPreferences::Apple::SetEmail(args.user.email);
+  // The token is a credential: the secure storage keeps it, the preferences never see it.
+  if (!args.user.identityToken.empty() &&
+      !engine::Credentials().Save(AppleTokenName, args.user.identityToken))
+    engine::Log::Error("The Apple identity token could not be kept in " +
+                       engine::Credentials().Where());
+  VelPlayerPreferences::SetDisplayLogin(false);
+  VelPlayerPreferences::SetIsGuest(false);
+  VelPlayerPreferences::SetAvatarIndex(-1);
+  SetLoginPanelActive(false);
+  VelPlayerPreferences::SetName(name);
+  ShowName(name);
+  if (!VelLeaderboards::Shared().LocalPlayer()) VelLeaderboards::Shared().FetchPlayerData();
+  CallLater("UpdateProfile", 1.0, [this] { UpdateProfile(); });
+  VelAnalytics::LogCustomEvent("AppleSignIn");
+}
+
+void VelMainMenuController::OnCredentialState(const AppleSignInArgs& /*args*/) {}
+
+void VelMainMenuController::OnAppleSignInError(const AppleSignInArgs& args) {
+  engine::Log::Error("Apple Sign In Error: " + args.error);
 }
 
 void VelMainMenuController::UpdateFacebookButton() {

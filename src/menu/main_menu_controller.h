@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/animator.h"
+#include "engine/apple_sign_in.h"
 #include "engine/button.h"
 #include "engine/component.h"
 #include "engine/image_view.h"
@@ -33,6 +34,15 @@ class VelMainMenuController : public engine::Component, public IPurchaseListener
     std::string Name;  // the product identifier, "Chips10K" ...
     engine::Ref<engine::TextView> Price, PriceDescription, PriceNote;
   };
+
+  // What an Apple sign-in hands back.
+  struct AppleSignInArgs {
+    int credentialState = 0;
+    engine::AppleSignInUser user;
+    std::string error;
+  };
+  // Where the Apple identity token is kept in the secure credential storage.
+  static constexpr const char* AppleTokenName = "apple-identity-token";
 
   // --- set by the scene (any of them may be missing) ---
   engine::Ref<engine::Node> LoginPanel;
@@ -60,11 +70,18 @@ class VelMainMenuController : public engine::Component, public IPurchaseListener
   engine::Ref<engine::ImageView> SettingsThemePreview;
   std::vector<engine::Ref<VelModel::VelThemeView>> ThemePreviews;
   std::vector<VelProductInfo> ProductInfo;
+  // Tells the player what a share did (a file saved, the text copied).
+  engine::Ref<engine::TextView> ShareNotice;
 
   // --- sign-in and profile ---
   void FacebookLogin();
   void PlayAsGuest();
   void ToggleFacebook();
+  void OnAppleSignIn(const AppleSignInArgs& args);
+  void OnCredentialState(const AppleSignInArgs& args);
+  void OnAppleSignInError(const AppleSignInArgs& args);
+  // The Apple button: asks the platform and hands its answer to the three above.
+  void SignInWithApple();
   void SelectAvatar(int avatarIndex);
   void WillDisplayProfile();
   void WillHideProfile();
@@ -92,6 +109,7 @@ class VelMainMenuController : public engine::Component, public IPurchaseListener
   void RateUsAcceptRating();
   void RateUsRemindLater();
   void ContactUs();
+  void ShareApp();
   void CheckForUpdates();
   void UpdateGame();
   void QuitApplication();
@@ -103,6 +121,7 @@ class VelMainMenuController : public engine::Component, public IPurchaseListener
   void CollectLevelProgressReward();
   void UpdateAvailableCoins(bool animated);
   void BuyProduct(int product);
+  void RestorePurchase();
 
   // --- purchase listener ---
   void OnProductsInitialized(const std::vector<VelModel::VelStoreListing>& products) override;

@@ -22,7 +22,7 @@ using namespace VelScene;
 namespace {
 
 constexpr int kTiles = 4;
-constexpr Vec2 kTileSize{116, 140};
+constexpr Vec2 kTileSize{116, 122};
 constexpr const char* kDetailsPanel = "PlayerDetailsPanel";
 
 // The round picture of a player view: avatar, photo, and optionally the placeholder.
@@ -51,10 +51,10 @@ VelModel::VelOnlinePlayer& Tile(Node& row, VelOnlinePlayerController& lobby, int
                        Color{0.02f, 0.03f, 0.08f, 0.72f});
   node.GetComponent<engine::ImageView>()->SetCornerRadius(16);
   auto& tile = node.AddComponent<VelModel::VelOnlinePlayer>();
-  PlayerPicture(node, tile, {0, -20}, 70, &tile.DefaultPicture);
+  PlayerPicture(node, tile, {0, -14}, 64, &tile.DefaultPicture);
   tile.NameField =
       &Label(node, "Name", "", {0, 40}, {kTileSize.x - 8, 20}, 14, MenuColors::Cream, true);
-  Node& badge = Picture(node, "LevelBadge", art::kMenuStar, {34, -46}, {34, 34});
+  Node& badge = Picture(node, "LevelBadge", art::kMenuStar, {36, -38}, {32, 32});
   tile.LevelText = &Label(badge, "Level", "", {0, 2}, {28, 16}, 12, MenuColors::Ink, true);
   Node& tap = Picture(node, "Button", "", {0, 0}, kTileSize, Color{1, 1, 1, 0});
   VelOnlinePlayerController* owner = &lobby;
@@ -123,7 +123,7 @@ void DetailsPanel(Node& root, VelOnlinePlayerController& lobby) {
 
 void BuildLobby(Node& root, Vec2 rowCentre) {
   Label(root, "PlayersCaption", "PLAYERS AT THE TABLES",
-        rowCentre - root.Layout().size * 0.5f + Vec2{0, -86}, {400, 20}, 14, MenuColors::Muted,
+        rowCentre - root.Layout().size * 0.5f + Vec2{0, -76}, {400, 20}, 14, MenuColors::Muted,
         true);
   Node& row = PlaceOnScreen(root, "OnlinePlayers", rowCentre, {540, kTileSize.y});
   auto& lobby = row.AddComponent<VelOnlinePlayerController>();

@@ -72,8 +72,21 @@ struct PanelBuilder {
         .Find("Label")
         ->GetComponent<engine::TextView>()
         ->SetColor(MenuColors::Cream);
+    MakeButton(panel, "ButtonApple", "SIGN IN WITH APPLE", {0, 56}, {380, 66}, MenuColors::Apple,
+               [&m] { m.SignInWithApple(); })
+        .GetNode()
+        .Find("Label")
+        ->GetComponent<engine::TextView>()
+        ->SetColor(MenuColors::Cream);
     MakeButton(panel, "ButtonGuest", "PLAY AS GUEST", {0, 150}, {380, 66}, MenuColors::Gold,
                [&m] { m.PlayAsGuest(); });
+    // Light, smaller letters on the two dark sign-in buttons.
+    for (const char* name : {"ButtonFacebook", "ButtonApple"})
+      if (Node* button = panel.Find(name))
+        if (auto* label = button->Find("Label")->GetComponent<engine::TextView>()) {
+          label->SetColor(MenuColors::Cream);
+          label->SetFontSize(21);
+        }
     menu.LoginPanel = &layer;
   }
 
@@ -191,6 +204,9 @@ struct PanelBuilder {
       if (!chips) menu.ButtonNoAds.emplace_back(buy.GetNode().GetComponent<engine::Button>());
       menu.ProductInfo.push_back(info);
     }
+    menu.RestoreButton = &MakeButton(panel, "ButtonRestore", "RESTORE PURCHASES", {0, 300},
+                                     {300, 52}, MenuColors::Navy, [&m] { m.RestorePurchase(); })
+                              .GetNode();
   }
 
   // A panel with a message and up to two buttons.

@@ -47,8 +47,8 @@ struct MenuBuilder {
 
   void Background() {
     Picture(root, "Background", art::kMenuBackground, {0, 0}, root.Layout().size);
-    Label(root, "Logo", "ORVANTA", At({270, 166}), {400, 56}, 48, MenuColors::Gold, true);
-    Label(root, "LogoLine", "B L A C K J A C K", At({270, 206}), {400, 24}, 17, MenuColors::Cream);
+    Label(root, "Logo", "ORVANTA", At({270, 150}), {400, 56}, 46, MenuColors::Gold, true);
+    Label(root, "LogoLine", "B L A C K J A C K", At({270, 188}), {400, 24}, 17, MenuColors::Cream);
   }
 
   // The avatar (tap: profile editor), name, level star with the experience bar, and chips.
@@ -113,7 +113,7 @@ struct MenuBuilder {
   }
 
   void ChoiceRow() {
-    Node& rowNode = PlaceOnScreen(root, "CarouselMenu", {270, 446}, {540, 400});
+    Node& rowNode = PlaceOnScreen(root, "CarouselMenu", {270, 420}, {540, 400});
     CatchSwipes(rowNode);
     auto& row = rowNode.AddComponent<Carousel>();
     VelMainMenuController& m = menu;
@@ -197,18 +197,18 @@ struct MenuBuilder {
       row.Elements.emplace_back(&TableCard(rowNode, row, static_cast<int>(i), tables[i]));
     row.DefaultSelection = VelModel::VelBetView::DefaultSelection;
 
-    MakeButton(panel, "ButtonPlay", "PLAY", {0, 290}, {250, 76}, MenuColors::Gold,
+    MakeButton(panel, "ButtonPlay", "PLAY", {0, 268}, {250, 76}, MenuColors::Gold,
                [&m] { m.StartGame(); });
-    Label(panel, "Hint", "Swipe to choose a table", {0, 352}, {400, 22}, 15, MenuColors::Muted);
+    Label(panel, "Hint", "Swipe to choose a table", {0, 214}, {400, 22}, 15, MenuColors::Muted);
   }
 
   void BottomBar() {
-    Node& bar = PlaceOnScreen(root, "BottomBar", {270, 904}, {540, 112});
+    Node& bar = PlaceOnScreen(root, "BottomBar", {270, 826}, {540, 104});
     bar.AddComponent<engine::ImageView>(std::string(), Color{0.02f, 0.03f, 0.07f, 0.8f});
-    Picture(bar, "Rule", "", {0, -55}, {540, 2},
+    Picture(bar, "Rule", "", {0, -51}, {540, 2},
             Color{MenuColors::Gold.r, MenuColors::Gold.g, MenuColors::Gold.b, 0.7f});
     VelMainMenuController& m = menu;
-    const float y = -10, size = 58;
+    const float y = -12, size = 56;
     IconButton(bar, "ButtonSettings", art::MenuIcon::Gear, "SETTINGS", {-208, y}, size,
                MenuColors::Navy, [&m] { OpenPanel(m, "SettingsPanel"); });
     IconButton(bar, "ButtonShop", art::MenuIcon::Cart, "STORE", {-104, y}, size, MenuColors::Green,
@@ -218,6 +218,13 @@ struct MenuBuilder {
     Node& badge = Picture(video.GetNode(), "RewardBadge", "", {24, -26}, {64, 22}, MenuColors::Red);
     badge.GetComponent<engine::ImageView>()->SetCornerRadius(11);
     menu.AdReward = &Label(badge, "AdReward", "", {0, 0}, {62, 20}, 13, MenuColors::Cream, true);
+    IconButton(bar, "ButtonShare", art::MenuIcon::Share, "SHARE", {104, y}, size, MenuColors::Blue,
+               [&m] { m.ShareApp(); });
+    Node& notice = Picture(root, "ShareNotice", "", At({270, 600}), {500, 44},
+                           Color{0.02f, 0.03f, 0.07f, 0.92f});
+    notice.GetComponent<engine::ImageView>()->SetCornerRadius(12);
+    menu.ShareNotice = &Label(notice, "Text", "", {0, 0}, {480, 40}, 14, MenuColors::Cream);
+    notice.SetActive(false);
     IconButton(bar, "ButtonRate", art::MenuIcon::Star, "RATE US", {208, y}, size, MenuColors::Plum,
                [&m] { m.RateUs(); });
   }
@@ -267,7 +274,7 @@ void BuildMainMenuScene(engine::Engine& engine,
   builder.Background();
   builder.ChoiceRow();
   builder.Header();
-  BuildLobby(root, {270, 752});
+  BuildLobby(root, {270, 700});
   builder.BottomBar();
   builder.TableCards(tables);
   BuildMenuPanels(root, menu);

@@ -118,7 +118,7 @@ class Director : public engine::Component {
     co_await Tap("ButtonBack");
     co_await WaitSeconds{0.5};
 
-    co_await Touch({420, 446}, {160, 446}, 8);
+    co_await Touch({420, 420}, {160, 420}, 8);
     co_await WaitSeconds{0.6};
     self->Shot("08_menu_row_swiped.png");
     co_await Tap("PrivateMatch");
