@@ -426,7 +426,9 @@ void SandboxAdNetwork::Work() {
     auto next = std::min_element(tasks_.begin(), tasks_.end(),
                                  [](const Task& a, const Task& b) { return a.due < b.due; });
     if (next->due > std::chrono::steady_clock::now()) {
-      wake_.wait_until(lock, next->due);
+      // A copy: the wait lets go of the lock, and a task added meanwhile may move the list.
+      const auto due = next->due;
+      wake_.wait_until(lock, due);
       continue;
     }
     std::function<void()> run = std::move(next->run);
