@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "art/house_ads.h"
 #include "engine/ad_network.h"
 #include "engine/analytics_sink.h"
 #include "engine/app_info.h"
@@ -55,6 +56,7 @@ void InstallPlatformServices(engine::Engine& engine, const online::LeaderboardSe
   store.accountFile = folder / "sandbox_store_account.json";
   engine::InstallPurchaseStore(std::make_unique<engine::SandboxPurchaseStore>(store));
 
+  art::RegisterHouseAds();
   engine::SandboxAdOptions ads;
   ads.fillRate = FromEnvironment("ORVANTA_AD_FILL_RATE", ads.fillRate, 0, 1);
   ads.loadSeconds = FromEnvironment("ORVANTA_AD_LOAD_SECONDS", ads.loadSeconds, 0, 600);

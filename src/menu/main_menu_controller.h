@@ -21,6 +21,7 @@
 #include "engine/text_input.h"
 #include "engine/text_view.h"
 #include "menu/theme_view.h"
+#include "services/product_info.h"
 #include "services/purchase_listener.h"
 #include "widgets/carousel.h"
 #include "widgets/number_view.h"
@@ -30,10 +31,7 @@ namespace VelController {
 class VelMainMenuController : public engine::Component, public IPurchaseListener {
  public:
   // One product of the store as the menu shows it; every label is optional.
-  struct VelProductInfo {
-    std::string Name;  // the product identifier, "Chips10K" ...
-    engine::Ref<engine::TextView> Price, PriceDescription, PriceNote;
-  };
+  using VelProductInfo = VelModel::VelProductInfo;
 
   // What an Apple sign-in hands back.
   struct AppleSignInArgs {

@@ -69,6 +69,11 @@ void VelGameController::RewardVideoAdRewarded() {
 }
 
 void VelGameController::RewardVideoAdDidClose() {
+  // A video watched from the open out-of-chips screen is credited by the screen, once.
+  if (GameOverController && GameOverController->GetNode().ActiveFlag()) {
+    rewardCoins = false;
+    return;
+  }
   const int reward = VelModel::VelRemoteSettings::VideoAdReward();
   if (reward <= 0 || !rewardCoins) return;
   rewardCoins = false;
@@ -79,7 +84,12 @@ void VelGameController::RewardVideoAdDidClose() {
 
 void VelGameController::OnProductsInitialized(
     const std::vector<VelModel::VelStoreListing>& products) {
-  // The store popup's price labels belong to the store panel, which the table does not show yet.
+  if (products.empty() || purchasableProducts.empty()) return;
+  for (const auto& product : products) {
+    const auto it = purchasableProducts.find(VelPurchaseController::GetProductIdentifier(product));
+    if (it != purchasableProducts.end() && it->second.Price)
+      it->second.Price->SetText(product.localizedPriceString);
+  }
   for (const auto& product : products)
     engine::Log::Info(product.identifier + "::" + product.localizedTitle + ":" +
                       product.localizedPriceString);

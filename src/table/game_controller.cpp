@@ -39,7 +39,10 @@ void VelGameController::OnWake() {
   insuranceAmount = 0;
   rewardCoins = false;
   audioSource = GetNode().GetComponent<engine::SoundPlayer>();
+  purchasableProducts.clear();
+  for (const VelModel::VelProductInfo& info : ProductInfo) purchasableProducts[info.Name] = info;
   VelPurchaseController::Instance().RegisterListener(this);
+  if (ButtonNoAds && VelPlayerPreferences::AdsDisabled()) ButtonNoAds->SetIsInteractable(false);
   ShowThemeFelt();
 }
 

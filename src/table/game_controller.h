@@ -19,6 +19,7 @@
 #include "model/city.h"
 #include "model/deck.h"
 #include "online/player_view.h"
+#include "services/product_info.h"
 #include "services/purchase_listener.h"
 #include "table/game_state.h"
 #include "table/hand_journal.h"
@@ -69,6 +70,8 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   engine::Ref<engine::TextView> PlayerLevel;
   std::vector<engine::Ref<engine::ImageView>> Tables;  // images that show the felt
   engine::Ref<engine::Animator> MenuAnimator;
+  // The store popup's labels per product, keyed by product identifier when the scene wakes.
+  std::vector<VelModel::VelProductInfo> ProductInfo;
   engine::Ref<engine::Node> AdUnavailablePanel;
   engine::Ref<engine::Node> MinimumBetPanel;
   engine::Ref<engine::TextView> MinimumBetDescription;
@@ -182,6 +185,7 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   bool boughtInsurance = false;
   int insuranceAmount = 0;
   bool rewardCoins = false;
+  std::map<std::string, VelModel::VelProductInfo> purchasableProducts;
   // Split stakes per hand: the player seat's hand and the split seat's hand.
   int playerHandStake = 0;
   int splitHandStake = 0;

@@ -1,17 +1,144 @@
 #include "table/game_over_controller.h"
 
-#include "model/number_format.h"
+#include "config/event_manager.h"
+#include "config/remote_settings.h"
+#include "engine/image.h"
+#include "engine/screen.h"
+#include "engine/share.h"
 #include "model/player_preferences.h"
+#include "model/player_wallet.h"
+#include "services/ad_controller.h"
+#include "table/game_controller.h"
+#include "table/hand_report.h"
+
+#ifndef ORVANTA_PACKAGE_ID
+#error "the build supplies ORVANTA_PACKAGE_ID and ORVANTA_STORE_WEB_HOST for the share text"
+#endif
 
 namespace VelController {
 
-using VelModel::FormatN0;
+using VelModel::VelDateTime;
 using VelModel::VelPlayerPreferences;
 
+std::string ShareText(int totalCashWon) {
+  return "I just played Orvanta and won " + std::to_string(totalCashWon) +
+         " chips.\nPlay now to be the ultimate Orvanta! Download "
+         "Now\nhttps://" ORVANTA_STORE_WEB_HOST "/store/apps/details?id=" ORVANTA_PACKAGE_ID
+         "&hl=en";
+}
+
+void VelGameOverController::OnWake() {
+  secondsToWait = 0;
+  rewardTime = VelDateTime::Now();
+  rewardCoins = false;
+}
+
+void VelGameOverController::OnEnabled() {
+  EventManager::StartListening(VelAdController::RewardVideoAdRewardedEvent, this,
+                               &VelGameOverController::RewardVideoAdRewarded);
+  EventManager::StartListening(VelAdController::RewardVideoAdDidCloseEvent, this,
+                               &VelGameOverController::RewardVideoAdDidClose);
+}
+
+void VelGameOverController::OnDisabled() {
+  EventManager::StopListening(VelAdController::RewardVideoAdRewardedEvent, this,
+                              &VelGameOverController::RewardVideoAdRewarded);
+  EventManager::StopListening(VelAdController::RewardVideoAdDidCloseEvent, this,
+                              &VelGameOverController::RewardVideoAdDidClose);
+}
+
+float VelGameOverController::SecondsLeft() const {
+  if (!VelPlayerPreferences::IsGameOver()) return 0;
+  const std::int64_t left =
+      rewardTime.ToUniversalTime().Ticks() - VelDateTime::Now().ToUniversalTime().Ticks();
+  return left > 0 ? static_cast<float>(left) / static_cast<float>(VelDateTime::TicksPerSecond)
+                  : 0.0f;
+}
+
 void VelGameOverController::UpdateStatistics() {
-  if (BiggestWin) BiggestWin->SetText(FormatN0(VelPlayerPreferences::BiggestWin()));
-  if (TotalWinnings) TotalWinnings->SetText(FormatN0(VelPlayerPreferences::TotalCashWon()));
-  if (DelayReward) DelayReward->SetText(FormatN0(VelPlayerPreferences::CashReward()));
+  if (BiggestWin) BiggestWin->SetText(std::to_string(VelPlayerPreferences::BiggestWin()));
+  if (TotalWinnings) TotalWinnings->SetText(std::to_string(VelPlayerPreferences::TotalCashWon()));
+  if (DelayReward) DelayReward->SetText(std::to_string(VelPlayerPreferences::CashReward()));
+  if (VideoReward)
+    VideoReward->SetText(std::to_string(VelModel::VelRemoteSettings::VideoAdReward()));
+  rewardTime = VelPlayerPreferences::RewardTime();
+  secondsToWait = SecondsLeft();
+  ShowTimer();
+  if (AvailableCoins) AvailableCoins->SetValue(VelModel::VelPlayerWallet::Standard().Cash(), false);
+  if (ShareStatus) ShareStatus->SetText("");
+}
+
+void VelGameOverController::ShowTimer() {
+  if (TimeRemaining)
+    TimeRemaining->SetText(std::to_string(static_cast<int>(std::max(secondsToWait, 0.0f))));
+  const bool due = VelPlayerPreferences::IsGameOver();
+  const bool ready = due && secondsToWait <= 0;
+  if (TimeCaption)
+    TimeCaption->SetText(!due    ? "when you run out"
+                         : ready ? "ready to collect"
+                                 : "seconds to wait");
+  if (ButtonCollect) ButtonCollect->SetIsInteractable(ready);
+}
+
+void VelGameOverController::OnFrame(float /*dt*/) {
+  const int shown = static_cast<int>(secondsToWait);
+  secondsToWait = SecondsLeft();
+  if (static_cast<int>(secondsToWait) != shown ||
+      (secondsToWait <= 0 && ButtonCollect && !ButtonCollect->IsInteractable() &&
+       VelPlayerPreferences::IsGameOver()))
+    ShowTimer();
+}
+
+void VelGameOverController::CollectReward() {
+  if (!VelPlayerPreferences::IsGameOver() || SecondsLeft() > 0) return;
+  RewardChips(VelPlayerPreferences::CashReward());
+}
+
+void VelGameOverController::RewardChips(int amount) {
+  VelPlayerPreferences::SetIsGameOver(false);
+  if (!GameController) return;
+  GameController->RewardCash(amount);
+  GameController->HideGameOverScreen();
+}
+
+void VelGameOverController::WatchVideo() {
+  VelAdController& ads = VelAdController::Instance();
+  if (ads.IsRewardVideoAvailable()) {
+    rewardCoins = false;
+    ads.DisplayRewardVideo();
+    return;
+  }
+  if (AdUnavailablePanel) AdUnavailablePanel->SetActive(true);
+}
+
+void VelGameOverController::RewardVideoAdRewarded() {
+  rewardCoins = true;
+}
+
+void VelGameOverController::RewardVideoAdDidClose() {
+  const int reward = VelModel::VelRemoteSettings::VideoAdReward();
+  if (reward <= 0 || !rewardCoins) return;
+  rewardCoins = false;
+  VelModel::VelPlayerWallet::Standard().AddCash(reward);
+  if (AvailableCoins) AvailableCoins->SetValue(VelModel::VelPlayerWallet::Standard().Cash(), false);
+  AwardExperience(VelModel::VelLEvents::WatchedRewardVideoAd);
+  if (CollectAudio && VelPlayerPreferences::SoundEnabled()) CollectAudio->Play();
+}
+
+void VelGameOverController::ShareContent() {
+  StartSequence(Share(engine::Ref<VelGameOverController>(this)));
+}
+
+engine::Sequence VelGameOverController::Share(engine::Ref<VelGameOverController> self) {
+  co_await engine::EndOfFrame{};
+  if (!self) co_return;
+  engine::ShareRequest request;
+  request.subject = "Download Blackjack";
+  request.text = ShareText(VelPlayerPreferences::TotalCashWon());
+  request.fileName = "score.jpeg";
+  if (const auto screen = engine::Screen::Capture()) request.jpeg = engine::EncodeJpeg(*screen);
+  const engine::ShareResult result = engine::Sharing().Share(request);
+  if (self->ShareStatus) self->ShareStatus->SetText(result.message);
 }
 
 }  // namespace VelController

@@ -8,11 +8,11 @@
 #include "table/bet_controller.h"
 #include "table/dealer_controller.h"
 #include "table/game_controller.h"
-#include "table/game_over_controller.h"
 #include "table/hand_ledger.h"
 #include "table/player_controller.h"
 #include "table/scene_kit.h"
 #include "table/scene_looks.h"
+#include "table/top_up_panels.h"
 
 namespace table {
 
@@ -171,47 +171,8 @@ void BuildTablePanels(Node& root, VelGameController& game, VelPlayerController& 
              Closer(noVideo));
   game.AdUnavailablePanel = &noVideo;
 
-  // --- the out-of-chips screen ---
-  Node& record = MakeModal(root, "GameOverScreen");
-  Node& recordPanel = MakePanel(record, "Panel", {0, 0}, {460, 340}, "YOUR RECORD");
-  auto& gameOver = record.AddComponent<VelController::VelGameOverController>();
-  auto row = [&](const char* caption, const char* name, float y) -> engine::TextView& {
-    Label(recordPanel, std::string(name) + "Caption", caption, {-90, y}, {200, 30}, 18);
-    return Label(recordPanel, name, "0", {110, y}, {180, 30}, 20, TableColors::Gold, true);
-  };
-  gameOver.BiggestWin = &row("Biggest win", "BiggestWin", -70);
-  gameOver.TotalWinnings = &row("Total won", "TotalWinnings", -30);
-  gameOver.DelayReward = &row("Free chips", "DelayReward", 10);
-  MakeButton(recordPanel, "ButtonBack", "BACK", {0, 110}, {170, 54}, TableColors::Gold,
-             [&game] { game.HideGameOverScreen(); });
-  game.GameOverController = &gameOver;
-
-  // --- the no-chips popup, slid in and out by the table's popup animator ---
-  Node& popup = MakePanel(root, "NoChipsPopup", {0, 0}, {440, 290}, "OUT OF CHIPS");
-  PanelText(popup, "Text", "You do not have enough chips for this bet.", {0, -42}, {380, 50}, 18);
-  auto& popupAnimator = popup.AddComponent<engine::Animator>();
-  popupAnimator.AddState(
-      engine::TweenState("Hidden", 0.0f, {engine::PositionTween({0, 1200}, {0, 1200})}));
-  popupAnimator.AddState(engine::TweenState(
-      "Shown", 0.3f, {engine::PositionTween({0, 700}, {0, 0}, engine::Ease::OutQuad)}));
-  popupAnimator.AddState(engine::TweenState(
-      "Leaving", 0.25f, {engine::PositionTween({0, 0}, {0, 1200}, engine::Ease::InQuad)},
-      "Hidden"));
-  popupAnimator.SetDefaultState("Hidden");
-  popupAnimator.AddTrigger("ShowNoCoins", "Shown");
-  popupAnimator.AddTrigger("HideNoCoins", "Leaving", "Shown");
-  popupAnimator.AddTrigger("HideNoCoins", "Hidden");
-  MakeButton(popup, "ButtonVideo", "FREE CHIPS", {-105, 42}, {186, 54}, TableColors::Green,
-             [&game] { game.WatchVideo(); });
-  MakeButton(popup, "ButtonRecord", "MY RECORD", {105, 42}, {186, 54}, TableColors::Blue,
-             [&game] { game.DisplayGameOverScreen(); });
-  MakeButton(popup, "ButtonClose", "CLOSE", {0, 106}, {150, 46}, TableColors::Slate,
-             [ref = Ref<engine::Animator>(&popupAnimator)] {
-               if (ref) ref->SetTrigger("HideNoCoins");
-             });
-  popup.Layout().position = {0, 1200};
-  game.MenuAnimator = &popupAnimator;
-  bets.MenuAnimator = &popupAnimator;
+  // --- the no-chips popup, the chip store and the out-of-chips screen ---
+  BuildTopUpPanels(root, game, bets);
 }
 
 }  // namespace table

@@ -10,6 +10,7 @@
 #include "engine/sound_player.h"
 #include "model/number_format.h"
 #include "online/player_view.h"
+#include "services/banner_ad.h"
 #include "table/best_play_hint.h"
 #include "table/bet_controller.h"
 #include "table/coin.h"
@@ -245,6 +246,9 @@ void BuildGamePlayScene(engine::Engine& engine) {
   Node& root = *owned;
   root.Layout().size = engine.GetScreen().design;
   root.AddComponent<EventManager>();
+  // The banner would cover the chip tray; it stays hidden at the table while no panel asks for it.
+  root.AddComponent<VelUtilities::VelBannerAd>().Visibility =
+      VelUtilities::VelBannerAdState::Hidden;
   auto& game = root.AddComponent<VelGameController>();
   root.AddComponent<engine::SoundPlayer>();
   game.BlackjackClip = "Sounds/Blackjack";

@@ -93,7 +93,7 @@ TEST_F(TableExitTest, NoBetAndNoCashOpensThePopupNoBetWithCashExplainsTheMinimum
   runner.Advance(0.5);
   EXPECT_EQ(game->MenuAnimator->CurrentState(), "Shown");
   EXPECT_FALSE(game->MinimumBetPanel->ActiveFlag());
-  TapNode(*game->MenuAnimator->GetNode().Find("ButtonClose"));
+  TapNode(*game->MenuAnimator->GetNode().Find("NoChipsPopup/ButtonClose"));
   runner.Advance(0.5);
   EXPECT_EQ(game->MenuAnimator->CurrentState(), "Hidden");
 

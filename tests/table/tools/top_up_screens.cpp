@@ -1,0 +1,169 @@
+// Pictures of the ways back to chips at the table, in a window (or headless): the no-chips
+// popup, the rewarded video, the out-of-chips screen with the banner, the chip store, the
+// store's confirmation sheet, and the table after the purchase.
+//
+//   top_up_screens OUT_DIR [--headless]
+//
+// Under Xvfb: xvfb-run -a -s "-screen 0 1080x1920x24" top_up_screens /tmp/shots
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "art/house_ads.h"
+#include "art/table_art.h"
+#include "config/remote_settings.h"
+#include "engine/app_info.h"
+#include "engine/engine.h"
+#include "engine/image.h"
+#include "engine/log.h"
+#include "engine/memory_store.h"
+#include "engine/screen.h"
+#include "model/player_preferences.h"
+#include "platform/backend.h"
+#include "platform/sandbox/ad_network_sandbox.h"
+#include "platform/sandbox/purchase_store_sandbox.h"
+#include "platform/sandbox/share_desktop.h"
+#include "services/ad_controller.h"
+#include "services/purchase_controller.h"
+#include "table/game_controller.h"
+#include "table/game_over_controller.h"
+#include "table/placement.h"
+#include "table/table_scene.h"
+
+namespace {
+
+using engine::NextFrame;
+using engine::Sequence;
+using engine::WaitSeconds;
+using engine::WaitUntil;
+using VelController::VelGameController;
+
+class Director : public engine::Component {
+ public:
+  std::string folder;
+
+ protected:
+  void OnStart() override { StartSequence(Script(this)); }
+
+ private:
+  static Sequence Tap(engine::Node* node) {
+    if (!node) co_return;
+    const engine::Vec2 p = VelScene::ScreenPoint(*node);
+    engine::Engine::Current().GetInput().QueueTouch(99, engine::TouchPhase::Began, p);
+    co_await NextFrame{};
+    engine::Engine::Current().GetInput().QueueTouch(99, engine::TouchPhase::Ended, p);
+    co_await NextFrame{};
+  }
+  void Shot(const std::string& name) {
+    const auto image = engine::Screen::Capture();
+    const std::string path = folder + "/" + name;
+    if (!image || !engine::WriteFile(path, engine::EncodePng(*image)))
+      std::fprintf(stderr, "could not write %s\n", path.c_str());
+    else
+      std::printf("%s\n", path.c_str());
+  }
+  static engine::Node* Named(engine::Node* root, const char* path) {
+    return root ? root->Find(path) : nullptr;
+  }
+  static engine::Node* Overlay(const char* name) {
+    for (engine::Node* root : engine::Engine::Current().Roots())
+      if (root->Name() == name) return root;
+    return nullptr;
+  }
+
+  static Sequence Script(Director* self) {
+    VelGameController* game = engine::Engine::Current().FindFirst<VelGameController>();
+    engine::Node* popups = &game->MenuAnimator->GetNode();
+    VelController::VelAdController& ads = VelController::VelAdController::Instance();
+    co_await WaitUntil{[&] { return ads.IsRewardVideoAvailable(); }};
+    co_await WaitSeconds{0.5};
+    co_await Tap(&game->ButtonDeal->GetNode());
+    co_await WaitSeconds{0.6};
+    self->Shot("1_no_chips_popup.png");
+
+    co_await Tap(Named(popups, "NoChipsPopup/ButtonVideo"));
+    co_await WaitSeconds{2.0};
+    self->Shot("2_rewarded_video.png");
+    co_await WaitSeconds{5.0};
+    self->Shot("3_video_watched.png");
+    co_await Tap(Named(Overlay("RewardedVideo"), "Close"));
+    co_await WaitSeconds{0.6};
+
+    co_await Tap(Named(popups, "NoChipsPopup/ButtonRecord"));
+    co_await WaitSeconds{0.8};
+    self->Shot("4_out_of_chips.png");
+    co_await Tap(Named(&game->GameOverController->GetNode(), "Panel/ButtonShare"));
+    co_await WaitSeconds{0.3};
+    self->Shot("5_shared.png");
+    co_await Tap(Named(&game->GameOverController->GetNode(), "Panel/ButtonBack"));
+    co_await WaitSeconds{0.4};
+
+    game->DisplayNoChipsPanel();
+    co_await WaitSeconds{0.5};
+    co_await Tap(Named(popups, "NoChipsPopup/ButtonStore"));
+    co_await WaitSeconds{0.6};
+    self->Shot("6_store.png");
+    co_await Tap(Named(popups, "StorePopup/Chips25K/ButtonBuy"));
+    co_await WaitSeconds{0.6};
+    self->Shot("7_confirmation_sheet.png");
+    co_await Tap(Named(Overlay("StoreSheet"), "Sheet/Buy"));
+    co_await WaitSeconds{0.5};
+    co_await Tap(Named(popups, "StorePopup/ButtonClose"));
+    co_await WaitSeconds{0.8};
+    self->Shot("8_after_purchase.png");
+    engine::AppInfo::Quit();
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: top_up_screens OUT_DIR [--headless]\n");
+    return 2;
+  }
+  const bool headless = argc > 2 && std::string(argv[2]) == "--headless";
+  engine::Log::SetEchoToStandardError(false);
+  engine::InstallStore(std::make_unique<engine::MemoryStore>());
+  engine::AppInfo::OverrideFolders(argv[1], std::string(argv[1]) + "/tmp");
+  VelModel::VelPlayerPreferences::SetAvailableCash(40);
+  VelModel::VelPlayerPreferences::SetName("Alex");
+  for (int win : {2400, 9800, 6150}) VelModel::VelPlayerPreferences::PlayerDidWin(win);
+  VelModel::VelPlayerPreferences::PlayerDidEmptyWallet();
+  art::RegisterTableArt();
+  art::RegisterHouseAds();
+
+  engine::SandboxStoreOptions store;
+  store.catalogueFile = ORVANTA_DATA_DIR "/store_catalogue.json";
+  store.accountFile = std::string(argv[1]) + "/store_account.json";
+  engine::InstallPurchaseStore(std::make_unique<engine::SandboxPurchaseStore>(store));
+  engine::SandboxAdOptions ads;
+  ads.fillRate = 1;
+  ads.loadSeconds = 0.3;
+  ads.videoSeconds = 6;
+  engine::InstallAdNetwork(std::make_unique<engine::SandboxAdNetwork>(ads));
+
+  VelGameController::MinimumBet = 100;
+  VelGameController::MaximumBet = 10000;
+  engine::InstallShare(std::make_unique<engine::DesktopShare>(
+      argv[1], [](const std::string& text) { return engine::SetClipboardText(text); }));
+  engine::Engine engine;
+  VelModel::VelRemoteSettings::Configure();
+  table::RegisterGamePlayScene(engine);
+  VelController::VelPurchaseController::Instance().Configure();
+  VelController::VelAdController::Instance().RequestBanner();
+  VelController::VelAdController::Instance().RequestRewardVideo();
+  engine.LoadScene(table::kGamePlayScene);
+  engine.CreateRoot("Director").AddComponent<Director>().folder = argv[1];
+
+  std::unique_ptr<engine::Backend> backend = headless ? nullptr : engine::MakeSdlBackend();
+  if (!backend) backend = engine::MakeHeadlessBackend();
+  engine::RunOptions run;
+  run.frames = 60 * 60;
+  run.windowWidth = 1080;
+  run.windowHeight = 1920;
+  const int status = backend->Run(engine, run);
+  VelController::VelAdController::Instance().ForgetAdvertisements();
+  engine::InstallAdNetwork(nullptr);
+  return status;
+}

@@ -1,0 +1,254 @@
+// Getting chips back at the table with the sandbox store and advertising network scripted: the
+// rewarded video from the popup and from the out-of-chips screen, every chip pack and the ad
+// removal, the store's prices, the free chips after their wait, and sharing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "config/event_manager.h"
+#include "config/remote_settings.h"
+#include "engine/app_info.h"
+#include "engine/share.h"
+#include "model/date_time.h"
+#include "model/experience_events.h"
+#include "model/number_format.h"
+#include "platform/sandbox/ad_network_sandbox.h"
+#include "platform/sandbox/purchase_store_sandbox.h"
+#include "platform/sandbox/share_desktop.h"
+#include "services/ad_controller.h"
+#include "services/purchase_controller.h"
+#include "table/game_over_controller.h"
+#include "table_fixture.h"
+
+namespace table_test {
+namespace {
+
+using VelController::VelAdController;
+using VelController::VelPurchaseController;
+using VelModel::VelPlayerPreferences;
+
+class TopUpTest : public TableTest {
+ protected:
+  void SetUp() override {
+    TableTest::SetUp();
+    folder = std::filesystem::temp_directory_path() /
+             ("orvanta_top_up_" + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    ads.ForgetAdvertisements();
+    engine::SandboxAdOptions adOptions;
+    adOptions.fillRate = 1;
+    adOptions.loadSeconds = 0;
+    adOptions.videoSeconds = 1;
+    auto network = std::make_unique<engine::SandboxAdNetwork>(adOptions);
+    this->network = network.get();
+    engine::InstallAdNetwork(std::move(network));
+    engine::SandboxStoreOptions storeOptions;
+    storeOptions.catalogueFile = ORVANTA_DATA_DIR "/store_catalogue.json";
+    storeOptions.accountFile = folder / "account.json";
+    storeOptions.initializeSeconds = 0;
+    storeOptions.scripted = true;
+    engine::InstallPurchaseStore(std::make_unique<engine::SandboxPurchaseStore>(storeOptions));
+    purchases.ResetForTests();
+    engine::InstallShare(std::make_unique<engine::DesktopShare>(folder, nullptr));
+    VelModel::VelRemoteSettings::ResetForTests();
+    VelModel::VelRemoteSettings::Configure();  // the built-in values: a video pays 500
+  }
+  void TearDown() override {
+    ads.ForgetAdvertisements();
+    engine::InstallAdNetwork(nullptr);
+    purchases.ResetForTests();
+    engine::InstallPurchaseStore(nullptr);
+    engine::InstallShare(nullptr);
+    VelModel::VelDateTime::SetNowForTests(std::nullopt);
+    VelModel::VelRemoteSettings::ResetForTests();
+    std::filesystem::remove_all(folder);
+    TableTest::TearDown();
+  }
+  // Opens the table out of chips, with the store configured and a video ready.
+  void OpenBroke(int cash = 40) {
+    Open({}, {.cash = cash});
+    purchases.Configure();
+    ads.RequestRewardVideo();
+    ASSERT_TRUE(Wait([&] { return purchases.IsConfigured() && ads.IsRewardVideoAvailable(); }));
+  }
+  // The sandboxes answer from their own threads in wall time.
+  bool Wait(const std::function<bool()>& condition) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > limit) return false;
+      runner.Frame();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+  }
+  void WatchToTheEnd() {
+    ASSERT_TRUE(network->Showing());
+    network->CloseShowing(true);
+    // Reward and close arrive from the network's thread; the next video loads after them.
+    ASSERT_TRUE(Wait([&] { return ads.IsRewardVideoAvailable(); }));
+    runner.Frames(5);
+  }
+  VelScene::VelButton* PanelButton(const char* path) {
+    engine::Node* node = game->MenuAnimator->GetNode().Find(path);
+    return node ? node->GetComponent<VelScene::VelButton>() : nullptr;
+  }
+  VelController::VelGameOverController& Screen() { return *game->GameOverController; }
+  VelScene::VelButton* ScreenButton(const char* path) {
+    engine::Node* node = Screen().GetNode().Find(path);
+    return node ? node->GetComponent<VelScene::VelButton>() : nullptr;
+  }
+  static int XP(VelModel::VelLEvents event) { return VelModel::VelLeaderboardExtension::XP(event); }
+
+  VelAdController& ads = VelAdController::Instance();
+  VelPurchaseController& purchases = VelPurchaseController::Instance();
+  engine::SandboxAdNetwork* network = nullptr;
+  std::filesystem::path folder;
+};
+
+TEST_F(TopUpTest, AVideoWatchedFromThePopupCreditsItsRewardAndExperienceOnce) {
+  OpenBroke();
+  const int xp = VelPlayerPreferences::PlayerXP(), before = Cash();
+  Tap(game->ButtonDeal.Get());
+  runner.Advance(0.5);
+  Tap(PanelButton("NoChipsPopup/ButtonVideo"));
+  WatchToTheEnd();
+  EXPECT_EQ(Cash(), before + VelModel::VelRemoteSettings::VideoAdReward());
+  EXPECT_EQ(StoredCash(), Cash());
+  EXPECT_EQ(VelPlayerPreferences::PlayerXP(), xp + XP(VelModel::VelLEvents::WatchedRewardVideoAd));
+  EXPECT_EQ(Bets().CashField->Text(), VelModel::FormatN0(Cash()));
+}
+
+TEST_F(TopUpTest, AVideoClosedEarlyCreditsNothing) {
+  OpenBroke();
+  const int before = Cash();
+  game->WatchVideo();
+  ASSERT_TRUE(network->Showing());
+  network->CloseShowing(false);
+  ASSERT_TRUE(Wait([&] { return ads.IsRewardVideoAvailable(); }));
+  runner.Frames(5);
+  EXPECT_EQ(Cash(), before);
+}
+
+TEST_F(TopUpTest, AVideoWatchedFromTheOutOfChipsScreenIsCreditedOnceNotPerListener) {
+  OpenBroke();
+  const int xp = VelPlayerPreferences::PlayerXP(), before = Cash();
+  game->DisplayGameOverScreen();
+  EXPECT_EQ(Game::GameState(), VelGameState::WaitForReward);
+  Tap(ScreenButton("Panel/Video/ButtonVideo"));
+  WatchToTheEnd();
+  const int reward = VelModel::VelRemoteSettings::VideoAdReward();
+  EXPECT_EQ(Cash(), before + reward);
+  EXPECT_EQ(VelPlayerPreferences::PlayerXP(), xp + XP(VelModel::VelLEvents::WatchedRewardVideoAd));
+  EXPECT_EQ(Screen().AvailableCoins->Value(), before + reward);
+  // Hidden between the reward and the close: nobody credits.
+  game->WatchVideo();
+  ASSERT_TRUE(network->Showing());
+  game->HideGameOverScreen();
+  network->CloseShowing(true);
+  ASSERT_TRUE(Wait([&] { return ads.IsRewardVideoAvailable(); }));
+  runner.Frames(5);
+  EXPECT_EQ(Cash(), before + 2 * reward);  // the table itself credited this one
+}
+
+TEST_F(TopUpTest, EveryPackCreditsItsValueAndAwardsItsEvent) {
+  OpenBroke(0);
+  struct Case {
+    int product;
+    int chips;
+    VelModel::VelLEvents event;
+  };
+  const Case cases[] = {{0, 10000, VelModel::VelLEvents::PurchasedChips10K},
+                        {1, 25000, VelModel::VelLEvents::PurchasedChips25K},
+                        {2, 70000, VelModel::VelLEvents::PurchasedChips75K},
+                        {3, 200000, VelModel::VelLEvents::PurchasedChips150K},
+                        {4, 500000, VelModel::VelLEvents::PurchasedChips500K}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.product);
+    const int before = Cash(), xp = VelPlayerPreferences::PlayerXP();
+    game->BuyProduct(c.product);
+    ASSERT_TRUE(Wait([&] { return Cash() != before; }));
+    EXPECT_EQ(Cash(), before + c.chips);
+    EXPECT_EQ(VelPlayerPreferences::PlayerXP(), xp + XP(c.event));
+  }
+}
+
+TEST_F(TopUpTest, TheStoreShowsTheStoresPricesAndAdRemovalEndsBannerAndInterstitials) {
+  OpenBroke();
+  engine::Node* store = game->MenuAnimator->GetNode().Find("StorePopup");
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->Find("Chips150K/ButtonBuy")->FindInSubtree<engine::TextView>()->Text(), "$9.99");
+  ads.RequestBanner();
+  ads.RequestInterstitial();
+  ASSERT_TRUE(Wait([&] { return ads.IsInterstitialLoaded(); }));
+  const int cash = Cash(), xp = VelPlayerPreferences::PlayerXP();
+  game->BuyProduct(5);
+  ASSERT_TRUE(Wait([&] { return VelPlayerPreferences::AdsDisabled(); }));
+  EXPECT_EQ(Cash(), cash);
+  EXPECT_FALSE(game->ButtonNoAds->IsInteractable());
+  EXPECT_FALSE(ads.HasBanner());
+  EXPECT_FALSE(ads.DisplayInterstitial(true));
+  EXPECT_EQ(VelPlayerPreferences::PlayerXP(), xp + XP(VelModel::VelLEvents::RemovedAds));
+}
+
+TEST_F(TopUpTest, TheFreeChipsCountDownFromTheStoredTimeAndAreCollectedOnce) {
+  const VelModel::VelDateTime start = VelModel::VelDateTime::Now();
+  VelModel::VelDateTime::SetNowForTests(start);
+  VelPlayerPreferences::PlayerDidEmptyWallet();
+  OpenBroke(0);
+  game->DisplayGameOverScreen();
+  EXPECT_EQ(Screen().BiggestWin->Text(), "0");
+  EXPECT_EQ(Screen().TotalWinnings->Text(), "0");
+  EXPECT_EQ(Screen().TimeRemaining->Text(), "120");
+  EXPECT_FALSE(Screen().ButtonCollect->IsInteractable());
+  Screen().CollectReward();
+  EXPECT_EQ(Cash(), 0);
+
+  VelModel::VelDateTime::SetNowForTests(start.AddSeconds(45));
+  runner.Frames(2);
+  EXPECT_EQ(Screen().TimeRemaining->Text(), "75");
+  VelModel::VelDateTime::SetNowForTests(start.AddSeconds(121));
+  runner.Frames(2);
+  EXPECT_EQ(Screen().TimeRemaining->Text(), "0");
+  ASSERT_TRUE(Screen().ButtonCollect->IsInteractable());
+  Tap(ScreenButton("Panel/FreeChips/ButtonCollect"));
+  EXPECT_EQ(Cash(), VelPlayerPreferences::CashReward());
+  EXPECT_FALSE(VelPlayerPreferences::IsGameOver());
+  EXPECT_FALSE(Screen().GetNode().ActiveFlag());
+  EXPECT_EQ(Game::GameState(), VelGameState::WaitForPlayerBets);
+  Screen().CollectReward();
+  EXPECT_EQ(Cash(), VelPlayerPreferences::CashReward());
+}
+
+TEST_F(TopUpTest, SharingSavesTheScreenAsScoreJpegEachTime) {
+  OpenBroke();
+  game->DisplayGameOverScreen();
+  for (int i = 0; i < 2; ++i) {
+    Tap(ScreenButton("Panel/ButtonShare"));
+    runner.Frames(2);
+    ASSERT_TRUE(std::filesystem::exists(folder / "score.jpeg"));
+    EXPECT_EQ(Screen().ShareStatus->Text(),
+              "Picture saved as " + (folder / "score.jpeg").string() + ".");
+    std::filesystem::remove(folder / "score.jpeg");
+  }
+  EXPECT_EQ(VelController::ShareText(1234),
+            "I just played Orvanta and won 1234 chips.\nPlay now to be the ultimate Orvanta! "
+            "Download Now\n"
+            "https://" ORVANTA_STORE_WEB_HOST "/store/apps/details?id=" ORVANTA_PACKAGE_ID
+            "&hl=en");
+}
+
+TEST_F(TopUpTest, OpeningTheScreenTwiceRefreshesOnceAndClosingItWhenShutChangesNothing) {
+  OpenBroke();
+  game->HideGameOverScreen();
+  EXPECT_EQ(Game::GameState(), VelGameState::WaitForPlayerBets);
+  game->DisplayGameOverScreen();
+  Screen().BiggestWin->SetText("untouched");
+  game->DisplayGameOverScreen();
+  EXPECT_EQ(Screen().BiggestWin->Text(), "untouched");
+}
+
+}  // namespace
+}  // namespace table_test
