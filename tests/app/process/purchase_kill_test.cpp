@@ -1,0 +1,78 @@
+// A chip pack paid for while the game dies before crediting it: a real game process is killed
+// between the payment and the credit, and the next start credits the pack exactly once.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the child with its standard output on a pipe; answers its pid and the read end.
+std::pair<pid_t, FILE*> Start(const fs::path& folder, const char* mode) {
+  int out[2];
+  if (pipe(out) != 0) return {-1, nullptr};
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    close(out[1]);
+    execl(ORVANTA_PURCHASE_CHILD, ORVANTA_PURCHASE_CHILD, folder.c_str(), mode,
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  return {child, fdopen(out[0], "r")};
+}
+
+std::string Line(FILE* from) {
+  char buffer[256] = {};
+  if (!from || !std::fgets(buffer, sizeof buffer, from)) return "";
+  return buffer;
+}
+
+// A run that starts the store again: the purchases left open and the player's chips after it.
+std::string Resume(const fs::path& folder) {
+  auto [child, out] = Start(folder, "resume");
+  const std::string line = Line(out);
+  std::fclose(out);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  return line;
+}
+
+TEST(PurchaseKill, APackPaidButNotCreditedIsCreditedOnceAtTheNextStart) {
+  std::string pattern = (fs::temp_directory_path() / "orvanta-purchase-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
+
+  auto [child, out] = Start(folder, "pay");
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(Line(out), "paid\n");
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::fclose(out);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  // Paid: the store's books hold the purchase open, for the next start to deliver.
+  std::ifstream account(folder / "store_account.json");
+  const std::string books((std::istreambuf_iterator<char>(account)),
+                          std::istreambuf_iterator<char>());
+  EXPECT_NE(books.find("\"product\": \"chips_25k\""), std::string::npos) << books;
+
+  // A new player holds 5000; the pack brings 25000, once.
+  EXPECT_EQ(Resume(folder), "open 0 chips 30000\n");
+  EXPECT_EQ(Resume(folder), "open 0 chips 30000\n");
+  fs::remove_all(folder);
+}
+
+}  // namespace
