@@ -126,7 +126,7 @@ TEST_F(ServiceTest, PerpageIsCappedAtOneHundred) {
   EXPECT_EQ(list["scores"].size(), 100u);
   EXPECT_EQ(List({{"perpage", 0}})["scores"].size(), 1u);
   // However large, as a number or as text: capped, not refused.
-  for (const wire::Value huge : {wire::Value(1e20), wire::Value("100000000000000000000000")}) {
+  for (const wire::Value& huge : {wire::Value(1e20), wire::Value("100000000000000000000000")}) {
     EXPECT_EQ(List({{"perpage", huge}})["scores"].size(), 100u);
     const json last = List({{"page", huge}});
     EXPECT_EQ(last["errorcode"], 0);
