@@ -103,9 +103,13 @@ void HttpAnalytics::Pump() {
   if (queue_.size() < options_.batchSize &&
       now - oldestQueued_ < std::chrono::duration<double>(options_.batchSeconds))
     return;
-  inFlight_ = std::min(queue_.size(), options_.batchSize);
   std::string events;
-  for (std::size_t i = 0; i < inFlight_; ++i) events += (i ? "," : "") + queue_[i].json;
+  inFlight_ = 0;
+  while (inFlight_ < std::min(queue_.size(), options_.batchSize) &&
+         (inFlight_ == 0 || events.size() + queue_[inFlight_].json.size() < options_.batchBytes)) {
+    events += (inFlight_ ? "," : "") + queue_[inFlight_].json;
+    ++inFlight_;
+  }
   const std::string json = "{\"events\":[" + events + "]}";
   const HttpFields fields = {{"data", wire::Base64Encode(json)},
                              {"hash", wire::SignRequest(json, options_.privateKey)}};
@@ -123,7 +127,8 @@ void HttpAnalytics::Sent(std::size_t count, const HttpResponse& response) {
   const wire::Value* code = fields ? fields->Find("errorcode") : nullptr;
   const bool accepted =
       response.status == 200 && success && success->AsBool() && *success->AsBool();
-  const bool malformed = code && code->NumberValue() == 4.0;
+  const bool malformed =
+      (code && code->NumberValue() == 4.0) || (response.status == 413 && count == 1);
   if (accepted || malformed) {
     // A batch the service calls malformed would be refused for ever; it is dropped, not retried.
     if (malformed)

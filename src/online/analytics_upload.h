@@ -1,7 +1,8 @@
 // Analytics events sent to our own leaderboard service: each event is written to a queue file
 // first (so nothing is lost offline or in a crash), then sent in signed batches of up to 100 in
 // the background, and removed from the queue once the service has answered for it. The game
-// never waits for the network. Main thread only.
+// never waits for the network. A batch the service refuses as malformed, or a single event too
+// large for it, is dropped with an error rather than retried for ever. Main thread only.
 #pragma once
 
 #include <chrono>
@@ -24,6 +25,9 @@ struct AnalyticsUploadOptions {
   std::string privateKey;
   std::filesystem::path queueFile;
   std::size_t batchSize = 100;
+  // JSON text of one batch at most (the service takes form bodies up to 64 KiB by default, and
+  // Base64 and the form's escapes make the body larger than the text).
+  std::size_t batchBytes = 32 * 1024;
   double batchSeconds = 5;  // a batch goes when full or when its oldest event waited this long
   double firstRetrySeconds = 15;  // after a failed send; doubles up to the last retry
   double lastRetrySeconds = 600;
