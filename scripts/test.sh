@@ -1,21 +1,42 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything with address and undefined-behaviour sanitizers and runs
-# every test (the database tests get a throwaway PostgreSQL of their own). Unformatted C++ and
-# an include that reaches a layer above its own fail the run before anything is built.
+# every test (the database tests get a throwaway PostgreSQL of their own); then builds the tests
+# that use threads (HTTP, the main-thread queue and dispatcher, the store, the service's workers
+# and writer) with the thread sanitizer and runs them again. Unformatted C++ and an include that
+# reaches a layer above its own fail the run before anything is built. ORVANTA_WERROR=ON (CI
+# sets it) turns warnings into errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/format.sh --check
 scripts/check_includes.sh
 jobs=$(nproc)
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON -DORVANTA_BENCH=OFF
+werror="-DORVANTA_WERROR=${ORVANTA_WERROR:-OFF}"
+
+with_postgres() {
+  if [ -x tests/server/with_postgres.sh ]; then
+    tests/server/with_postgres.sh "$@"
+  else
+    "$@"
+  fi
+}
+
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON -DORVANTA_BENCH=OFF \
+  "$werror"
 cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 [ -f tests/lsan.supp ] && export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
-run_tests=(ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 600)
-if [ -x tests/server/with_postgres.sh ]; then
-  tests/server/with_postgres.sh "${run_tests[@]}"
-else
-  "${run_tests[@]}"
-fi
+with_postgres ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 600
+
+threaded=(engine config platform server)
+targets=(orvanta-leaderboard)
+for folder in "${threaded[@]}"; do targets+=("orvanta_${folder}_tests"); done
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANTA_TSAN=ON -DORVANTA_BENCH=OFF \
+  -DORVANTA_SDL=OFF "$werror"
+cmake --build build/tsan -j "$jobs" --target "${targets[@]}"
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+for folder in "${threaded[@]}"; do
+  echo "== thread sanitizer: tests/$folder"
+  with_postgres "build/tsan/tests/$folder/orvanta_${folder}_tests" --gtest_brief=1
+done
