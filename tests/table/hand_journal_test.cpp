@@ -68,12 +68,13 @@ class HandJournalTest : public TableTest {
   }
   void Play(const std::string& taps) {
     for (char tap : taps) {
-      runner.RunUntil(
+      support::RunUntil(
+          runner,
           [&] {
             return Game::GameState() == VelGameState::WaitForPlayerInput &&
                    !game->PlayerActionRunning();
           },
-          10);
+          10, "the player's turn");
       Tap(tap == 'h' ? game->ButtonHit.Get() : game->ButtonStand.Get());
     }
   }
