@@ -120,9 +120,9 @@ struct PanelBuilder {
                 Color::Rgb(120, 130, 150));
       MakeTappable(tile, [&m, i] { m.SelectAvatar(i); });
     }
-    Label(panel, "NameCaption", "YOUR NAME", {0, 176}, {400, 22}, 15, MenuColors::Muted, true);
-    menu.NameInput = &Input(panel, "NameInput", {0, 214}, {380, 52}, "Your name");
-    MakeButton(panel, "ButtonSave", "SAVE", {0, 290}, {240, 64}, MenuColors::Gold, [&m] {
+    Label(panel, "NameCaption", "YOUR NAME", {0, 168}, {400, 22}, 15, MenuColors::Muted, true);
+    menu.NameInput = &Input(panel, "NameInput", {0, 204}, {380, 52}, "Your name");
+    MakeButton(panel, "ButtonSave", "SAVE", {0, 274}, {240, 64}, MenuColors::Gold, [&m] {
       m.SaveProfile();
       ClosePanel(m, "ProfilePanel");
     });

@@ -177,6 +177,8 @@ struct MenuBuilder {
     plate.SetBlocksTouches(true);
     // While it waits beside the screen, none of its cards may reach in.
     panel.AddComponent<engine::Mask>();
+    // The lobby's own backdrop, darkened: nothing of the menu shows through.
+    Picture(panel, "Backdrop", art::kMenuBackground, {0, 0}, {540, 840}, Color::Rgb(110, 110, 140));
     VelMainMenuController& m = menu;
     IconButton(panel, "ButtonBack", art::MenuIcon::Back, "", {-224, -372}, 52, MenuColors::Navy,
                [&m] {
