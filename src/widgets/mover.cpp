@@ -29,8 +29,10 @@ engine::Sequence VelAnimator::Transit(engine::Vec2 target) {
   double t = 0.0;
   while (animating && t < 1.0) {
     if (move != moves) {
-      // A later move drives the element now; this one ends when that one does.
-      co_await engine::WaitUntil{[this, life] { return !life->alive || !animating; }};
+      // A later move drives the element now; this one ends when that one does. The awaiter is
+      // a named object: g++ 12 duplicates a temporary one here and destroys its condition twice.
+      engine::WaitUntil takenOver{[this, life] { return !life->alive || !animating; }};
+      co_await takenOver;
       co_return;
     }
     t = (engine::Time::Now() - startTime) * speed;

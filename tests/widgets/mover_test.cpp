@@ -1,5 +1,5 @@
 // The mover: a move on game time that ends exactly on its target, StopAnimation, a move that
-// overlaps another, and a mover destroyed under a running move.
+// overlaps others, and a mover destroyed under running moves.
 #include "widgets/mover.h"
 
 #include <vector>
@@ -112,6 +112,20 @@ TEST_F(MoverTest, DestroyingTheElementEndsTheMoveForTheCaller) {
   mover->GetNode().Destroy();
   run.Advance(0.5);
   EXPECT_TRUE(arrived);
+}
+
+TEST_F(MoverTest, MovesTakenOverTwiceEndCleanlyWhenTheElementGoes) {
+  // Each later move takes over while the earlier ones wait for it; none may outlive the element.
+  bool first = false, second = false, third = false;
+  Fly({100, 0}, &first);
+  Fly({50, 0}, &second);
+  run.Frame();
+  Fly({10, 0}, &third);
+  run.Frame();
+  run.Frame();
+  mover->GetNode().Destroy();
+  run.Advance(0.5);
+  EXPECT_TRUE(first && second && third);
 }
 
 }  // namespace
