@@ -206,16 +206,7 @@ void VelMainMenuController::OnPurchaseSuccess(VelModel::VelStoreProduct product,
       if (button) button->SetInteractable(false);
     VelAdController::Instance().HideBanner();
   }
-  VelLEvents event = VelLEvents::PurchasedChips10K;
-  switch (product) {
-    case VelStoreProduct::Chips25K: event = VelLEvents::PurchasedChips25K; break;
-    case VelStoreProduct::Chips75K: event = VelLEvents::PurchasedChips75K; break;
-    case VelStoreProduct::Chips150K: event = VelLEvents::PurchasedChips150K; break;
-    case VelStoreProduct::Chips500K: event = VelLEvents::PurchasedChips500K; break;
-    case VelStoreProduct::RemoveAllAds: event = VelLEvents::RemovedAds; break;
-    default: break;
-  }
-  VelLeaderboards::Shared().RewardPointsForEvent(event);
+  VelLeaderboards::Shared().RewardPointsForEvent(VelModel::PurchaseExperienceEvent(product));
 }
 
 void VelMainMenuController::OnPurchaseFailed(VelModel::VelStoreProduct product) {

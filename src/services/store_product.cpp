@@ -37,4 +37,15 @@ const std::array<VelProduct, 6>& VelProductTable() {
   return table;
 }
 
+VelLEvents PurchaseExperienceEvent(VelStoreProduct product) {
+  switch (product) {
+    case VelStoreProduct::Chips25K: return VelLEvents::PurchasedChips25K;
+    case VelStoreProduct::Chips75K: return VelLEvents::PurchasedChips75K;
+    case VelStoreProduct::Chips150K: return VelLEvents::PurchasedChips150K;
+    case VelStoreProduct::Chips500K: return VelLEvents::PurchasedChips500K;
+    case VelStoreProduct::RemoveAllAds: return VelLEvents::RemovedAds;
+    default: return VelLEvents::PurchasedChips10K;
+  }
+}
+
 }  // namespace VelModel

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/purchase_store.h"
+#include "model/experience_events.h"
 
 namespace VelModel {
 
@@ -20,6 +21,9 @@ enum class VelStoreProduct : std::int32_t {
 
 // "Chips10K", ...; "" for a value outside the enumeration.
 const char* VelStoreProductName(VelStoreProduct product);
+// The experience a purchase of the product earns: one event per chip pack and the ad removal
+// (Chips10K's for anything else).
+VelLEvents PurchaseExperienceEvent(VelStoreProduct product);
 
 struct VelProduct {
   std::string Identifier;

@@ -104,16 +104,7 @@ void VelGameController::OnPurchaseSuccess(VelStoreProduct product,
     if (ButtonNoAds) ButtonNoAds->SetIsInteractable(false);
     VelAdController::Instance().HideBanner();
   }
-  VelLEvents event = VelLEvents::PurchasedChips10K;
-  switch (product) {
-    case VelStoreProduct::Chips25K: event = VelLEvents::PurchasedChips25K; break;
-    case VelStoreProduct::Chips75K: event = VelLEvents::PurchasedChips75K; break;
-    case VelStoreProduct::Chips150K: event = VelLEvents::PurchasedChips150K; break;
-    case VelStoreProduct::Chips500K: event = VelLEvents::PurchasedChips500K; break;
-    case VelStoreProduct::RemoveAllAds: event = VelLEvents::RemovedAds; break;
-    default: break;
-  }
-  AwardExperience(event);
+  AwardExperience(VelModel::PurchaseExperienceEvent(product));
 }
 
 void VelGameController::OnPurchaseFailed(VelStoreProduct product) {
