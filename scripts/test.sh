@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything with address and undefined-behaviour sanitizers and runs
 # every test (the database tests get a throwaway PostgreSQL of their own); then builds the tests
-# that use threads (HTTP, the main-thread queue and dispatcher, the store, the service's workers
-# and writer) with the thread sanitizer and runs them again. Unformatted C++ and an include that
-# reaches a layer above its own fail the run before anything is built. ORVANTA_WERROR=ON (CI
-# sets it) turns warnings into errors.
+# that use threads (HTTP, the main-thread queue and dispatcher, the store, the ad and push
+# sandboxes' workers, the service's workers and writer) with the thread sanitizer and runs them
+# again. Unformatted C++ and an include that reaches a layer above its own fail the run before
+# anything is built. ORVANTA_WERROR=ON (CI sets it) turns warnings into errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -29,7 +29,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 [ -f tests/lsan.supp ] && export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 with_postgres ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 600
 
-threaded=(engine config platform server)
+threaded=(engine config platform services server)
 targets=(orvanta-leaderboard)
 for folder in "${threaded[@]}"; do targets+=("orvanta_${folder}_tests"); done
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANTA_TSAN=ON -DORVANTA_BENCH=OFF \
