@@ -18,6 +18,7 @@
 #include "model/player_wallet.h"
 #include "table/autoplay_strategy.h"
 #include "table/best_play_position.h"
+#include "table/bet_controller.h"
 #include "table/dealer_controller.h"
 #include "table/game_controller.h"
 #include "table/hand_journal.h"
@@ -124,10 +125,19 @@ class AutoplayPlayer {
 
   bool Bet(VelPlayerController& seat) {
     if (summary.hands >= options.hands) return false;
+    if (seat.Bet() < VelGameController::MinimumBet) {
+      const int missing = VelGameController::MinimumBet - seat.Bet();
+      if (!VelPlayerWallet::Standard().CanBet(missing)) {
+        if (options.topUp && options.topUp(game)) {
+          framesThisHand = 0;  // waiting for chips is no hand that stopped moving
+          return true;
+        }
+        return Stop("out of chips");
+      }
+      // Chips came back after the bet was prepared: up to the minimum, as a player would.
+      if (game.BetController) game.BetController->PlaceBet(missing);
+    }
     const int bet = seat.Bet();
-    if (bet < VelGameController::MinimumBet &&
-        !VelPlayerWallet::Standard().CanBet(VelGameController::MinimumBet - bet))
-      return Stop("out of chips");
     ownedBefore = static_cast<long long>(seat.Cash()) + bet;
     stakeAtDeal = bet;
     returnedBefore = seat.ChipsReturned();

@@ -13,6 +13,10 @@
 #include "model/city.h"
 #include "table/game_state.h"
 
+namespace VelController {
+class VelGameController;
+}
+
 namespace table {
 
 // One settled hand as the table left it, before it was cleared.
@@ -49,6 +53,11 @@ struct AutoplayOptions {
   bool skipPauses = true;
   // Told of every settled hand.
   std::function<void(const AutoplayHand&)> onHand;
+  // Asked, frame after frame, while the chips do not cover the minimum: true while a top-up it
+  // started (a rewarded video, a purchase) is on its way, and the run waits for it; false, or
+  // no function, ends the run "out of chips". Once chips are back the player brings the bet up
+  // to the minimum and plays on.
+  std::function<bool(VelController::VelGameController&)> topUp;
 };
 
 struct AutoplaySummary {
