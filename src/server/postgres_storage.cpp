@@ -273,40 +273,26 @@ std::optional<ListResult> PostgresStorage::List(const ListQuery& query, bool cou
   auto c = Take();
   ListResult result;
   result.total = -1;
-  const bool severalStatements = countTotal || query.playerid.has_value();
+  const bool severalStatements = countTotal || query.playerid.has_value() || !query.fields.empty();
   bool ok = !severalStatements || c->Command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
   if (ok) {
-    Result page = c->Run(ListPage(SqlDialect::Postgres, query), Connection::Plan::PerRun);
-    ok = page != nullptr;
-    for (int row = 0; ok && row < PQntuples(page.get()); ++row) {
-      StoredRecord r;
-      r.id = std::stoll(PQgetvalue(page.get(), row, 0));
-      r.playerid = PQgetvalue(page.get(), row, 1);
-      r.playername = PQgetvalue(page.get(), row, 2);
-      r.source = PQgetvalue(page.get(), row, 3);
-      r.points = std::stoll(PQgetvalue(page.get(), row, 4));
-      r.fieldsJson = PQgetvalue(page.get(), row, 5);
-      r.savedAt = std::stoll(PQgetvalue(page.get(), row, 6));
-      r.rank = (query.page - 1) * query.perpage + row + 1;
-      result.records.push_back(std::move(r));
-    }
-    if (ok && query.playerid) {
-      for (StoredRecord& r : result.records) {
-        const auto ahead = c->Single(CountAhead(SqlDialect::Postgres, query, r.points, r.id),
-                                     Connection::Plan::PerRun);
-        if (!ahead) {
-          ok = false;
-          break;
-        }
-        r.rank = *ahead + 1;
-      }
-    }
+    // A field filter's value that no record holds matches nothing, whatever the plan.
+    std::optional<std::int64_t> canMatch = 1;
+    if (!query.fields.empty())
+      canMatch =
+          c->Single(FieldFiltersCanMatch(SqlDialect::Postgres, query), Connection::Plan::PerRun);
+    ok = canMatch.has_value();
+    const bool matchesNothing = ok && *canMatch == 0;
     if (ok && countTotal) {
-      const auto total =
-          c->Single(CountMatches(SqlDialect::Postgres, query), Connection::Plan::PerRun);
+      const auto total = matchesNothing ? std::optional<std::int64_t>(0)
+                                        : c->Single(CountMatches(SqlDialect::Postgres, query),
+                                                    Connection::Plan::PerRun);
       ok = total.has_value();
       if (ok) result.total = *total;
     }
+    // Counted first, so that a page past the last match is not walked to its end.
+    const bool pastTheEnd = countTotal && (query.page - 1) * query.perpage >= result.total;
+    if (ok && !matchesNothing && !pastTheEnd) ok = ReadPage(*c, query, result);
     if (severalStatements) c->Command(ok ? "COMMIT" : "ROLLBACK");
   }
   Give(std::move(c));
@@ -314,9 +300,42 @@ std::optional<ListResult> PostgresStorage::List(const ListQuery& query, bool cou
   return result;
 }
 
+bool PostgresStorage::ReadPage(Connection& c, const ListQuery& query, ListResult& result) {
+  Result page = c.Run(ListPage(SqlDialect::Postgres, query), Connection::Plan::PerRun);
+  if (!page) return false;
+  for (int row = 0; row < PQntuples(page.get()); ++row) {
+    StoredRecord r;
+    r.id = std::stoll(PQgetvalue(page.get(), row, 0));
+    r.playerid = PQgetvalue(page.get(), row, 1);
+    r.playername = PQgetvalue(page.get(), row, 2);
+    r.source = PQgetvalue(page.get(), row, 3);
+    r.points = std::stoll(PQgetvalue(page.get(), row, 4));
+    r.fieldsJson = PQgetvalue(page.get(), row, 5);
+    r.savedAt = std::stoll(PQgetvalue(page.get(), row, 6));
+    r.rank = (query.page - 1) * query.perpage + row + 1;
+    result.records.push_back(std::move(r));
+  }
+  // With a player filter the page says nothing about the place in the whole table.
+  if (query.playerid) {
+    for (StoredRecord& r : result.records) {
+      const auto ahead = c.Single(CountAhead(SqlDialect::Postgres, query, r.points, r.id),
+                                  Connection::Plan::PerRun);
+      if (!ahead) return false;
+      r.rank = *ahead + 1;
+    }
+  }
+  return true;
+}
+
 std::optional<std::int64_t> PostgresStorage::Count(const ListQuery& query) {
   auto c = Take();
-  auto total = c->Single(CountMatches(SqlDialect::Postgres, query), Connection::Plan::PerRun);
+  std::optional<std::int64_t> canMatch = 1;
+  if (!query.fields.empty())
+    canMatch =
+        c->Single(FieldFiltersCanMatch(SqlDialect::Postgres, query), Connection::Plan::PerRun);
+  std::optional<std::int64_t> total = canMatch;  // 0 when nothing can match; none on failure
+  if (canMatch == 1)
+    total = c->Single(CountMatches(SqlDialect::Postgres, query), Connection::Plan::PerRun);
   Give(std::move(c));
   return total;
 }

@@ -36,6 +36,8 @@ class PostgresStorage final : public Storage {
   explicit PostgresStorage(std::string url);
   std::unique_ptr<Connection> Take();
   void Give(std::unique_ptr<Connection> connection);
+  // The page's records in rank order, ranked; false on failure (logged).
+  static bool ReadPage(Connection& c, const ListQuery& query, ListResult& result);
 
   // Runs ANALYZE when this process has saved 100, 1,000, 10,000 and 100,000 records: until
   // the database's own first analysis, plans made for the empty tables (reading them

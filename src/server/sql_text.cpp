@@ -53,9 +53,10 @@ std::vector<std::string> SchemaStatements(SqlDialect dialect) {
       "CREATE INDEX IF NOT EXISTS scores_lowest ON scores (game, tbl, points, id)",
       "CREATE TABLE IF NOT EXISTS score_fields (score_id BIGINT NOT NULL REFERENCES scores (id)"
       " ON DELETE CASCADE, name TEXT NOT NULL, value TEXT NOT NULL, PRIMARY KEY (score_id, name))",
-      // PostgreSQL starts from it when a field filter is selective. SQLite's planner checks a
-      // filter per record through the primary key and never reads it, while keeping it up to
-      // date was most of the pages a save wrote.
+      // PostgreSQL starts from it when a field filter is selective, and looks a filter's
+      // value up in it before a list walks the records (FieldFiltersCanMatch). SQLite's
+      // planner checks a filter per record through the primary key and never reads it, while
+      // keeping it up to date costs every save pages of its own: SQLite does without.
       dialect == SqlDialect::Postgres ? "CREATE INDEX IF NOT EXISTS score_fields_by_value ON "
                                         "score_fields (name, value, score_id)"
                                       : "DROP INDEX IF EXISTS score_fields_by_value",
@@ -186,6 +187,17 @@ SqlStatement CountMatchesInIds(SqlDialect dialect, const ListQuery& query, std::
   sql << "SELECT COUNT(*) FROM scores s";
   AppendFilters(sql, query, true, dialect == SqlDialect::Sqlite);
   sql << " AND s.id >= " << sql.Param(fromId) << " AND s.id < " << sql.Param(toId);
+  return sql.Take();
+}
+
+SqlStatement FieldFiltersCanMatch(SqlDialect dialect, const ListQuery& query) {
+  Builder sql(dialect);
+  sql << "SELECT CASE WHEN 1 = 1";
+  for (const auto& [name, value] : query.fields) {
+    sql << " AND EXISTS (SELECT 1 FROM score_fields WHERE name = " << sql.Param(name)
+        << " AND value = " << sql.Param(value) << ")";
+  }
+  sql << " THEN 1 ELSE 0 END";
   return sql.Take();
 }
 

@@ -47,6 +47,10 @@ SqlStatement CountMatches(SqlDialect dialect, const ListQuery& query);
 // The same over the records with fromId <= id < toId, walking them in id order.
 SqlStatement CountMatchesInIds(SqlDialect dialect, const ListQuery& query, std::int64_t fromId,
                                std::int64_t toId);
+// 1 unless some field filter's value is held by no record at all (of any game or table),
+// when the query matches nothing: one index lookup per filter instead of a walk, where
+// score_fields has its value index (PostgreSQL).
+SqlStatement FieldFiltersCanMatch(SqlDialect dialect, const ListQuery& query);
 SqlStatement LargestScoreId(SqlDialect dialect);
 // How many records (matching the query but for its playerid) rank before this one.
 SqlStatement CountAhead(SqlDialect dialect, const ListQuery& query, std::int64_t points,

@@ -499,6 +499,44 @@ void SqliteStorage::ReturnReader(std::unique_ptr<Connection> connection) {
   readers_.push_back(std::move(connection));
 }
 
+namespace {
+
+// The page's records in rank order, ranked; false on failure (logged).
+bool ReadPage(SqliteStorage::Connection& c, const ListQuery& query, ListResult& result) {
+  sqlite3_stmt* page = c.Prepare(ListPage(SqlDialect::Sqlite, query));
+  if (!page) return false;
+  int rc;
+  while ((rc = sqlite3_step(page)) == SQLITE_ROW) {
+    StoredRecord r;
+    r.id = sqlite3_column_int64(page, 0);
+    r.playerid = ColumnText(page, 1);
+    r.playername = ColumnText(page, 2);
+    r.source = ColumnText(page, 3);
+    r.points = sqlite3_column_int64(page, 4);
+    r.fieldsJson = ColumnText(page, 5);
+    r.savedAt = sqlite3_column_int64(page, 6);
+    r.rank =
+        (query.page - 1) * query.perpage + static_cast<std::int64_t>(result.records.size()) + 1;
+    result.records.push_back(std::move(r));
+  }
+  sqlite3_reset(page);
+  if (rc != SQLITE_DONE) {
+    c.LogError("list");
+    return false;
+  }
+  // With a player filter the page says nothing about the place in the whole table.
+  if (query.playerid) {
+    for (StoredRecord& r : result.records) {
+      const auto ahead = c.Single(CountAhead(SqlDialect::Sqlite, query, r.points, r.id));
+      if (!ahead) return false;
+      r.rank = *ahead + 1;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::optional<ListResult> SqliteStorage::List(const ListQuery& query, bool countTotal) {
   auto c = TakeReader();
   if (!c) return std::nullopt;
@@ -506,43 +544,15 @@ std::optional<ListResult> SqliteStorage::List(const ListQuery& query, bool count
   result.total = -1;
   bool ok = c->Run(kBegin);  // one snapshot for the page, the ranks and the count
   if (ok) {
-    sqlite3_stmt* page = c->Prepare(ListPage(SqlDialect::Sqlite, query));
-    ok = page != nullptr;
-    int rc = SQLITE_DONE;
-    while (ok && (rc = sqlite3_step(page)) == SQLITE_ROW) {
-      StoredRecord r;
-      r.id = sqlite3_column_int64(page, 0);
-      r.playerid = ColumnText(page, 1);
-      r.playername = ColumnText(page, 2);
-      r.source = ColumnText(page, 3);
-      r.points = sqlite3_column_int64(page, 4);
-      r.fieldsJson = ColumnText(page, 5);
-      r.savedAt = sqlite3_column_int64(page, 6);
-      r.rank =
-          (query.page - 1) * query.perpage + static_cast<std::int64_t>(result.records.size()) + 1;
-      result.records.push_back(std::move(r));
-    }
-    if (ok && rc != SQLITE_DONE) {
-      c->LogError("list");
-      ok = false;
-    }
-    if (page) sqlite3_reset(page);
-    // With a player filter the page says nothing about the place in the whole table.
-    if (ok && query.playerid) {
-      for (StoredRecord& r : result.records) {
-        const auto ahead = c->Single(CountAhead(SqlDialect::Sqlite, query, r.points, r.id));
-        if (!ahead) {
-          ok = false;
-          break;
-        }
-        r.rank = *ahead + 1;
-      }
-    }
-    if (ok && countTotal) {
+    if (countTotal) {
       const auto total = c->Single(CountMatches(SqlDialect::Sqlite, query));
       ok = total.has_value();
       if (ok) result.total = *total;
     }
+    // Counted first, so that a page past the last match (or a query matching nothing, such
+    // as a field value no record holds) is not walked a second time to its end.
+    const bool pastTheEnd = countTotal && (query.page - 1) * query.perpage >= result.total;
+    if (ok && !pastTheEnd) ok = ReadPage(*c, query, result);
     c->Run(kCommit);
   }
   ReturnReader(std::move(c));
