@@ -22,6 +22,7 @@
 #include "model/player_preferences.h"
 #include "model/shoe_order.h"
 #include "platform/backend.h"
+#include "support/screen_director.h"
 #include "table/bet_controller.h"
 #include "table/coin_placement.h"
 #include "table/game_controller.h"
@@ -61,21 +62,8 @@ class Director : public engine::Component {
   void OnStart() override { StartSequence(Script(this)); }
 
  private:
-  static Sequence Tap(engine::Node* node) {
-    const engine::Vec2 p = VelScene::ScreenPoint(*node);
-    engine::Engine::Current().GetInput().QueueTouch(99, engine::TouchPhase::Began, p);
-    co_await NextFrame{};
-    engine::Engine::Current().GetInput().QueueTouch(99, engine::TouchPhase::Ended, p);
-    co_await NextFrame{};
-  }
-  void Shot(const std::string& name) {
-    const auto image = engine::Screen::Capture();
-    const std::string path = folder + "/" + name;
-    if (!image || !engine::WriteFile(path, engine::EncodePng(*image)))
-      std::fprintf(stderr, "could not write %s\n", path.c_str());
-    else
-      std::printf("%s\n", path.c_str());
-  }
+  static Sequence Tap(engine::Node* node) { co_await support::TapLikeAFinger(node); }
+  void Shot(const std::string& name) const { support::SaveScreenshot(folder, name); }
   static bool Is(VelGameState s) { return VelGameController::GameState() == s; }
   // The next hand's cards, for the shuffle at the end of this one.
   static void StackShoe(VelGameController* game, const std::vector<VelCard>& cards) {

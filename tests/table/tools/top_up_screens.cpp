@@ -25,6 +25,7 @@
 #include "platform/sandbox/share_desktop.h"
 #include "services/ad_controller.h"
 #include "services/purchase_controller.h"
+#include "support/screen_director.h"
 #include "table/game_controller.h"
 #include "table/game_over_controller.h"
 #include "table/placement.h"
@@ -46,22 +47,8 @@ class Director : public engine::Component {
   void OnStart() override { StartSequence(Script(this)); }
 
  private:
-  static Sequence Tap(engine::Node* node) {
-    if (!node) co_return;
-    const engine::Vec2 p = VelScene::ScreenPoint(*node);
-    engine::Engine::Current().GetInput().QueueTouch(99, engine::TouchPhase::Began, p);
-    co_await NextFrame{};
-    engine::Engine::Current().GetInput().QueueTouch(99, engine::TouchPhase::Ended, p);
-    co_await NextFrame{};
-  }
-  void Shot(const std::string& name) {
-    const auto image = engine::Screen::Capture();
-    const std::string path = folder + "/" + name;
-    if (!image || !engine::WriteFile(path, engine::EncodePng(*image)))
-      std::fprintf(stderr, "could not write %s\n", path.c_str());
-    else
-      std::printf("%s\n", path.c_str());
-  }
+  static Sequence Tap(engine::Node* node) { co_await support::TapLikeAFinger(node); }
+  void Shot(const std::string& name) const { support::SaveScreenshot(folder, name); }
   static engine::Node* Named(engine::Node* root, const char* path) {
     return root ? root->Find(path) : nullptr;
   }
