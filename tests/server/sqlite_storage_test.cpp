@@ -123,7 +123,9 @@ TEST_F(SqliteStorageTest, JournalStartsOverUnderSteadySaves) {
   for (auto& thread : threads) thread.join();
   saving = false;
   reader.join();
-  EXPECT_LT(std::filesystem::file_size(dir / "scores.sqlite-wal"), 40u << 20);
+  // Well under the 300 MB of the fault, with room for a slow build (the thread sanitizer's
+  // readers hold checkpoints back for longer).
+  EXPECT_LT(std::filesystem::file_size(dir / "scores.sqlite-wal"), 100u << 20);
 }
 
 }  // namespace
