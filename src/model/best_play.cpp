@@ -147,8 +147,8 @@ const BestPlay::Outcome& BestPlay::DealerFrom(const ShoeCounts& shoe, Cards hand
   const int v = hand.Value();
   if (v > limit || !DealerMayDraw(hand)) return FinalOutcomes()[v];
   const Key key{shoe.Key(), Pack(DealerHand, hand.hard, hand.ace, limit, frozen)};
-  if (const Outcome* found = dealer.Find(key)) return *found;
-  return dealer.Insert(key, DealerDraws(shoe, hand, limit, frozen));
+  if (const Outcome* found = dealerDrawing.Find(key)) return *found;
+  return dealerDrawing.Insert(key, DealerDraws(shoe, hand, limit, frozen));
 }
 
 BestPlay::Outcome BestPlay::DealerDraws(const ShoeCounts& shoe, Cards hand, int limit,

@@ -102,7 +102,9 @@ class BestPlay {
   bool PrepareSome(int deals);
 
   const ShoeCounts& FullShoe() const { return full; }
-  std::size_t MemoSize() const { return dealer.Size() + player.Size(); }
+  std::size_t MemoSize() const { return dealer.Size() + dealerDrawing.Size() + player.Size(); }
+  std::size_t DealerDrawingSize() const { return dealerDrawing.Size(); }
+  void ClearDealerDrawing() { dealerDrawing.Clear(); }
 
   // The parts of a hand the recursion works with: hard total and whether an ace is held.
   struct Cards {
@@ -150,7 +152,8 @@ class BestPlay {
   bool frozenSplits = true;
   int dealFirst = 0, dealSecond = 0;
   ShoeCounts dealShoe;
-  BestPlayMemo<Outcome> dealer;
+  BestPlayMemo<Outcome> dealer;         // the dealer's chances from its up card, by shoe
+  BestPlayMemo<Outcome> dealerDrawing;  // the same from each hand it draws to on the way
   BestPlayMemo<double> player;
 };
 

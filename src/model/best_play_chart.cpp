@@ -64,6 +64,13 @@ double BestWithoutSplit(const FirstMoves& m) {
 
 }  // namespace
 
+namespace {
+// About 5 MB; a single deck's exact dealer shares far more between deals, and keeps about 25 MB
+// of it so that its memo is built as fast.
+constexpr std::size_t kDealerDrawingKept = 20000;
+constexpr std::size_t kExactDealerDrawingKept = 100000;
+}  // namespace
+
 bool BestPlay::PrepareSome(int deals) {
   // Deal number n is first card n / 100, up card n / 10 % 10, second card n % 10.
   for (; prepared < 1000 && deals > 0; ++prepared) {
@@ -72,6 +79,10 @@ bool BestPlay::PrepareSome(int deals) {
     if (!shoe.Remove(first) || !shoe.Remove(up) || !shoe.Remove(second)) continue;
     if (Cards{}.With(first).With(second).Value() == 21) continue;
     MovesOf(*this, shoe, up, first, second);
+    // What the dealer may draw to on the way is little shared once a deal's hands are valued
+    // (their values are kept), so past a bound it is let go: the memo stays a few megabytes.
+    if (DealerDrawingSize() > (dealerFromDeal ? kDealerDrawingKept : kExactDealerDrawingKept))
+      ClearDealerDrawing();
     --deals;
   }
   return prepared >= 1000;

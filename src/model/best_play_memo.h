@@ -32,13 +32,16 @@ class BestPlayMemo {
   }
 
   const Value& Insert(const Key& key, const Value& value) {
-    if (2 * (values.size() + 1) > slots.size()) Grow();
+    // Grown at three quarters full: linear probing stays short, and the slots stay compact.
+    if (4 * (values.size() + 1) > 3 * slots.size()) Grow();
     values.push_back(value);
     Place(key, static_cast<std::uint32_t>(values.size()));
     return values.back();
   }
 
   std::size_t Size() const { return values.size(); }
+  // Forgets every entry and gives their memory back.
+  void Clear() { *this = BestPlayMemo(); }
 
  private:
   struct Slot {
