@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 
 #include "wire/json_writer.h"
@@ -55,11 +56,11 @@ std::optional<double> Value::NumberValue() const {
 std::string FormatNumber(double number) {
   if (!std::isfinite(number)) return "null";  // JSON has no spelling for these
   if (number == 0) return "0";                // also folds -0
+  // Fifteen significant digits, "%g" style, as std::to_chars' general format writes them.
   char buffer[40];
-  auto [end, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::general, 15);
-  if (ec != std::errc()) return "0";
-  std::string text(buffer, end);
+  const int length = std::snprintf(buffer, sizeof buffer, "%.15g", number);
+  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) return "0";
+  std::string text(buffer, static_cast<std::size_t>(length));
   for (char& c : text)
     if (c == 'e') c = 'E';
   return text;

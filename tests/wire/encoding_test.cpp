@@ -1,5 +1,6 @@
 // Base64 and MD5 against the published vectors, and the request signature built on them.
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include "wire/base64.h"
 #include "wire/signature.h"
@@ -50,6 +51,32 @@ TEST(Md5, MatchesRfc1321Vectors) {
        "57edf4a22be3c955ac49da2e2107b67a"},
   };
   for (const auto& [plain, digest] : cases) EXPECT_EQ(wire::Md5Hex(plain), digest) << plain;
+}
+
+// Our digest and encoder against the system's crypto library for every length around the
+// 64-byte block and the 56-byte padding limit, fed whole and split in two calls.
+TEST(Md5, AgreesWithTheSystemLibraryAcrossBlockBoundaries) {
+  std::string bytes;
+  for (int length = 0; length <= 200; ++length) {
+    unsigned char digest[16];
+    unsigned int size = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_md5(), nullptr);
+    static const char kHex[] = "0123456789abcdef";
+    std::string expected;
+    for (unsigned i = 0; i < size; ++i) expected += {kHex[digest[i] >> 4], kHex[digest[i] & 15]};
+    EXPECT_EQ(wire::Md5Hex(bytes), expected) << length;
+    const std::size_t half = bytes.size() / 3;
+    EXPECT_EQ(wire::SignRequest(bytes.substr(0, half), bytes.substr(half)), expected) << length;
+
+    std::string encoded(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+                                  reinterpret_cast<const unsigned char*>(bytes.data()),
+                                  static_cast<int>(bytes.size()));
+    encoded.resize(static_cast<std::size_t>(n));
+    EXPECT_EQ(wire::Base64Encode(bytes), encoded) << length;
+    EXPECT_EQ(wire::Base64Decode(encoded), bytes) << length;
+    bytes += static_cast<char>(length * 37 + 11);
+  }
 }
 
 TEST(Signature, IsTheDigestOfTextFollowedByKey) {
