@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/number_text.h"
+
 namespace VelModel {
 
 namespace {
@@ -35,19 +37,12 @@ bool IsOlderThanPublished(std::string_view installedVersion, float publishedVers
   const auto installed = Parts(installedVersion);
   if (!installed) return false;
   if (installed->size() <= 2) {
-    float value = 0.0f;
-    const char* end = installedVersion.data() + installedVersion.size();
-    const auto [ptr, ec] = std::from_chars(installedVersion.data(), end, value);
-    if (ec != std::errc() || ptr != end) return false;
-    return value < publishedVersion;
+    const std::optional<float> value = engine::ParseFloat(installedVersion);
+    return value && *value < publishedVersion;
   }
   // The shortest fixed-point text that reads back as the same float: 1.1f is "1.1", not
   // "1.10000002384".
-  char buffer[64];
-  const auto written =
-      std::to_chars(buffer, buffer + sizeof buffer, publishedVersion, std::chars_format::fixed);
-  if (written.ec != std::errc()) return false;
-  const auto published = Parts(std::string_view(buffer, written.ptr - buffer));
+  const auto published = Parts(engine::ShortestFixedText(publishedVersion));
   if (!published) return false;
   const std::size_t count = std::max(installed->size(), published->size());
   for (std::size_t i = 0; i < count; ++i) {

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/number_text.h"
+
 namespace engine {
 
 namespace {
@@ -81,7 +83,7 @@ float RemoteConfigValues::GetFloat(std::string_view key, float defaultValue) con
   else if (const auto* d = std::get_if<double>(value))
     number = *d;
   else if (const auto* s = std::get_if<std::string>(value)) {
-    const auto parsed = ParseWhole<double>(*s);
+    const auto parsed = ParseDouble(*s);
     if (!parsed) return defaultValue;
     number = *parsed;
   } else {
@@ -100,9 +102,7 @@ std::string RemoteConfigValues::GetString(std::string_view key,
   if (const auto* s = std::get_if<std::string>(value)) return *s;
   if (const auto* b = std::get_if<bool>(value)) return *b ? "true" : "false";
   if (const auto* i = std::get_if<std::int64_t>(value)) return std::to_string(*i);
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(*value));
-  return std::string(buffer, result.ptr);
+  return ShortestText(std::get<double>(*value));
 }
 
 }  // namespace engine
