@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building and testing Orvanta needs on a Debian machine (apt; root or sudo).
+# Installs what building and testing Orvanta needs on a Debian machine (apt; root or sudo);
+# with --web also what the browser build and its test need.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,13 @@ packages=(
   libpng-dev libjpeg-dev nlohmann-json3-dev libboost-dev
   xvfb xauth clang libclang-rt-14-dev clang-format
 )
+
+# The browser build and its test: emscripten, a headless browser, and npm for the test's driver
+# (a node that came with its own npm is kept).
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten chromium)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

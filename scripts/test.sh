@@ -40,3 +40,6 @@ for folder in "${threaded[@]}"; do
   echo "== thread sanitizer: tests/$folder"
   with_postgres "build/tsan/tests/$folder/orvanta_${folder}_tests" --gtest_brief=1
 done
+
+# The browser build, played by taps on an emulated phone in headless Chromium.
+tests/web/run.sh

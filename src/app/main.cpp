@@ -27,15 +27,47 @@
 #include "online/leaderboard_settings.h"
 #include "online/statistics.h"
 #include "platform/backend.h"
-#include "platform/curl/curl_http.h"
 #include "platform/remote_config/remote_config_http.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_backend.h"
+#include "platform/web/web_http.h"
+#include "platform/web/web_store.h"
+#else
+#include "platform/curl/curl_http.h"
 #include "platform/sqlite/sqlite_store.h"
+#endif
 #include "table/autoplay.h"
 #include "table/game_controller.h"
 #include "table/hand_journal.h"
 #include "table/table_scene.h"
 
 namespace {
+
+// The player's record: the browser's storage in the browser build, the SQLite file elsewhere.
+// *inMemory (when given) is set when the record cannot be kept beyond this run.
+std::unique_ptr<engine::KeyValueStore> OpenPlayerStore(const std::filesystem::path& file,
+                                                       bool* inMemory = nullptr) {
+#ifdef __EMSCRIPTEN__
+  static_cast<void>(file);
+  auto store = engine::web::WebStore::Open();
+  if (inMemory) *inMemory = !store->Durable();
+  return store;
+#else
+  return engine::SqliteStore::Open(file, inMemory);
+#endif
+}
+
+// HTTP: the browser's own in the browser build (its certificate checks), libcurl elsewhere.
+std::unique_ptr<engine::HttpClient> MakeHttpClient(const online::LeaderboardSettings& settings) {
+#ifdef __EMSCRIPTEN__
+  static_cast<void>(settings);
+  return std::make_unique<engine::web::WebHttpClient>();
+#else
+  engine::CurlHttpOptions http;
+  http.caBundleFile = settings.caFile;
+  return std::make_unique<engine::CurlHttpClient>(http);
+#endif
+}
 
 // --table: the table of the command line, opened as the menu would open it.
 void PrepareTable(const app::Options& options) {
@@ -101,7 +133,7 @@ int main(int argc, char** argv) {
     if (options.asPlayer) {
       autoplay.ownRecord = true;
       autoplay.skipPauses = false;  // the player's pace, on the virtual clock
-      engine::InstallStore(engine::SqliteStore::Open(storeFile));
+      engine::InstallStore(OpenPlayerStore(storeFile));
       VelController::VelHandJournal::ReturnUndealtStake();
     }
     const table::AutoplaySummary summary = table::RunAutoplay(autoplay);
@@ -119,15 +151,14 @@ int main(int argc, char** argv) {
     engine::Random::SeedFromEntropy();
 
   bool storeInMemory = false;
-  engine::InstallStore(engine::SqliteStore::Open(storeFile, &storeInMemory));
+  engine::InstallStore(OpenPlayerStore(storeFile, &storeInMemory));
   // A bet the last run left on the table without dealing it goes back to the wallet.
   VelController::VelHandJournal::ReturnUndealtStake();
   const online::LeaderboardSettings leaderboard = online::LoadLeaderboardSettings();
-  engine::CurlHttpOptions http;
-  http.caBundleFile = leaderboard.caFile;
-  engine::InstallHttp(std::make_unique<engine::CurlHttpClient>(http));
+  engine::InstallHttp(MakeHttpClient(leaderboard));
 
-  engine::Engine engine;
+  auto ownedEngine = std::make_unique<engine::Engine>();
+  engine::Engine& engine = *ownedEngine;
   app::InstallPlatformServices(engine, leaderboard, !options.headless);
   // Our service also serves the tuning values; without a URL the built-in defaults hold.
   if (!leaderboard.baseUrl.empty())
@@ -150,7 +181,11 @@ int main(int argc, char** argv) {
       themes->SelectThemeAt(*options.theme);
 
   std::unique_ptr<engine::Backend> backend;
+#ifdef __EMSCRIPTEN__
+  if (!options.headless) backend = engine::MakeWebBackend();
+#else
   if (!options.headless) backend = engine::MakeSdlBackend();
+#endif
   if (!backend) {
     if (!options.headless)
       engine::Log::Warning("No window backend in this build; running headless");
@@ -162,6 +197,13 @@ int main(int argc, char** argv) {
   engine::RunOptions run;
   run.frames = options.frames;
   run.screenshot = options.screenshot;
+#ifdef __EMSCRIPTEN__
+  if (!options.headless) {
+    // The page calls the frames from now on; the engine and the backend stay with it.
+    engine::web::RunInThePage(std::move(ownedEngine), std::move(backend), run);
+    return 0;
+  }
+#endif
   const int status = backend->Run(engine, run);
   app::RemovePlatformServices();  // their threads stop before the engine goes
   engine::InstallHttp(nullptr);   // stop transfers before the engine and the queue go

@@ -23,6 +23,9 @@
 #include "platform/sandbox/share_desktop.h"
 #include "platform/sandbox/social_network_sandbox.h"
 #include "platform/secrets/keyring_credentials.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_share.h"
+#endif
 #include "services/ad_controller.h"
 
 namespace app {
@@ -62,9 +65,15 @@ void InstallPlatformServices(engine::Engine& engine, const online::LeaderboardSe
   ads.loadSeconds = FromEnvironment("ORVANTA_AD_LOAD_SECONDS", ads.loadSeconds, 0, 600);
   ads.videoSeconds =
       static_cast<float>(FromEnvironment("ORVANTA_VIDEO_SECONDS", ads.videoSeconds, 1, 600));
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads, which the advertising and notification sandboxes run
+  // their timers on: there the game has the engine's defaults (no advertisement ever fills,
+  // notifications are not available).
+  static_cast<void>(ads);
+#else
   engine::InstallAdNetwork(std::make_unique<engine::SandboxAdNetwork>(ads));
-
   engine::InstallPushNotifications(std::make_unique<engine::SandboxPushNotifications>());
+#endif
   // No social network on this machine: its sandbox shows a sign-in sheet with test accounts.
   engine::InstallSocialNetwork(std::make_unique<engine::SandboxSocialNetwork>());
   engine::InstallAppleSignIn(std::make_unique<engine::SandboxAppleSignIn>());
@@ -79,9 +88,14 @@ void InstallPlatformServices(engine::Engine& engine, const online::LeaderboardSe
     online::InstallHttpAnalytics(engine, analytics);
   }
 
+#ifdef __EMSCRIPTEN__
+  static_cast<void>(window);
+  engine::InstallShare(std::make_unique<engine::web::WebShare>());
+#else
   engine::DesktopShare::Clipboard clipboard;
   if (window) clipboard = [](const std::string& text) { return engine::SetClipboardText(text); };
   engine::InstallShare(std::make_unique<engine::DesktopShare>(folder, clipboard));
+#endif
 }
 
 void RemovePlatformServices() {

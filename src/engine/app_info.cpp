@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 
 #include "engine/log.h"
@@ -33,6 +34,11 @@ FolderOverrides& Overrides() {
 }
 
 std::atomic<bool> quitRequested{false};
+
+std::function<bool(const std::string&)>& UrlOpener() {
+  static std::function<bool(const std::string&)> opener;
+  return opener;
+}
 
 // Only absolute paths count: the XDG rules say a relative value is invalid and is ignored.
 std::filesystem::path AbsoluteFromEnvironment(const char* name) {
@@ -74,7 +80,11 @@ std::string AppInfo::Version() {
 }
 
 std::string AppInfo::PlatformName() {
+#ifdef __EMSCRIPTEN__
+  return "Web";
+#else
   return "Linux";
+#endif
 }
 
 std::filesystem::path AppInfo::PersistentFolder() {
@@ -102,6 +112,10 @@ void AppInfo::OverrideFolders(const std::filesystem::path& persistent,
   Overrides().temporary = temporary;
 }
 
+void AppInfo::SetUrlOpener(std::function<bool(const std::string&)> opener) {
+  UrlOpener() = std::move(opener);
+}
+
 bool AppInfo::OpenURL(const std::string& url) {
   // A leading '-' would reach the opener as an option; control characters belong in no URL
   // (and would break the log line that names it).
@@ -112,6 +126,7 @@ bool AppInfo::OpenURL(const std::string& url) {
     Log::Warning("Refused to open a malformed URL");
     return false;
   }
+  if (const auto& opener = UrlOpener()) return opener(url);
 
   // The child reports a failed exec through this pipe; a successful exec closes it empty.
   int report[2];

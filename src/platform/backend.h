@@ -94,6 +94,8 @@ std::unique_ptr<Backend> MakeHeadlessBackend();
 // A real window through SDL2 (also under Xvfb and SDL's offscreen video driver); nullptr when
 // the build has no SDL.
 std::unique_ptr<Backend> MakeSdlBackend();
+// The page's canvas in a browser (the WebAssembly build only).
+std::unique_ptr<Backend> MakeWebBackend();
 
 // Puts the text on the window system's clipboard; false when there is no window or no
 // clipboard (headless builds and runs).

@@ -1,0 +1,51 @@
+#include "platform/web/web_input.h"
+
+#include <emscripten.h>
+
+namespace engine::web {
+
+namespace {
+
+Engine* receiver = nullptr;
+
+}  // namespace
+
+void ReceiveInput(Engine* engine) {
+  receiver = engine;
+}
+
+}  // namespace engine::web
+
+extern "C" {
+
+// A pointer (a finger, the mouse, a pen) at canvas pixels x, y. Phases: 0 began, 1 moved,
+// 2 ended, 3 cancelled.
+EMSCRIPTEN_KEEPALIVE void orvanta_web_pointer(int id, int phase, float x, float y) {
+  using engine::TouchPhase;
+  engine::Engine* engine = engine::web::receiver;
+  if (!engine || phase < 0 || phase > 3) return;
+  static constexpr TouchPhase kPhases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended,
+                                           TouchPhase::Cancelled};
+  engine->GetInput().QueueTouch(id, kPhases[phase], engine->GetScreen().WindowToDesign({x, y}));
+}
+
+// A key: 0 Escape, 1 Enter, 2 Backspace, 3 Space, 4-7 arrows left, right, up, down, 8 a letter
+// or digit (character, lower case).
+EMSCRIPTEN_KEEPALIVE void orvanta_web_key(int key, int character) {
+  using engine::Key;
+  engine::Engine* engine = engine::web::receiver;
+  if (!engine || key < 0 || key > 8) return;
+  static constexpr Key kKeys[] = {Key::Escape, Key::Enter, Key::Backspace, Key::Space,    Key::Left,
+                                  Key::Right,  Key::Up,    Key::Down,      Key::Character};
+  engine->GetInput().QueueKey({kKeys[key], static_cast<char>(character)});
+}
+
+EMSCRIPTEN_KEEPALIVE void orvanta_web_text(const char* utf8) {
+  if (engine::web::receiver && utf8) engine::web::receiver->GetInput().QueueText(utf8);
+}
+
+// The page was hidden (another tab, the phone locked) or shown again.
+EMSCRIPTEN_KEEPALIVE void orvanta_web_visibility(int hidden) {
+  if (engine::web::receiver) engine::web::receiver->SetPaused(hidden != 0);
+}
+}

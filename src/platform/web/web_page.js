@@ -1,0 +1,209 @@
+// The browser side of input, sound, storage and the page's services. Everything here runs on
+// the page's one thread: listeners and promise callbacks call into the game between frames.
+var OrvantaPage = {
+  $orvantaPage: {
+    audio: null,
+    sounds: {},
+    unlocked: false,
+    // Browsers start sound only from a user's gesture: the first touch or key resumes it.
+    unlockAudio: function () {
+      var audio = orvantaPage.audio;
+      if (audio && audio.state !== 'running') audio.resume();
+    },
+    position: function (canvas, event) {
+      var rect = canvas.getBoundingClientRect();
+      return [(event.clientX - rect.left) * (canvas.width / rect.width),
+              (event.clientY - rect.top) * (canvas.height / rect.height)];
+    },
+  },
+
+  // Pointer events cover mouse, pen and fingers; the page itself never scrolls or zooms
+  // (touch-action: none on the canvas, and default actions are prevented here).
+  orvanta_page_listen__deps: ['$orvantaPage'],
+  orvanta_page_listen: function () {
+    var canvas = document.getElementById('canvas');
+    var self = orvantaPage;
+    var active = {};
+    var send = function (event, phase) {
+      var p = self.position(canvas, event);
+      Module['_orvanta_web_pointer'](event.pointerId, phase, p[0], p[1]);
+    };
+    canvas.addEventListener('pointerdown', function (event) {
+      event.preventDefault();
+      self.unlockAudio();
+      if (event.pointerType === 'mouse' && event.button !== 0) return;
+      active[event.pointerId] = true;
+      try { canvas.setPointerCapture(event.pointerId); } catch (e) {}
+      send(event, 0);
+    }, {passive: false});
+    canvas.addEventListener('pointermove', function (event) {
+      if (!active[event.pointerId]) return;
+      event.preventDefault();
+      send(event, 1);
+    }, {passive: false});
+    var finish = function (phase) {
+      return function (event) {
+        if (!active[event.pointerId]) return;
+        delete active[event.pointerId];
+        event.preventDefault();
+        send(event, phase);
+      };
+    };
+    canvas.addEventListener('pointerup', finish(2), {passive: false});
+    canvas.addEventListener('pointercancel', finish(3), {passive: false});
+    // No page scrolling, pinch zoom, double-tap zoom or long-press menu during play.
+    var prevent = function (event) { if (event.cancelable) event.preventDefault(); };
+    ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'contextmenu', 'dblclick']
+      .forEach(function (name) { canvas.addEventListener(name, prevent, {passive: false}); });
+    document.addEventListener('touchmove', prevent, {passive: false});
+
+    var keys = {Escape: 0, Enter: 1, Backspace: 2, ' ': 3, ArrowLeft: 4, ArrowRight: 5,
+                ArrowUp: 6, ArrowDown: 7};
+    window.addEventListener('keydown', function (event) {
+      self.unlockAudio();
+      if (event.ctrlKey || event.metaKey || event.altKey) return;
+      var key = event.key;
+      if (key in keys) {
+        Module['_orvanta_web_key'](keys[key], 0);
+        if (key !== ' ') {
+          event.preventDefault();
+          return;
+        }
+      }
+      if (key.length === 1) {
+        var lower = key.toLowerCase();
+        if (/^[a-z0-9]$/.test(lower)) Module['_orvanta_web_key'](8, lower.charCodeAt(0));
+        var text = allocateUTF8(key);
+        Module['_orvanta_web_text'](text);
+        _free(text);
+        event.preventDefault();
+      }
+    });
+    document.addEventListener('visibilitychange', function () {
+      Module['_orvanta_web_visibility'](document.hidden ? 1 : 0);
+      var audio = self.audio;
+      if (audio) document.hidden ? audio.suspend() : self.unlockAudio();
+    });
+  },
+
+  orvanta_audio_open__deps: ['$orvantaPage'],
+  orvanta_audio_open: function () {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return 0;
+    try {
+      orvantaPage.audio = new Context();
+    } catch (e) {
+      return 0;
+    }
+    return orvantaPage.audio.sampleRate | 0;
+  },
+
+  orvanta_audio_known__deps: ['$orvantaPage'],
+  orvanta_audio_known: function (id) {
+    return orvantaPage.sounds[id] ? 1 : 0;
+  },
+
+  orvanta_audio_upload__deps: ['$orvantaPage'],
+  orvanta_audio_upload: function (id, samples, count, rate) {
+    var audio = orvantaPage.audio;
+    var buffer = audio.createBuffer(1, Math.max(1, count), rate);
+    buffer.getChannelData(0).set(HEAPF32.subarray(samples >> 2, (samples >> 2) + count));
+    orvantaPage.sounds[id] = buffer;
+  },
+
+  orvanta_audio_play__deps: ['$orvantaPage'],
+  orvanta_audio_play: function (id, volume) {
+    var audio = orvantaPage.audio, buffer = orvantaPage.sounds[id];
+    if (!audio || !buffer || audio.state !== 'running') return;
+    var source = audio.createBufferSource();
+    source.buffer = buffer;
+    var gain = audio.createGain();
+    gain.gain.value = volume;
+    source.connect(gain);
+    gain.connect(audio.destination);
+    source.start();
+  },
+
+  // Frame figures for the page and its tests: when the first frame was drawn and how long the
+  // recent frames took the game (update and drawing), in milliseconds.
+  orvanta_page_frame_done: function (frame, milliseconds) {
+    var stats = window.orvantaStats || (window.orvantaStats = {frames: 0, recent: []});
+    if (frame === 1) stats.firstFrameAt = performance.now();
+    stats.frames = frame;
+    stats.recent.push(milliseconds);
+    if (stats.recent.length > 600) stats.recent.shift();
+  },
+
+  // --- the player's record, in the browser's local storage (kept across reloads) ---
+  // All keys of ours as a JSON object text (malloc'ed), or 0 when storage is not available.
+  orvanta_storage_load: function (prefixPointer) {
+    var prefix = UTF8ToString(prefixPointer);
+    try {
+      var all = {};
+      for (var i = 0; i < localStorage.length; ++i) {
+        var key = localStorage.key(i);
+        if (key.startsWith(prefix)) all[key.substring(prefix.length)] = localStorage.getItem(key);
+      }
+      // Ask the browser to keep the record even when space runs low.
+      if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
+      return allocateUTF8(JSON.stringify(all));
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  orvanta_storage_set: function (key, value) {
+    try {
+      localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+      return 1;
+    } catch (e) {
+      return 0;  // full, or storage switched off
+    }
+  },
+
+  orvanta_storage_remove: function (key) {
+    try {
+      localStorage.removeItem(UTF8ToString(key));
+    } catch (e) {}
+  },
+
+  orvanta_storage_remove_prefixed: function (prefixPointer) {
+    var prefix = UTF8ToString(prefixPointer);
+    try {
+      var mine = [];
+      for (var i = 0; i < localStorage.length; ++i) {
+        var key = localStorage.key(i);
+        if (key.startsWith(prefix)) mine.push(key);
+      }
+      mine.forEach(function (key) { localStorage.removeItem(key); });
+    } catch (e) {}
+  },
+
+  // A new tab (or the phone's app for the link); never this page, which holds the game.
+  orvanta_page_open_url: function (url) {
+    var opened = window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
+    return opened === null ? 0 : 1;
+  },
+
+  // The Web Share API with the picture as a file where the browser can share files. The
+  // outcome goes to orvanta_web_share_done(request, outcome): 0 shared, 1 cancelled by the
+  // player, 2 sharing not available.
+  orvanta_page_share: function (request, text, jpeg, jpegSize, fileName) {
+    var done = function (outcome) { Module['_orvanta_web_share_done'](request, outcome); };
+    if (!navigator.share) {
+      done(2);
+      return;
+    }
+    var data = {text: UTF8ToString(text)};
+    if (jpegSize > 0 && typeof File === 'function') {
+      var file = new File([HEAPU8.slice(jpeg, jpeg + jpegSize)], UTF8ToString(fileName),
+                          {type: 'image/jpeg'});
+      if (navigator.canShare && navigator.canShare({files: [file]})) data.files = [file];
+    }
+    navigator.share(data).then(function () { done(0); }, function (error) {
+      done(error && error.name === 'AbortError' ? 1 : 2);
+    });
+  },
+};
+
+mergeInto(LibraryManager.library, OrvantaPage);

@@ -1,0 +1,55 @@
+// What the page's test hook sees: the scene's name, the buttons that can be tapped now with
+// their rectangles in canvas pixels, and the texts on screen. Browser tests tap by these names
+// instead of by fixed coordinates, so they keep working when layouts move.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/button.h"
+#include "engine/engine.h"
+#include "engine/text_view.h"
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* orvanta_web_probe() {
+  static std::string text;
+  engine::Engine* engine = engine::Engine::TryCurrent();
+  nlohmann::json probe = nlohmann::json::object();
+  if (!engine) {
+    text = probe.dump();
+    return text.c_str();
+  }
+  probe["scene"] = engine->SceneName();
+  nlohmann::json buttons = nlohmann::json::array();
+  const engine::ScreenMapping& screen = engine->GetScreen();
+  for (engine::Button* button : engine->FindAll<engine::Button>()) {
+    const engine::Node& node = button->GetNode();
+    const engine::Affine toScreen = node.LocalToScreen();
+    const engine::Vec2 size = node.Layout().size;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const engine::Vec2 corner :
+         {engine::Vec2{0, 0}, engine::Vec2{size.x, 0}, size, engine::Vec2{0, size.y}}) {
+      const engine::Vec2 p = screen.DesignToWindow(toScreen.Apply(corner));
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
+      y1 = std::max(y1, p.y);
+    }
+    std::string label;
+    if (auto* view = node.FindInSubtree<engine::TextView>()) label = view->Text();
+    buttons.push_back({{"name", node.Name()},
+                       {"label", label},
+                       {"interactable", button->Interactable()},
+                       {"x", x0},
+                       {"y", y0},
+                       {"w", x1 - x0},
+                       {"h", y1 - y0}});
+  }
+  probe["buttons"] = std::move(buttons);
+  nlohmann::json texts = nlohmann::json::array();
+  for (engine::TextView* view : engine->FindAll<engine::TextView>())
+    if (!view->Text().empty())
+      texts.push_back({{"name", view->GetNode().Name()}, {"text", view->Text()}});
+  probe["texts"] = std::move(texts);
+  // Invalid UTF-8 in a text is replaced rather than refused.
+  text = probe.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return text.c_str();
+}

@@ -1,0 +1,115 @@
+#include "platform/web/web_store.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+
+extern "C" {
+char* orvanta_storage_load(const char* prefix);
+int orvanta_storage_set(const char* key, const char* value);
+void orvanta_storage_remove(const char* key);
+void orvanta_storage_remove_prefixed(const char* prefix);
+}
+
+namespace engine::web {
+
+namespace {
+
+// Items of other programs on the same origin are left alone.
+constexpr const char* kPrefix = "orvanta/";
+
+std::string ItemKey(std::string_view key) {
+  return kPrefix + std::string(key);
+}
+
+}  // namespace
+
+std::string WebStore::Encode(const std::variant<std::int32_t, std::string>& value) {
+  if (const auto* i = std::get_if<std::int32_t>(&value)) return "i:" + std::to_string(*i);
+  return "s:" + std::get<std::string>(value);
+}
+
+std::optional<std::variant<std::int32_t, std::string>> WebStore::Decode(std::string_view item) {
+  if (item.starts_with("s:")) return std::string(item.substr(2));
+  if (item.starts_with("i:")) {
+    std::int32_t value = 0;
+    const char* end = item.data() + item.size();
+    const auto [ptr, ec] = std::from_chars(item.data() + 2, end, value);
+    if (ec == std::errc() && ptr == end && item.size() > 2) return value;
+  }
+  return std::nullopt;
+}
+
+std::unique_ptr<WebStore> WebStore::Open() {
+  auto store = std::make_unique<WebStore>();
+  char* loaded = orvanta_storage_load(kPrefix);
+  if (!loaded) {
+    Log::Error(
+        "The browser keeps no local storage for this page: progress lasts for this visit only");
+    return store;
+  }
+  const nlohmann::json items = nlohmann::json::parse(loaded, nullptr, false);
+  std::free(loaded);
+  store->durable_ = true;
+  if (!items.is_object()) return store;
+  int unreadable = 0;
+  for (const auto& [key, item] : items.items()) {
+    const auto value = item.is_string() ? Decode(item.get<std::string>()) : std::nullopt;
+    if (!value) {
+      ++unreadable;  // kept as it is in storage, never overwritten unasked
+      continue;
+    }
+    if (const auto* i = std::get_if<std::int32_t>(&*value))
+      store->memory_.SetInt(key, *i);
+    else
+      store->memory_.SetString(key, std::get<std::string>(*value));
+  }
+  if (unreadable > 0)
+    Log::Warning(std::to_string(unreadable) +
+                 " stored value(s) could not be read and were skipped");
+  return store;
+}
+
+void WebStore::Write(std::string_view key, const std::string& item) {
+  if (!durable_) return;
+  if (orvanta_storage_set(ItemKey(key).c_str(), item.c_str()) == 0 && !warned_) {
+    warned_ = true;
+    Log::Error("The browser refused to store the player's record (storage full or switched off)");
+  }
+}
+
+std::int32_t WebStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+  return memory_.GetInt(key, defaultValue);
+}
+
+void WebStore::SetInt(std::string_view key, std::int32_t value) {
+  memory_.SetInt(key, value);
+  Write(key, Encode(value));
+}
+
+std::string WebStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  return memory_.GetString(key, defaultValue);
+}
+
+void WebStore::SetString(std::string_view key, std::string_view value) {
+  memory_.SetString(key, value);
+  Write(key, Encode(std::string(value)));
+}
+
+bool WebStore::HasKey(std::string_view key) const {
+  return memory_.HasKey(key);
+}
+
+void WebStore::DeleteKey(std::string_view key) {
+  memory_.DeleteKey(key);
+  if (durable_) orvanta_storage_remove(ItemKey(key).c_str());
+}
+
+void WebStore::DeleteAll() {
+  memory_.DeleteAll();
+  if (durable_) orvanta_storage_remove_prefixed(kPrefix);
+}
+
+}  // namespace engine::web

@@ -1,0 +1,44 @@
+// The persistent key-value store in the browser's local storage: the page's origin keeps the
+// player's record across reloads and restarts. Every value is written through at once, so
+// nothing is lost when the tab is closed; reads come from a copy in memory.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "engine/key_value_store.h"
+#include "engine/memory_store.h"
+
+namespace engine::web {
+
+class WebStore final : public KeyValueStore {
+ public:
+  // Loads the record of this origin. Without local storage (switched off, a private window
+  // that refuses it) the store lives in memory for the visit, logged at error level.
+  static std::unique_ptr<WebStore> Open();
+
+  std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const override;
+  void SetInt(std::string_view key, std::int32_t value) override;
+  std::string GetString(std::string_view key, std::string_view defaultValue) const override;
+  void SetString(std::string_view key, std::string_view value) override;
+  bool HasKey(std::string_view key) const override;
+  void DeleteKey(std::string_view key) override;
+  void DeleteAll() override;
+
+  bool Durable() const { return durable_; }
+
+  // How a value is kept in one storage item: "i:" and the decimal integer, or "s:" and the text.
+  static std::string Encode(const std::variant<std::int32_t, std::string>& value);
+  static std::optional<std::variant<std::int32_t, std::string>> Decode(std::string_view item);
+
+ private:
+  void Write(std::string_view key, const std::string& item);
+
+  MemoryStore memory_;
+  bool durable_ = false;
+  bool warned_ = false;
+};
+
+}  // namespace engine::web

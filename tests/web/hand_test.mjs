@@ -1,0 +1,269 @@
+// The browser build on a phone: headless Chromium emulating a 390 x 844 touch screen at scale 3
+// loads the page, plays a whole hand by taps (chips, DEAL, STAND or HIT until the hand is
+// settled), reloads, and must find the same chips, on screen and in the page's storage.
+// Screenshots of every step go to the output folder; the figures (download size, time to the
+// first interactive frame, frame times during the hand, memory) are printed as JSON.
+//
+//   node tests/web/hand_test.mjs SITE_DIR OUT_DIR
+//
+// Needs puppeteer-core (ORVANTA_WEB_DRIVER: the folder holding its node_modules) and a
+// chromium on PATH (or CHROMIUM). The browser is never downloaded.
+//
+// Taps find their targets through the page's test hook (window.orvantaProbe: the buttons and
+// texts on screen with their rectangles), so the test follows the layout, and it goes through
+// whatever scene the game starts on: when no DEAL button is on screen it taps the button that
+// leads to a table (a label like PLAY, or a table's city) until the table is there.
+import {spawn, execFileSync} from 'node:child_process';
+import {mkdirSync, readFileSync, statSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import {join, resolve} from 'node:path';
+import {gzipSync} from 'node:zlib';
+
+const [siteArg, outArg] = process.argv.slice(2);
+if (!siteArg || !outArg) {
+  console.error('usage: node tests/web/hand_test.mjs SITE_DIR OUT_DIR');
+  process.exit(2);
+}
+const site = resolve(siteArg);
+const out = resolve(outArg);
+mkdirSync(out, {recursive: true});
+const driverDir = resolve(process.env.ORVANTA_WEB_DRIVER || 'build/web/driver');
+const puppeteer = createRequire(join(driverDir, 'node_modules', '.package'))('puppeteer-core');
+const chromium = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'])
+  .toString().trim();
+
+const failures = [];
+function check(condition, message) {
+  if (!condition) failures.push(message);
+  console.log(`${condition ? 'ok  ' : 'FAIL'} ${message}`);
+}
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// The page's server: our own, on a free port of 127.0.0.1.
+function startServer() {
+  const server = spawn(process.execPath, [resolve('scripts/web_serve.mjs'), site, '0'],
+                       {stdio: ['ignore', 'pipe', 'inherit']});
+  return new Promise((done, fail) => {
+    server.stdout.on('data', (chunk) => {
+      const found = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(chunk.toString());
+      if (found) done({server, url: found[0]});
+    });
+    server.on('exit', (code) => fail(new Error(`server exited (${code})`)));
+  });
+}
+
+async function probe(page) {
+  return page.evaluate(() => (window.orvantaProbe ? window.orvantaProbe() : null));
+}
+
+async function waitFor(page, what, test, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const p = await probe(page);
+    const found = p && test(p);
+    if (found) return found;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+const button = (p, name) =>
+  p.buttons.find((b) => b.name === name && b.interactable && b.w > 0 && b.h > 0);
+
+async function tap(page, b) {
+  await page.touchscreen.tap(b.x + b.w / 2, b.y + b.h / 2);
+  await sleep(150);
+}
+
+let shot = 0;
+async function screenshot(page, name) {
+  const file = join(out, `${String(++shot).padStart(2, '0')}_${name}.png`);
+  await page.screenshot({path: file});
+  console.log(`     screenshot ${file}`);
+}
+
+// The chips the player holds, as the game shows them (the largest number among the texts of
+// the chips counter) and as the page stored them.
+async function chipsOnScreen(page) {
+  const p = await probe(page);
+  const counter = p.texts.find((t) => /cash|chip|money|balance/i.test(t.name) &&
+                                      /\d/.test(t.text));
+  return counter ? counter.text : null;
+}
+// The counter counts up and down to a new value: read it once it has held still for a second.
+async function settledChips(page) {
+  let last = await chipsOnScreen(page);
+  for (let i = 0; i < 40; ++i) {
+    await sleep(500);
+    const now = await chipsOnScreen(page);
+    if (now === last && i >= 1) return now;
+    last = now;
+  }
+  return last;
+}
+async function storedRecord(page) {
+  return page.evaluate(() => {
+    const all = {};
+    for (let i = 0; i < localStorage.length; ++i) {
+      const key = localStorage.key(i);
+      if (key.startsWith('orvanta/')) all[key] = localStorage.getItem(key);
+    }
+    return all;
+  });
+}
+
+// Taps through whatever comes before the table until its DEAL button is on screen: the first
+// button on screen that leads to a table, in this order of preference.
+const towardsTable = [/play as guest/i, /^play$/i, /quick ?play/i, /las ?vegas/i, /^tables?$/i, /^(ok|continue)$/i];
+async function reachTable(page) {
+  const viewport = page.viewport();
+  const onScreen = (b) => b.interactable && b.w > 0 && b.x + b.w / 2 > 0 && b.y + b.h / 2 > 0 &&
+                          b.x + b.w / 2 < viewport.width && b.y + b.h / 2 < viewport.height;
+  for (let step = 0; step < 12; ++step) {
+    const p = await probe(page);
+    if (p && button(p, 'ButtonDeal')) return;
+    const visible = p ? p.buttons.filter(onScreen) : [];
+    for (const pattern of towardsTable) {
+      const next = visible.find((b) => pattern.test(b.label.trim()));
+      if (next) {
+        await tap(page, next);
+        break;
+      }
+    }
+    await sleep(700);
+  }
+  throw new Error('the table (a DEAL button) never came on screen');
+}
+
+async function load(page, url) {
+  const started = Date.now();
+  await page.goto(url, {waitUntil: 'load'});
+  await page.waitForFunction(() => window.orvantaStats && window.orvantaStats.frames > 0,
+                             {timeout: 30000});
+  // First interactive frame: measured from navigation start by the page's own clock.
+  const firstFrame = await page.evaluate(() => window.orvantaStats.firstFrameAt);
+  return {firstFrameMs: Math.round(firstFrame), wallMs: Date.now() - started};
+}
+
+const {server, url} = await startServer();
+const args = ['--headless=new', '--disable-gpu', '--mute-audio', '--no-first-run',
+              '--no-default-browser-check'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root has no sandbox
+const browser = await puppeteer.launch({executablePath: chromium, args, headless: true});
+const figures = {};
+try {
+  const page = await browser.newPage();
+  const consoleLines = [];
+  page.on('console', (m) => consoleLines.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => consoleLines.push(`pageerror: ${e.message}`));
+  await page.emulate({
+    viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
+    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+               'Chrome/124.0 Mobile Safari/537.36',
+  });
+
+  const first = await load(page, url + '?seed=7');
+  figures.firstInteractiveFrameMs = first.firstFrameMs;
+  await sleep(1500);
+  await screenshot(page, 'loaded');
+  await reachTable(page);
+  await sleep(800);
+  await screenshot(page, 'table');
+
+  const before = await chipsOnScreen(page);
+  // Bet: the smallest chip of the tray (the lowest row of chips on screen, leftmost), twice.
+  let p = await probe(page);
+  const chips = p.buttons.filter((b) => /coin|chip/i.test(b.name) && b.interactable && b.w > 0);
+  const lowest = Math.max(...chips.map((b) => b.y));
+  const chip = chips.filter((b) => b.y > lowest - 4).sort((a, b) => a.x - b.x)[0];
+  if (chip) {
+    await tap(page, chip);
+    await tap(page, chip);
+  }
+  await sleep(600);
+  await screenshot(page, 'bet');
+
+  await page.evaluate(() => { window.orvantaStats.recent.length = 0; });
+  await tap(page, button(await probe(page), 'ButtonDeal'));
+  // The player's turn: STAND (or HIT) as offered; the hand may also end at once (a natural).
+  const settled = (q) => button(q, 'ButtonDeal') && !button(q, 'ButtonStand');
+  await waitFor(page, 'the player\'s turn or a settled hand',
+                (q) => button(q, 'ButtonStand') || button(q, 'ButtonHit') || null, 20)
+    .catch(() => null);
+  await sleep(900);
+  await screenshot(page, 'player_turn');
+  p = await probe(page);
+  let hits = 0;
+  while (button(p, 'ButtonHit') && hits < 1) {  // one hit shows the hit path, then stand
+    await tap(page, button(p, 'ButtonHit'));
+    ++hits;
+    await sleep(1200);
+    p = await probe(page);
+    await screenshot(page, 'after_hit');
+  }
+  if (button(p, 'ButtonStand')) await tap(page, button(p, 'ButtonStand'));
+  await sleep(800);
+  await screenshot(page, 'result');
+  await waitFor(page, 'the next bet', (q) => settled(q) || null, 30);
+  await sleep(1200);
+  await screenshot(page, 'next_bet');
+  const frames = await page.evaluate(() => window.orvantaStats.recent.slice());
+  frames.sort((a, b) => a - b);
+  const pick = (q) => frames[Math.min(frames.length - 1, Math.floor(q * frames.length))];
+  figures.handFrames = frames.length;
+  figures.frameMsMedian = +pick(0.5).toFixed(2);
+  figures.frameMsP95 = +pick(0.95).toFixed(2);
+  figures.frameMsMax = +frames[frames.length - 1].toFixed(2);
+
+  // The chips held are compared with no bet on the table (a new visit starts with the table's
+  // minimum bet placed): CLEAR takes a standing bet back.
+  const clearBet = async () => {
+    const clear = button(await probe(page), 'ButtonClearBet');
+    if (clear) await tap(page, clear);
+  };
+  await clearBet();
+  const after = await settledChips(page);
+  const storedBefore = await storedRecord(page);
+  check(after !== null, `the chips are on screen after the hand (${after})`);
+  check(Object.keys(storedBefore).length > 0, 'the player\'s record is in the page\'s storage');
+  console.log(`     chips before the hand ${before}, after ${after}`);
+
+  const metrics = await page.metrics();
+  figures.jsHeapUsedMB = +(metrics.JSHeapUsedSize / 1048576).toFixed(1);
+  figures.wasmMemoryMB = await page.evaluate(() =>
+    +(Module.HEAP8.buffer.byteLength / 1048576).toFixed(1));
+
+  // Reload: the same chips, read back from storage.
+  await page.reload({waitUntil: 'load'});
+  await page.waitForFunction(() => window.orvantaStats && window.orvantaStats.frames > 0,
+                             {timeout: 30000});
+  await sleep(1500);
+  await reachTable(page);
+  await sleep(800);
+  await screenshot(page, 'reloaded');
+  await clearBet();
+  const reloaded = await settledChips(page);
+  const storedAfter = await storedRecord(page);
+  check(reloaded === after, `the same chips after a reload (${after} then ${reloaded})`);
+  const chipKeys = Object.keys(storedBefore).filter((k) => /wallet|chip|money/i.test(k));
+  check(chipKeys.length > 0 && chipKeys.every((k) => storedAfter[k] === storedBefore[k]),
+        `the stored chips are kept (${chipKeys.map((k) => k + '=' + storedBefore[k]).join(', ')})`);
+
+  const errors = consoleLines.filter((l) => /^(error|pageerror)/.test(l));
+  check(errors.length === 0, `no errors on the page${errors.length ? ': ' + errors.join(' | ') : ''}`);
+  if (failures.length) console.log(consoleLines.join('\n'));
+} catch (error) {
+  failures.push(String(error && error.stack || error));
+  console.log(`FAIL ${error && error.stack || error}`);
+} finally {
+  await browser.close();
+  server.kill();
+}
+
+const gz = (f) => gzipSync(readFileSync(join(site, f)), {level: 9}).length;
+figures.wasmBytes = statSync(join(site, 'orvanta.wasm')).size;
+figures.wasmGzipBytes = gz('orvanta.wasm');
+figures.jsBytes = statSync(join(site, 'orvanta.js')).size;
+figures.jsGzipBytes = gz('orvanta.js');
+console.log('figures ' + JSON.stringify(figures));
+process.exit(failures.length ? 1 : 0);
