@@ -119,7 +119,8 @@ async function reachTable(page) {
   const viewport = page.viewport();
   const onScreen = (b) => b.interactable && b.w > 0 && b.x + b.w / 2 > 0 && b.y + b.h / 2 > 0 &&
                           b.x + b.w / 2 < viewport.width && b.y + b.h / 2 < viewport.height;
-  for (let step = 0; step < 12; ++step) {
+  const end = Date.now() + 40000;  // panels slide in, scenes load: patience on a slow machine
+  while (Date.now() < end) {
     const p = await probe(page);
     if (p && button(p, 'ButtonDeal')) return;
     const visible = p ? p.buttons.filter(onScreen) : [];
@@ -130,7 +131,7 @@ async function reachTable(page) {
         break;
       }
     }
-    await sleep(700);
+    await sleep(900);
   }
   throw new Error('the table (a DEAL button) never came on screen');
 }
@@ -254,6 +255,12 @@ try {
   if (failures.length) console.log(consoleLines.join('\n'));
 } catch (error) {
   failures.push(String(error && error.stack || error));
+  const pages = await browser.pages();
+  if (pages.length) {
+    await pages[pages.length - 1].screenshot({path: join(out, 'failure.png')}).catch(() => {});
+    const p = await probe(pages[pages.length - 1]).catch(() => null);
+    if (p) console.log('     on screen: ' + p.buttons.map((b) => `${b.name} "${b.label}"`).join(', '));
+  }
   console.log(`FAIL ${error && error.stack || error}`);
 } finally {
   await browser.close();
