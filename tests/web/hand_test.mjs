@@ -165,6 +165,7 @@ try {
 
   const first = await load(page, url + '?seed=7');
   figures.firstInteractiveFrameMs = first.firstFrameMs;
+  figures.firstFrameWallMs = first.wallMs;  // seen from the test, navigation included
   await sleep(1500);
   await screenshot(page, 'loaded');
   await reachTable(page);

@@ -185,24 +185,30 @@ var OrvantaPage = {
     return opened === null ? 0 : 1;
   },
 
-  // The Web Share API with the picture as a file where the browser can share files. The
-  // outcome goes to orvanta_web_share_done(request, outcome): 0 shared, 1 cancelled by the
-  // player, 2 sharing not available.
-  orvanta_page_share: function (request, text, jpeg, jpegSize, fileName) {
-    var done = function (outcome) { Module['_orvanta_web_share_done'](request, outcome); };
-    if (!navigator.share) {
-      done(2);
-      return;
+  // The Web Share API, with the picture as a file where the browser can share files; without
+  // it the text goes to the clipboard. 1: the share sheet was opened, 2: the text is being
+  // copied, 0: this browser can do neither. Both need the tap that asked for them (the game
+  // shares from a button), which the browser still counts as the player's gesture here.
+  orvanta_page_share: function (title, text, jpeg, jpegSize, fileName) {
+    var data = {title: UTF8ToString(title), text: UTF8ToString(text)};
+    if (navigator.share) {
+      if (jpegSize > 0 && typeof File === 'function') {
+        var file = new File([HEAPU8.slice(jpeg, jpeg + jpegSize)], UTF8ToString(fileName),
+                            {type: 'image/jpeg'});
+        if (navigator.canShare && navigator.canShare({files: [file]})) data.files = [file];
+      }
+      navigator.share(data).catch(function (error) {
+        if (!error || error.name !== 'AbortError') console.warn('Sharing failed: ' + error);
+      });
+      return 1;
     }
-    var data = {text: UTF8ToString(text)};
-    if (jpegSize > 0 && typeof File === 'function') {
-      var file = new File([HEAPU8.slice(jpeg, jpeg + jpegSize)], UTF8ToString(fileName),
-                          {type: 'image/jpeg'});
-      if (navigator.canShare && navigator.canShare({files: [file]})) data.files = [file];
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(data.text).catch(function (error) {
+        console.warn('Copying failed: ' + error);
+      });
+      return 2;
     }
-    navigator.share(data).then(function () { done(0); }, function (error) {
-      done(error && error.name === 'AbortError' ? 1 : 2);
-    });
+    return 0;
   },
 };
 

@@ -1,10 +1,10 @@
 #include "platform/web/web_store.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "platform/web/store_items.h"
 
 extern "C" {
 char* orvanta_storage_load(const char* prefix);
@@ -26,22 +26,6 @@ std::string ItemKey(std::string_view key) {
 
 }  // namespace
 
-std::string WebStore::Encode(const std::variant<std::int32_t, std::string>& value) {
-  if (const auto* i = std::get_if<std::int32_t>(&value)) return "i:" + std::to_string(*i);
-  return "s:" + std::get<std::string>(value);
-}
-
-std::optional<std::variant<std::int32_t, std::string>> WebStore::Decode(std::string_view item) {
-  if (item.starts_with("s:")) return std::string(item.substr(2));
-  if (item.starts_with("i:")) {
-    std::int32_t value = 0;
-    const char* end = item.data() + item.size();
-    const auto [ptr, ec] = std::from_chars(item.data() + 2, end, value);
-    if (ec == std::errc() && ptr == end && item.size() > 2) return value;
-  }
-  return std::nullopt;
-}
-
 std::unique_ptr<WebStore> WebStore::Open() {
   auto store = std::make_unique<WebStore>();
   char* loaded = orvanta_storage_load(kPrefix);
@@ -56,7 +40,7 @@ std::unique_ptr<WebStore> WebStore::Open() {
   if (!items.is_object()) return store;
   int unreadable = 0;
   for (const auto& [key, item] : items.items()) {
-    const auto value = item.is_string() ? Decode(item.get<std::string>()) : std::nullopt;
+    const auto value = item.is_string() ? DecodeStoreItem(item.get<std::string>()) : std::nullopt;
     if (!value) {
       ++unreadable;  // kept as it is in storage, never overwritten unasked
       continue;
@@ -86,7 +70,7 @@ std::int32_t WebStore::GetInt(std::string_view key, std::int32_t defaultValue) c
 
 void WebStore::SetInt(std::string_view key, std::int32_t value) {
   memory_.SetInt(key, value);
-  Write(key, Encode(value));
+  Write(key, EncodeStoreItem(value));
 }
 
 std::string WebStore::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -95,7 +79,7 @@ std::string WebStore::GetString(std::string_view key, std::string_view defaultVa
 
 void WebStore::SetString(std::string_view key, std::string_view value) {
   memory_.SetString(key, value);
-  Write(key, Encode(std::string(value)));
+  Write(key, EncodeStoreItem(std::string(value)));
 }
 
 bool WebStore::HasKey(std::string_view key) const {

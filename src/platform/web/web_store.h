@@ -1,12 +1,10 @@
 // The persistent key-value store in the browser's local storage: the page's origin keeps the
 // player's record across reloads and restarts. Every value is written through at once, so
-// nothing is lost when the tab is closed; reads come from a copy in memory.
+// nothing is lost when the tab is closed; reads come from a copy in memory. Items are
+// "orvanta/<key>", their values as store_items.h writes them.
 #pragma once
 
 #include <memory>
-#include <optional>
-#include <string>
-#include <variant>
 
 #include "engine/key_value_store.h"
 #include "engine/memory_store.h"
@@ -28,10 +26,6 @@ class WebStore final : public KeyValueStore {
   void DeleteAll() override;
 
   bool Durable() const { return durable_; }
-
-  // How a value is kept in one storage item: "i:" and the decimal integer, or "s:" and the text.
-  static std::string Encode(const std::variant<std::int32_t, std::string>& value);
-  static std::optional<std::variant<std::int32_t, std::string>> Decode(std::string_view item);
 
  private:
   void Write(std::string_view key, const std::string& item);
