@@ -113,8 +113,10 @@ async function storedRecord(page) {
 }
 
 // Taps through whatever comes before the table until its DEAL button is on screen: the first
-// button on screen that leads to a table, in this order of preference.
-const towardsTable = [/play as guest/i, /^play$/i, /quick ?play/i, /las ?vegas/i, /^tables?$/i, /^(ok|continue)$/i];
+// button on screen that leads to a table, in this order of preference (a prompt that pops up,
+// like the invitation to rate the game after a win, is answered "later" first).
+const towardsTable = [/^(later|not now|no thanks)$/i, /play as guest/i, /^play$/i, /quick ?play/i,
+                      /las ?vegas/i, /^tables?$/i, /^(ok|continue)$/i];
 async function reachTable(page) {
   const viewport = page.viewport();
   const onScreen = (b) => b.interactable && b.w > 0 && b.x + b.w / 2 > 0 && b.y + b.h / 2 > 0 &&
