@@ -49,6 +49,7 @@ class WebBackend final : public Backend {
     }
     if (!options.screenshot.empty())
       Log::Warning("The browser build saves no screenshot file; ignoring " + options.screenshot);
+    engine_ = &engine;
     renderer_ = std::make_unique<web::WebRenderer>(engine.GetScreen());
     hasAudio_ = audio_.Open();
     AppInfo::SetUrlOpener([](const std::string& url) {
@@ -69,10 +70,15 @@ class WebBackend final : public Backend {
   // The page's listeners have queued their events on the engine already, as they came.
   bool PumpEvents(Engine& /*engine*/) override { return true; }
 
+  // A canvas that changes size loses what it showed, so the next frame is drawn whatever it
+  // shows.
   Vec2 WindowPixels() override {
     int width = 0, height = 0;
     orvanta_canvas_fit(&width, &height);
-    return {static_cast<float>(width), static_cast<float>(height)};
+    const Vec2 size{static_cast<float>(width), static_cast<float>(height)};
+    if (!(size == size_)) engine_->RequestRedraw();
+    size_ = size;
+    return size;
   }
 
   double FrameSeconds() override {
@@ -93,8 +99,10 @@ class WebBackend final : public Backend {
   }
 
  private:
+  Engine* engine_ = nullptr;
   std::unique_ptr<web::WebRenderer> renderer_;
   web::WebAudio audio_;
+  Vec2 size_;
   bool hasAudio_ = false;
   bool first_ = true;
   double last_ = 0.0;

@@ -46,6 +46,9 @@ EMSCRIPTEN_KEEPALIVE void orvanta_web_text(const char* utf8) {
 
 // The page was hidden (another tab, the phone locked) or shown again.
 EMSCRIPTEN_KEEPALIVE void orvanta_web_visibility(int hidden) {
-  if (engine::web::receiver) engine::web::receiver->SetPaused(hidden != 0);
+  if (!engine::web::receiver) return;
+  engine::web::receiver->SetPaused(hidden != 0);
+  // A page in the background may lose its canvas's contents.
+  engine::web::receiver->RequestRedraw();
 }
 }

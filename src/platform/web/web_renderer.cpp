@@ -71,6 +71,8 @@ int WebRenderer::PictureId(const std::string& path) {
     made.id = nextPictureId_++;
     made.bytes = count * 4;
     orvanta_canvas_picture(made.id, rgba, image->width, image->height);
+    // The page's copy is the one drawn; the painted pixels need not stay twice.
+    Pictures::ReleasePainted(path);
   }
   pictureBytes_ += made.bytes;
   const int id = made.id;
