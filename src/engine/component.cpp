@@ -5,10 +5,31 @@
 
 namespace engine {
 
-Component::Component() : life_(std::make_shared<LifeToken>()) {}
+Component::Component() = default;
 
 Component::~Component() {
-  life_->alive = false;
+  MarkDestroyed();
+}
+
+std::shared_ptr<const LifeToken> Component::Life() const {
+  if (!life_) {
+    life_ = std::make_shared<LifeToken>();
+    life_->alive = !destroyed_;
+  }
+  return life_;
+}
+
+void Component::MarkDestroyed() {
+  destroyed_ = true;
+  if (life_) life_->alive = false;
+}
+
+void Component::OnFrame(float /*dt*/) {
+  wantsFrame_ = false;
+}
+
+void Component::OnFixedStep(float /*dt*/) {
+  wantsFixedStep_ = false;
 }
 
 bool Component::EnabledOnActiveNode() const {
@@ -56,13 +77,13 @@ void Component::RunDestroy() {
   if (Destroyed()) return;
   RunDisableIfEnabled();
   if (woken_) OnDestroyed();
-  life_->alive = false;
+  MarkDestroyed();
 }
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
   Engine* engine = Engine::TryCurrent();
   if (!engine || Destroyed()) return {};
-  return engine->Sequences().Start(std::move(sequence), life_);
+  return engine->Sequences().Start(std::move(sequence), Life());
 }
 
 void Component::StopSequence(const SequenceHandle& handle) {
@@ -70,12 +91,13 @@ void Component::StopSequence(const SequenceHandle& handle) {
 }
 
 void Component::StopAllSequences() {
+  if (!life_) return;  // nothing was ever started under this component
   if (Engine* engine = Engine::TryCurrent()) engine->Sequences().StopOwnedBy(life_.get());
 }
 
 void Component::CallLater(const std::string& name, double seconds, std::function<void()> fn) {
   if (Engine* engine = Engine::TryCurrent())
-    engine->Sequences().CallLater(life_, this, name, seconds, std::move(fn));
+    engine->Sequences().CallLater(Life(), this, name, seconds, std::move(fn));
 }
 
 void Component::CancelCall(const std::string& name) {

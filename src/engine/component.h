@@ -27,8 +27,9 @@ class Component {
   void SetEnabled(bool enabled);
   // Enabled and on a node that is active with all its parents.
   bool EnabledOnActiveNode() const;
-  bool Destroyed() const { return !life_->alive; }
-  std::shared_ptr<const LifeToken> Life() const { return life_; }
+  bool Destroyed() const { return destroyed_; }
+  // Made the first time someone holds a reference or starts a sequence or call.
+  std::shared_ptr<const LifeToken> Life() const;
 
   // Runs the sequence now up to its first wait; from then on the engine's scheduler runs it on
   // this component's behalf, and it stops for good when the component is destroyed.
@@ -45,8 +46,10 @@ class Component {
   virtual void OnWake() {}
   virtual void OnEnabled() {}
   virtual void OnStart() {}
-  virtual void OnFrame(float /*dt*/) {}
-  virtual void OnFixedStep(float /*dt*/) {}
+  // The defaults do nothing and tell the engine to stop calling them, so the frame and the
+  // fixed steps visit only the components that have something to do.
+  virtual void OnFrame(float dt);
+  virtual void OnFixedStep(float dt);
   virtual void OnDisabled() {}
   virtual void OnDestroyed() {}
   virtual void OnPaused(bool /*paused*/) {}
@@ -71,7 +74,12 @@ class Component {
   void RunStart();
 
   Node* node_ = nullptr;
-  std::shared_ptr<LifeToken> life_;
+  void MarkDestroyed();
+
+  mutable std::shared_ptr<LifeToken> life_;
+  bool destroyed_ = false;      // what life_ says, kept here because every frame reads it
+  bool wantsFrame_ = true;      // false once the default OnFrame ran
+  bool wantsFixedStep_ = true;  // false once the default OnFixedStep ran
   bool enabled_ = true;
   bool woken_ = false;
   bool enableSent_ = false;  // OnEnabled delivered without a matching OnDisabled

@@ -100,14 +100,14 @@ void Engine::RunFrame(float dt) {
     accumulator_ -= Clock::kFixedStep;
     ++steps;
     VisitComponents([&](Component& c) {
-      if (c.started_) c.OnFixedStep(static_cast<float>(Clock::kFixedStep));
+      if (c.started_ && c.wantsFixedStep_) c.OnFixedStep(static_cast<float>(Clock::kFixedStep));
       return true;
     });
   }
   if (steps == kMaxFixedStepsPerFrame) accumulator_ = std::fmod(accumulator_, Clock::kFixedStep);
 
   VisitComponents([&](Component& c) {
-    if (c.started_) c.OnFrame(dt);
+    if (c.started_ && c.wantsFrame_) c.OnFrame(dt);
     return true;
   });
 
@@ -154,23 +154,6 @@ void Engine::RunStarts() {
   batch.swap(pendingStarts_);
   for (auto& ref : batch)
     if (Component* c = ref.Get()) c->RunStart();
-}
-
-void Engine::VisitComponents(const std::function<bool(Component&)>& visit) const {
-  // Index loops: components may add nodes and components while being visited.
-  std::function<bool(Node&)> walk = [&](Node& node) {
-    if (!node.ActiveFlag() || node.Destroyed()) return true;
-    for (std::size_t i = 0; i < node.components_.size(); ++i) {
-      Component& c = *node.components_[i];
-      if (c.enableSent_ && !c.Destroyed() && !visit(c)) return false;
-      if (node.Destroyed()) return true;
-    }
-    for (std::size_t i = 0; i < node.children_.size(); ++i)
-      if (!walk(*node.children_[i])) return false;
-    return true;
-  };
-  for (std::size_t i = 0; i < roots_.size(); ++i)
-    if (!walk(*roots_[i])) return;
 }
 
 // --- input ------------------------------------------------------------------------------------

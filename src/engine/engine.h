@@ -104,7 +104,25 @@ class Engine {
   std::size_t NodeCount() const;
 
  private:
-  void VisitComponents(const std::function<bool(Component&)>& visit) const;
+  // Visits the enabled components of the active tree in tree order until visit answers false.
+  // Index loops: components may add nodes and components while being visited.
+  template <class Visit>
+  void VisitComponents(Visit&& visit) const {
+    for (std::size_t i = 0; i < roots_.size(); ++i)
+      if (!Walk(*roots_[i], visit)) return;
+  }
+  template <class Visit>
+  static bool Walk(Node& node, Visit& visit) {
+    if (!node.active_ || node.Destroyed()) return true;
+    for (std::size_t i = 0; i < node.components_.size(); ++i) {
+      Component& c = *node.components_[i];
+      if (c.enableSent_ && !c.Destroyed() && !visit(c)) return false;
+      if (node.Destroyed()) return true;
+    }
+    for (std::size_t i = 0; i < node.children_.size(); ++i)
+      if (!Walk(*node.children_[i], visit)) return false;
+    return true;
+  }
   void DispatchInput();
   void RunStarts();
   void PerformSceneLoad();

@@ -6,11 +6,24 @@
 
 namespace engine {
 
-Node::Node(std::string name) : name_(std::move(name)), life_(std::make_shared<LifeToken>()) {}
+Node::Node(std::string name) : name_(std::move(name)) {}
 
 Node::~Node() {
-  life_->alive = false;
-  for (auto& c : components_) c->life_->alive = false;
+  MarkDestroyed();
+  for (auto& c : components_) c->MarkDestroyed();
+}
+
+std::shared_ptr<const LifeToken> Node::Life() const {
+  if (!life_) {
+    life_ = std::make_shared<LifeToken>();
+    life_->alive = !destroyed_;
+  }
+  return life_;
+}
+
+void Node::MarkDestroyed() {
+  destroyed_ = true;
+  if (life_) life_->alive = false;
 }
 
 bool Node::ActiveWithParents() const {
@@ -125,7 +138,7 @@ void Node::NotifyDestroy() {
   for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->RunDestroy();
   for (Node* child : ChildrenSnapshot())
     if (child->parent_ == this) child->NotifyDestroy();
-  life_->alive = false;
+  MarkDestroyed();
 }
 
 void Node::Destroy() {

@@ -78,8 +78,9 @@ class Node {
   // notifications are sent now, the memory goes at the end of the frame.
   void Destroy();
   void DestroyComponent(Component& component);
-  bool Destroyed() const { return !life_->alive; }
-  std::shared_ptr<const LifeToken> Life() const { return life_; }
+  bool Destroyed() const { return destroyed_; }
+  // Made the first time someone holds a reference to the node.
+  std::shared_ptr<const LifeToken> Life() const;
 
   // Root nodes only: survive the next scene loads.
   void KeepAcrossScenes();
@@ -119,7 +120,10 @@ class Node {
   Engine* engine_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  std::shared_ptr<LifeToken> life_;
+  void MarkDestroyed();
+
+  mutable std::shared_ptr<LifeToken> life_;
+  bool destroyed_ = false;  // what life_ says, kept here because every frame reads it
 };
 
 }  // namespace engine
