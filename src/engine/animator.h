@@ -2,10 +2,10 @@
 // through named triggers and booleans, advanced on game time. Unknown names are reported.
 #pragma once
 
-#include <functional>
-#include <map>
-#include <set>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/component.h"
@@ -57,6 +57,48 @@ inline AnimState FlashState(std::string name, float duration, float period, floa
   return {std::move(name), duration, loop, {}, period, low, std::move(next)};
 }
 
+// The states, triggers and booleans of an animator, with every name turned into a number once,
+// so that frames compare numbers. One table can serve every animator a template builds.
+class AnimatorStates {
+ public:
+  void AddState(AnimState state);
+  void SetDefaultState(const std::string& name);
+  void AddTrigger(const std::string& trigger, const std::string& to, const std::string& from = "*");
+  void AddBool(const std::string& name, bool value, const std::string& to,
+               const std::string& from = "*");
+
+  static constexpr int kNone = -1;
+  // The number of a state, trigger or boolean; kNone for a name never mentioned.
+  int StateId(std::string_view name) const;
+  int TriggerId(std::string_view name) const;
+  int BoolId(std::string_view name) const;
+  bool Defined(int state) const { return state >= 0 && states_[state].defined; }
+  // One empty table that every animator starts from, so that building one costs nothing.
+  static std::shared_ptr<const AnimatorStates> Empty();
+
+ private:
+  friend class Animator;
+  struct Slot {
+    AnimState state;  // state.name is the slot's name even before the state is defined
+    bool defined = false;
+    int next = kNone;
+  };
+  struct Transition {
+    int from = kNone;  // kNone: any state
+    int to = kNone;
+    int trigger = kNone;
+    int boolean = kNone;
+    bool boolValue = false;
+  };
+  int InternState(const std::string& name);
+  static int Intern(std::vector<std::string>& names, const std::string& name);
+
+  std::vector<Slot> states_;
+  std::vector<Transition> transitions_;
+  std::vector<std::string> triggers_, bools_;
+  int defaultState_ = kNone;
+};
+
 class Animator : public Component {
  public:
   void AddState(AnimState state);
@@ -67,45 +109,44 @@ class Animator : public Component {
   // A boolean moves from `from` to `to` while it holds `value`.
   void AddBool(const std::string& name, bool value, const std::string& to,
                const std::string& from = "*");
+  // Plays from a table shared with other animators; adding to it later copies it first.
+  void UseStates(std::shared_ptr<const AnimatorStates> states);
 
   void SetTrigger(const std::string& trigger);
   void ResetTrigger(const std::string& trigger);
-  bool TriggerSet(const std::string& trigger) const { return triggers_.contains(trigger); }
+  bool TriggerSet(const std::string& trigger) const;
   void SetBool(const std::string& name, bool value);
   bool GetBool(const std::string& name) const;
 
   // Enters a state now, at a point of it (0..1).
   void Play(const std::string& state, float normalizedTime = 0.0f);
-  const std::string& CurrentState() const { return current_; }
-  bool IsInState(const std::string& name) const { return current_ == name; }
+  const std::string& CurrentState() const;
+  bool IsInState(const std::string& name) const { return CurrentState() == name; }
   float NormalizedTime() const;
-  bool HasState(const std::string& name) const { return states_.contains(name); }
+  bool HasState(const std::string& name) const { return states_->Defined(states_->StateId(name)); }
   // Length of a state in seconds; 0 for an unknown or instant state.
-  float StateDuration(const std::string& name) const {
-    const auto it = states_.find(name);
-    return it == states_.end() ? 0.0f : it->second.duration;
-  }
+  float StateDuration(const std::string& name) const;
 
  protected:
   void OnEnabled() override;
   void OnFrame(float dt) override;
 
  private:
-  struct Transition {
-    std::string from, to, trigger, boolName;
-    bool boolValue = false;
-  };
-  void Enter(const std::string& state, float normalizedTime);
+  AnimatorStates& Edit();
+  void Fit();  // sizes the trigger and boolean slots to the table
+  void Enter(int state, float normalizedTime);
   void Apply();
   void EvaluateTransitions();
+  const AnimState* Current() const {
+    return current_ >= 0 ? &states_->states_[current_].state : nullptr;
+  }
 
-  std::map<std::string, AnimState, std::less<>> states_;
-  std::vector<Transition> transitions_;
-  std::set<std::string, std::less<>> knownTriggers_, knownBools_;
-  std::set<std::string, std::less<>> triggers_;
-  std::map<std::string, bool, std::less<>> bools_;
-  std::string defaultState_;
-  std::string current_;
+  std::shared_ptr<const AnimatorStates> states_ = AnimatorStates::Empty();
+  std::shared_ptr<AnimatorStates> ownStates_;  // states_ when this animator may change it
+  std::vector<char> triggerSet_;               // by trigger number
+  std::vector<char> boolValue_;                // by boolean number
+  std::vector<std::pair<std::string, bool>> unknownBools_;  // set without a transition using them
+  int current_ = AnimatorStates::kNone;
   float time_ = 0.0f;
 };
 
