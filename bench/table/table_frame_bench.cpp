@@ -1,0 +1,72 @@
+// One frame of the table scene while a hand waits for the player's move, headless, and the draw
+// list a window would get from the same table. Targets: a frame under 4 microseconds, the draw
+// list under 40.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/engine.h"
+#include "engine/headless_runner.h"
+#include "engine/log.h"
+#include "engine/memory_store.h"
+#include "engine/random.h"
+#include "model/player_preferences.h"
+#include "table/game_controller.h"
+#include "table/game_state.h"
+#include "table/table_scene.h"
+#include "table/table_timing.h"
+
+namespace {
+
+using VelController::VelGameController;
+using VelModel::VelGameState;
+
+// A table whose first hand is dealt and waits for the player, its animations at rest.
+class TableAtThePlayersTurn {
+ public:
+  TableAtThePlayersTurn() {
+    engine::Log::SetEchoToStandardError(false);
+    engine::Random::Seed(3);
+    engine::InstallStore(std::make_unique<engine::MemoryStore>());
+    VelModel::VelPlayerPreferences::SetAvailableCash(100000);
+    VelScene::TableTiming::SetScale(1.0);
+    table::RegisterGamePlayScene(engine);
+    table::UseTableSettings({});
+    engine.LoadScene(table::kGamePlayScene);
+    runner.Advance(1.0);
+    if (auto* game = engine.FindFirst<VelGameController>()) game->DealCards();
+    ready = runner.RunUntil(
+        [] { return VelGameController::GameState() == VelGameState::WaitForPlayerInput; }, 10.0);
+    runner.Advance(2.0);
+  }
+
+  engine::Engine engine;
+  engine::HeadlessRunner runner{engine, 0.02};
+  bool ready = false;
+};
+
+void BM_TableFrameDuringAHand(benchmark::State& state) {
+  TableAtThePlayersTurn table;
+  if (!table.ready) state.SkipWithError("the hand did not reach the player's turn");
+  for (auto _ : state) table.runner.Frame();
+  if (VelGameController::GameState() != VelGameState::WaitForPlayerInput)
+    state.SkipWithError("the hand moved on while measured");
+}
+BENCHMARK(BM_TableFrameDuringAHand)->Unit(benchmark::kMicrosecond);
+
+void BM_TableDrawList(benchmark::State& state) {
+  TableAtThePlayersTurn table;
+  if (!table.ready) state.SkipWithError("the hand did not reach the player's turn");
+  std::size_t items = 0;
+  for (auto _ : state) {
+    const engine::DrawList list = table.engine.BuildDrawList();
+    items = list.size();
+    benchmark::DoNotOptimize(list);
+  }
+  state.counters["items"] = static_cast<double>(items);
+}
+BENCHMARK(BM_TableDrawList)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
