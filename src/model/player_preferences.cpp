@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <utility>
 
 #include "engine/key_value_store.h"
@@ -17,6 +19,8 @@ namespace {
 constexpr std::string_view kWallet = "wallet";
 constexpr std::string_view kSound = "sound";
 constexpr std::string_view kBestPlayHint = "bestplayhint";
+constexpr std::string_view kCreditedPurchases = "creditedpurchases";
+constexpr std::size_t kCreditedPurchasesKept = 64;
 constexpr std::string_view kDisableAd = "disablead";
 constexpr std::string_view kGamesSinceLastAd = "gamessincelastad";
 constexpr std::string_view kBiggestWin = "biggestwin";
@@ -134,6 +138,25 @@ bool VelPlayerPreferences::SoundEnabled() {
 }
 void VelPlayerPreferences::SetSoundEnabled(bool value) {
   SetFlag(kSound, value);
+}
+bool VelPlayerPreferences::WasPurchaseCredited(const std::string& transactionId) {
+  if (transactionId.empty()) return false;
+  std::istringstream lines(GetText(kCreditedPurchases));
+  for (std::string line; std::getline(lines, line);)
+    if (line == transactionId) return true;
+  return false;
+}
+void VelPlayerPreferences::RememberCreditedPurchase(const std::string& transactionId) {
+  if (transactionId.empty() || transactionId.find('\n') != std::string::npos) return;
+  std::deque<std::string> kept;
+  std::istringstream lines(GetText(kCreditedPurchases));
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) kept.push_back(line);
+  kept.push_back(transactionId);
+  while (kept.size() > kCreditedPurchasesKept) kept.pop_front();
+  std::string text;
+  for (const std::string& id : kept) text += id + "\n";
+  SetText(kCreditedPurchases, text);
 }
 bool VelPlayerPreferences::ShowBestPlay() {
   return GetFlag(kBestPlayHint, false);

@@ -32,6 +32,11 @@ class VelPlayerPreferences {
 
   static bool SoundEnabled();  // "sound", default true
   static void SetSoundEnabled(bool value);
+  // "creditedpurchases": the store transactions most recently credited, one a line, written in
+  // the same batch as the chips they brought, so that a purchase redelivered after a crash is
+  // not credited twice.
+  static bool WasPurchaseCredited(const std::string& transactionId);
+  static void RememberCreditedPurchase(const std::string& transactionId);
   static bool ShowBestPlay();  // "bestplayhint", default false: the table's best-play hint
   static void SetShowBestPlay(bool value);
   static bool AdsDisabled();  // "disablead"

@@ -1,7 +1,9 @@
 #include "services/purchase_controller.h"
 
 #include "engine/app_info.h"
+#include "engine/key_value_store.h"
 #include "engine/log.h"
+#include "model/player_preferences.h"
 
 namespace VelController {
 
@@ -126,10 +128,16 @@ engine::PurchaseProcessing VelPurchaseController::ProcessPurchase(
 bool VelPurchaseController::Credit(const engine::StorePurchase& purchase) {
   IPurchaseListener* live = Listener();
   if (!live) return false;
+  // Credited before, and the game stopped before the store heard it was done: the store
+  // delivers it again, and it is only confirmed now.
+  if (VelModel::VelPlayerPreferences::WasPurchaseCredited(purchase.transactionId)) return true;
   const int index = EntryIndex(purchase.productId);
+  // The chips and the note that this payment brought them are stored in one write.
+  engine::StoreBatch batch;
   if (index >= 0)
     live->OnPurchaseSuccess(static_cast<VelModel::VelStoreProduct>(index),
                             VelProductTable()[static_cast<std::size_t>(index)]);
+  VelModel::VelPlayerPreferences::RememberCreditedPurchase(purchase.transactionId);
   return true;
 }
 

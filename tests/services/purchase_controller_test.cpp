@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "model/player_preferences.h"
 #include "platform/sandbox/purchase_store_sandbox.h"
 #include "services_fixture.h"
 
@@ -211,6 +212,29 @@ TEST_F(PurchaseTest, APurchasePaidButNotDeliveredComesOnceAtTheNextStart) {
   ConfigureWith(third);
   runner.Frames(5);
   EXPECT_TRUE(third.credited.empty());
+}
+
+// The game credited a payment and stopped before the store heard it was done: the store
+// delivers it again at the next start, and it is confirmed without a second credit.
+TEST_F(PurchaseTest, APurchaseCreditedButNotConfirmedIsNotCreditedAgain) {
+  InstallStore(/*deliverySeconds=*/3600);
+  ConfigureWith(listener);
+  controller.BuyProduct(3);
+  ASSERT_TRUE(RunUntil([&] { return !store->OpenPurchases().empty(); }));
+  // What the earlier run wrote with the chips, in the same write.
+  VelModel::VelPlayerPreferences::RememberCreditedPurchase(store->OpenPurchases().begin()->first);
+
+  controller.ResetForTests();
+  InstallStore();
+  RecordingListener restarted;
+  ConfigureWith(restarted);
+  ASSERT_TRUE(RunUntil([&] { return store->OpenPurchases().empty(); }));
+  EXPECT_TRUE(restarted.credited.empty());
+
+  // Another payment is credited as usual.
+  controller.BuyProduct(3);
+  ASSERT_TRUE(RunUntil([&] { return !restarted.credited.empty(); }));
+  EXPECT_EQ(restarted.credited.size(), 1u);
 }
 
 TEST_F(PurchaseTest, RestoreIsForApplePlatformsOnlyWhileTheStoreKeepsOwnedProducts) {
