@@ -1,8 +1,10 @@
-// For the screenshot tools: a tap as a finger gives it, from inside the running scene, and a
-// picture of the screen saved as PNG.
+// For the screenshot tools: their command line and run, a tap as a finger gives it from inside
+// the running scene, and a picture of the screen saved as PNG.
 #pragma once
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/engine.h"
@@ -10,9 +12,52 @@
 #include "engine/input.h"
 #include "engine/screen.h"
 #include "engine/sequence.h"
+#include "platform/backend.h"
 #include "table/placement.h"
 
 namespace support {
+
+// "TOOL OUT_DIR [--headless] [--size WIDTHxHEIGHT] [--long-name]".
+struct ScreenToolOptions {
+  std::string folder;
+  bool headless = false;
+  bool longName = false;
+  int width = 1080, height = 1920;
+};
+
+// The options, or nothing once the usage or the fault has been printed.
+inline std::optional<ScreenToolOptions> ParseScreenToolOptions(int argc, char** argv,
+                                                               const char* tool) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s OUT_DIR [--headless] [--size WIDTHxHEIGHT] [--long-name]\n",
+                 tool);
+    return std::nullopt;
+  }
+  ScreenToolOptions o;
+  o.folder = argv[1];
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--headless") o.headless = true;
+    if (arg == "--long-name") o.longName = true;
+    if (arg == "--size" && i + 1 < argc &&
+        std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2) {
+      std::fprintf(stderr, "--size takes WIDTHxHEIGHT\n");
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+// Runs the engine for at most `frames` frames in a window of the chosen size, or headless.
+inline int RunScreenTool(engine::Engine& engine, const ScreenToolOptions& o, long long frames) {
+  std::unique_ptr<engine::Backend> backend = o.headless ? nullptr : engine::MakeSdlBackend();
+  if (!backend) backend = engine::MakeHeadlessBackend();
+  engine::RunOptions run;
+  run.frames = frames;
+  run.windowWidth = o.width;
+  run.windowHeight = o.height;
+  return backend->Run(engine, run);
+}
 
 // Down on the node's centre, up a frame later. Nothing when the node is missing.
 inline engine::Sequence TapLikeAFinger(engine::Node* node) {

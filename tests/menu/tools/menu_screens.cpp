@@ -22,7 +22,7 @@
 #include "menu/table_list.h"
 #include "model/player_preferences.h"
 #include "online/online_player_controller.h"
-#include "platform/backend.h"
+#include "support/screen_director.h"
 #include "table/game_controller.h"
 #include "table/placement.h"
 #include "table/table_scene.h"
@@ -68,14 +68,7 @@ class Director : public engine::Component {
       std::fprintf(stderr, "no %s to tap\n", name);
     }
   }
-  void Shot(const std::string& name) {
-    const auto image = engine::Screen::Capture();
-    const std::string path = folder + "/" + name;
-    if (!image || !engine::WriteFile(path, engine::EncodePng(*image)))
-      std::fprintf(stderr, "could not write %s\n", path.c_str());
-    else
-      std::printf("%s\n", path.c_str());
-  }
+  void Shot(const std::string& name) { support::SaveScreenshot(folder, name); }
   static VelMainMenuController* Menu() {
     return engine::Engine::Current().FindFirst<VelMainMenuController>();
   }
@@ -169,26 +162,12 @@ class Director : public engine::Component {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr,
-                 "usage: menu_screens OUT_DIR [--headless] [--size WIDTHxHEIGHT] [--long-name]\n");
-    return 2;
-  }
-  bool headless = false, longName = false;
-  int width = 1080, height = 1920;
-  for (int i = 2; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--headless") headless = true;
-    if (arg == "--long-name") longName = true;
-    if (arg == "--size" && i + 1 < argc && std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) {
-      std::fprintf(stderr, "--size takes WIDTHxHEIGHT\n");
-      return 2;
-    }
-  }
+  const auto options = support::ParseScreenToolOptions(argc, argv, "menu_screens");
+  if (!options) return 2;
   engine::Log::SetEchoToStandardError(false);
   engine::Random::Seed(5);
   engine::InstallStore(std::make_unique<engine::MemoryStore>());
-  if (longName) {
+  if (options->longName) {
     VelModel::VelPlayerPreferences::SetAvailableCash(1234567890);
     VelModel::VelPlayerPreferences::SetName("Maximiliano Fitzgerald");
     VelModel::VelPlayerPreferences::SetPlayerXP(123456);
@@ -203,13 +182,7 @@ int main(int argc, char** argv) {
   engine.LoadScene(menu::kMainMenuScene);
   engine::Node& director = engine.CreateRoot("Director");
   director.KeepAcrossScenes();
-  director.AddComponent<Director>().folder = argv[1];
+  director.AddComponent<Director>().folder = options->folder;
 
-  std::unique_ptr<engine::Backend> backend = headless ? nullptr : engine::MakeSdlBackend();
-  if (!backend) backend = engine::MakeHeadlessBackend();
-  engine::RunOptions run;
-  run.frames = 60 * 90;
-  run.windowWidth = width;
-  run.windowHeight = height;
-  return backend->Run(engine, run);
+  return support::RunScreenTool(engine, *options, 60 * 90);
 }

@@ -21,7 +21,6 @@
 #include "engine/screen.h"
 #include "model/player_preferences.h"
 #include "model/shoe_order.h"
-#include "platform/backend.h"
 #include "support/screen_director.h"
 #include "table/bet_controller.h"
 #include "table/coin_placement.h"
@@ -186,27 +185,14 @@ class Director : public engine::Component {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr,
-                 "usage: table_screens OUT_DIR [--headless] [--size WIDTHxHEIGHT] [--long-name]\n");
-    return 2;
-  }
-  bool headless = false, longName = false;
-  int width = 1080, height = 1920;
-  for (int i = 2; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--headless") headless = true;
-    if (arg == "--long-name") longName = true;
-    if (arg == "--size" && i + 1 < argc && std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) {
-      std::fprintf(stderr, "--size takes WIDTHxHEIGHT\n");
-      return 2;
-    }
-  }
+  const auto options = support::ParseScreenToolOptions(argc, argv, "table_screens");
+  if (!options) return 2;
   engine::Log::SetEchoToStandardError(false);
   engine::Random::Seed(5);
   engine::InstallStore(std::make_unique<engine::MemoryStore>());
-  VelModel::VelPlayerPreferences::SetAvailableCash(longName ? 12345678 : 5000);
-  VelModel::VelPlayerPreferences::SetName(longName ? "Maximiliano Fitzgerald-Okonkwo" : "Alex");
+  VelModel::VelPlayerPreferences::SetAvailableCash(options->longName ? 12345678 : 5000);
+  VelModel::VelPlayerPreferences::SetName(options->longName ? "Maximiliano Fitzgerald-Okonkwo"
+                                                            : "Alex");
   art::RegisterTableArt();
 
   VelGameController::MinimumBet = 100;
@@ -217,13 +203,7 @@ int main(int argc, char** argv) {
   if (auto draws = VelModel::ShuffleDrawsForNewShoe(1, {H(10), S(9), D(6), C(8), H(5)}))
     engine::Random::ScriptIntegers(*draws);
   engine.LoadScene(table::kGamePlayScene);
-  engine.CreateRoot("Director").AddComponent<Director>().folder = argv[1];
+  engine.CreateRoot("Director").AddComponent<Director>().folder = options->folder;
 
-  std::unique_ptr<engine::Backend> backend = headless ? nullptr : engine::MakeSdlBackend();
-  if (!backend) backend = engine::MakeHeadlessBackend();
-  engine::RunOptions run;
-  run.frames = 60 * 90;
-  run.windowWidth = width;
-  run.windowHeight = height;
-  return backend->Run(engine, run);
+  return support::RunScreenTool(engine, *options, 60 * 90);
 }

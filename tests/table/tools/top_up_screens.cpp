@@ -2,7 +2,7 @@
 // popup, the rewarded video, the out-of-chips screen with the banner, the chip store, the
 // store's confirmation sheet, and the table after the purchase.
 //
-//   top_up_screens OUT_DIR [--headless]
+//   top_up_screens OUT_DIR [--headless] [--size WIDTHxHEIGHT]
 //
 // Under Xvfb: xvfb-run -a -s "-screen 0 1080x1920x24" top_up_screens /tmp/shots
 #include <cstdio>
@@ -19,7 +19,6 @@
 #include "engine/memory_store.h"
 #include "engine/screen.h"
 #include "model/player_preferences.h"
-#include "platform/backend.h"
 #include "platform/sandbox/ad_network_sandbox.h"
 #include "platform/sandbox/purchase_store_sandbox.h"
 #include "platform/sandbox/share_desktop.h"
@@ -105,14 +104,12 @@ class Director : public engine::Component {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: top_up_screens OUT_DIR [--headless]\n");
-    return 2;
-  }
-  const bool headless = argc > 2 && std::string(argv[2]) == "--headless";
+  const auto options = support::ParseScreenToolOptions(argc, argv, "top_up_screens");
+  if (!options) return 2;
+  const std::string& folder = options->folder;
   engine::Log::SetEchoToStandardError(false);
   engine::InstallStore(std::make_unique<engine::MemoryStore>());
-  engine::AppInfo::OverrideFolders(argv[1], std::string(argv[1]) + "/tmp");
+  engine::AppInfo::OverrideFolders(folder, folder + "/tmp");
   VelModel::VelPlayerPreferences::SetAvailableCash(40);
   VelModel::VelPlayerPreferences::SetName("Alex");
   for (int win : {2400, 9800, 6150}) VelModel::VelPlayerPreferences::PlayerDidWin(win);
@@ -122,7 +119,7 @@ int main(int argc, char** argv) {
 
   engine::SandboxStoreOptions store;
   store.catalogueFile = ORVANTA_DATA_DIR "/store_catalogue.json";
-  store.accountFile = std::string(argv[1]) + "/store_account.json";
+  store.accountFile = folder + "/store_account.json";
   engine::InstallPurchaseStore(std::make_unique<engine::SandboxPurchaseStore>(store));
   engine::SandboxAdOptions ads;
   ads.fillRate = 1;
@@ -133,7 +130,7 @@ int main(int argc, char** argv) {
   VelGameController::MinimumBet = 100;
   VelGameController::MaximumBet = 10000;
   engine::InstallShare(std::make_unique<engine::DesktopShare>(
-      argv[1], [](const std::string& text) { return engine::SetClipboardText(text); }));
+      folder, [](const std::string& text) { return engine::SetClipboardText(text); }));
   engine::Engine engine;
   VelModel::VelRemoteSettings::Configure();
   table::RegisterGamePlayScene(engine);
@@ -141,15 +138,9 @@ int main(int argc, char** argv) {
   VelController::VelAdController::Instance().RequestBanner();
   VelController::VelAdController::Instance().RequestRewardVideo();
   engine.LoadScene(table::kGamePlayScene);
-  engine.CreateRoot("Director").AddComponent<Director>().folder = argv[1];
+  engine.CreateRoot("Director").AddComponent<Director>().folder = folder;
 
-  std::unique_ptr<engine::Backend> backend = headless ? nullptr : engine::MakeSdlBackend();
-  if (!backend) backend = engine::MakeHeadlessBackend();
-  engine::RunOptions run;
-  run.frames = 60 * 60;
-  run.windowWidth = 1080;
-  run.windowHeight = 1920;
-  const int status = backend->Run(engine, run);
+  const int status = support::RunScreenTool(engine, *options, 60 * 60);
   VelController::VelAdController::Instance().ForgetAdvertisements();
   engine::InstallAdNetwork(nullptr);
   return status;
