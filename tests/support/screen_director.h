@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,7 +18,7 @@
 
 namespace support {
 
-// "TOOL OUT_DIR [--headless] [--size WIDTHxHEIGHT] [--long-name]".
+// "TOOL OUT_DIR [--headless] [--size WIDTHxHEIGHT] [--long-name]"; OUT_DIR is made if missing.
 struct ScreenToolOptions {
   std::string folder;
   bool headless = false;
@@ -35,6 +36,8 @@ inline std::optional<ScreenToolOptions> ParseScreenToolOptions(int argc, char** 
   }
   ScreenToolOptions o;
   o.folder = argv[1];
+  std::error_code ignored;  // a folder that cannot be made shows as pictures not written
+  std::filesystem::create_directories(o.folder, ignored);
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--headless") o.headless = true;
