@@ -67,17 +67,9 @@ struct PanelBuilder {
           {420, 56}, 17, MenuColors::Cream);
     VelMainMenuController& m = menu;
     MakeButton(panel, "ButtonFacebook", "CONTINUE WITH FACEBOOK", {0, -30}, {380, 66},
-               MenuColors::Social, [&m] { m.FacebookLogin(); })
-        .GetNode()
-        .Find("Label")
-        ->GetComponent<engine::TextView>()
-        ->SetColor(MenuColors::Cream);
+               MenuColors::Social, [&m] { m.FacebookLogin(); });
     MakeButton(panel, "ButtonApple", "SIGN IN WITH APPLE", {0, 56}, {380, 66}, MenuColors::Apple,
-               [&m] { m.SignInWithApple(); })
-        .GetNode()
-        .Find("Label")
-        ->GetComponent<engine::TextView>()
-        ->SetColor(MenuColors::Cream);
+               [&m] { m.SignInWithApple(); });
     MakeButton(panel, "ButtonGuest", "PLAY AS GUEST", {0, 150}, {380, 66}, MenuColors::Gold,
                [&m] { m.PlayAsGuest(); });
     // Light, smaller letters on the two dark sign-in buttons.

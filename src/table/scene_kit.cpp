@@ -53,7 +53,10 @@ VelButton& MakeButton(Node& parent, const std::string& name, const std::string& 
   node.AddComponent<ButtonLook>();
   auto& velButton = node.AddComponent<VelButton>();
   velButton.audioSource = &sound;
-  Label(node, "Label", label, {0, 0}, size, size.y * 0.4f, TableColors::Ink, true);
+  // Dark letters on the bright tints, light ones where dark letters would be lost.
+  const float luma = 0.299f * tint.r + 0.587f * tint.g + 0.114f * tint.b;
+  const Color letters = luma < 0.32f ? TableColors::Cream : TableColors::Ink;
+  Label(node, "Label", label, {0, 0}, size, size.y * 0.4f, letters, true);
   return velButton;
 }
 
