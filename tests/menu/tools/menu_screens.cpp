@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "art/menu_art.h"
 #include "art/table_art.h"
@@ -34,9 +35,19 @@ using engine::Sequence;
 using engine::WaitSeconds;
 using VelController::VelMainMenuController;
 
+// The shown node of that name: several panels share button names ("ButtonYes"), and only the
+// open one can be tapped.
+engine::Node* ShownNamed(engine::Node& node, std::string_view name) {
+  if (!node.ActiveWithParents()) return nullptr;
+  if (node.Name() == name) return &node;
+  for (const auto& child : node.Children())
+    if (engine::Node* found = ShownNamed(*child, name)) return found;
+  return nullptr;
+}
+
 engine::Node* Named(const char* name) {
   for (engine::Node* root : engine::Engine::Current().Roots())
-    if (engine::Node* found = VelScene::FindNamed(*root, name)) return found;
+    if (engine::Node* found = ShownNamed(*root, name)) return found;
   return nullptr;
 }
 
