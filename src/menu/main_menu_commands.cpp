@@ -137,6 +137,7 @@ void VelMainMenuController::RewardVideoAdDidClose() {
   VelModel::VelPlayerWallet::Standard().AddCash(amount);
   UpdateAvailableCoins(true);
   VelLeaderboards::Shared().RewardPointsForEvent(VelModel::VelLEvents::WatchedRewardVideoAd);
+  UpdatePoints();  // the experience bar follows at once; its figure must too
   if (CollectAudio && VelPlayerPreferences::SoundEnabled()) CollectAudio->Play();
 }
 
@@ -207,6 +208,7 @@ void VelMainMenuController::OnPurchaseSuccess(VelModel::VelStoreProduct product,
     VelAdController::Instance().HideBanner();
   }
   VelLeaderboards::Shared().RewardPointsForEvent(VelModel::PurchaseExperienceEvent(product));
+  UpdatePoints();
 }
 
 void VelMainMenuController::OnPurchaseFailed(VelModel::VelStoreProduct product) {
