@@ -8,6 +8,7 @@
 
 #include "app/autoplay_jobs.h"
 #include "app/demo_scene.h"
+#include "app/online_autoplay.h"
 #include "app/options.h"
 #include "app/platform_services.h"
 #include "app/store_notice.h"
@@ -130,18 +131,34 @@ int main(int argc, char** argv) {
                  ? 0
                  : 1;
     }
+    std::optional<app::OnlineAutoplay> online;
     if (options.asPlayer) {
       autoplay.ownRecord = true;
       autoplay.skipPauses = false;  // the player's pace, on the virtual clock
       engine::InstallStore(OpenPlayerStore(storeFile));
       VelController::VelHandJournal::ReturnUndealtStake();
+      // The built-in tuning values, the level thresholds among them, as the menu would set up.
+      VelModel::VelRemoteSettings::Configure();
+      // The player's record goes to the leaderboard as the game's would; a seeded deal never.
+      const online::LeaderboardSettings leaderboard = online::LoadLeaderboardSettings();
+      if (!options.seed && !leaderboard.baseUrl.empty()) {
+        engine::InstallHttp(MakeHttpClient(leaderboard));
+        online.emplace(autoplay);
+      }
     }
     const table::AutoplaySummary summary = table::RunAutoplay(autoplay);
     std::fputs(table::FormatAutoplaySummary(summary, autoplay).c_str(), stdout);
-    if (summary.stopReason.empty()) return 0;
-    std::fprintf(stderr, "orvanta: the autoplay stopped after %d hand%s: %s\n", summary.hands,
-                 summary.hands == 1 ? "" : "s", summary.stopReason.c_str());
-    return 1;
+    // The bet prepared for a next hand goes back to the wallet, as when a player leaves.
+    if (options.asPlayer) VelController::VelHandJournal::ReturnUndealtStake();
+    const std::string unsaved = online ? online->Finish() : "";
+    engine::InstallHttp(nullptr);
+    if (online && unsaved.empty())
+      std::printf("  leaderboard      the record is saved at the service\n");
+    if (!unsaved.empty()) std::fprintf(stderr, "orvanta: %s\n", unsaved.c_str());
+    if (!summary.stopReason.empty())
+      std::fprintf(stderr, "orvanta: the autoplay stopped after %d hand%s: %s\n", summary.hands,
+                   summary.hands == 1 ? "" : "s", summary.stopReason.c_str());
+    return summary.stopReason.empty() && unsaved.empty() ? 0 : 1;
   }
 
   engine::Log::OpenFile(engine::AppInfo::PersistentFolder() / "orvanta.log");

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "engine/log.h"
 #include "engine/main_thread.h"
@@ -28,6 +29,17 @@ struct RequestHost {
 std::mutex hostMutex;
 std::unique_ptr<RequestHost> host;
 std::atomic<bool> savesAllowed{true};
+std::atomic<int> inFlight{0};
+
+// Counts the request from now until its callback has run.
+template <class Callback>
+auto Counted(Callback done) {
+  ++inFlight;
+  return [done = std::move(done)](auto&&... answer) mutable {
+    done(std::forward<decltype(answer)>(answer)...);
+    --inFlight;
+  };
+}
 
 std::unique_ptr<RequestHost> CopyHost() {
   std::lock_guard lock(hostMutex);
@@ -39,7 +51,8 @@ bool IsSuccessStatus(long status) {
 }
 
 // Sends one request; `done` receives the decoded response on the main thread.
-void Send(wire::Map& payload, const char* action, std::function<void(ServiceResponse)> done) {
+void Send(wire::Map& payload, const char* action, std::function<void(ServiceResponse)> answer) {
+  std::function<void(ServiceResponse)> done = Counted(std::move(answer));
   auto config = CopyHost();
   if (!config || config->baseUrl.empty()) {
     // Still asynchronous, like every other answer.
@@ -96,14 +109,18 @@ void LeaderboardClient::SetSavesAllowed(bool allowed) {
   savesAllowed = allowed;
 }
 
+int LeaderboardClient::RequestsInFlight() {
+  return inFlight;
+}
+
 void LeaderboardClient::Save(ScoreRecord& record, SaveCallback done) {
   if (!savesAllowed) {
-    engine::MainThread().Post([done = std::move(done)] {
+    engine::MainThread().Post(Counted([done = std::move(done)] {
       ServiceResponse response;
       response.errorcode = wire::kGeneralError;
       response.overridemessage = "Leaderboard saves are off for a game with a fixed deal order";
       if (done) done(response);
-    });
+    }));
     return;
   }
   Send(record.Members(), "save", [done = std::move(done)](ServiceResponse response) {

@@ -26,6 +26,8 @@ class LeaderboardClient {
   // Off for a game whose deals were fixed by a seed: its results are not the player's to
   // post. Saves then answer with an error at once, without a request; lists still work.
   static void SetSavesAllowed(bool allowed);
+  // Requests made and not answered yet (their callbacks still to run). Any thread may ask.
+  static int RequestsInFlight();
 
   // Both return at once and call back later on the main thread, exactly once. The record
   // (or the options) is stamped in place with "publickey", "section" and "action".

@@ -51,12 +51,15 @@ void VelLeaderboardPlayer::Refresh(std::int32_t pointsDelta) {
   SetFields(std::move(custom));
 }
 
-void VelLeaderboardPlayer::Save(bool /*fetchRank*/, std::int32_t pointsDelta) {
+void VelLeaderboardPlayer::Save(bool /*fetchRank*/, std::int32_t pointsDelta,
+                                std::function<void(bool saved)> saved) {
   Refresh(pointsDelta);
   SetSource(VelController::VelLeaderboards::DataSource);
   SetTable(VelController::VelLeaderboards::TableName);
   // The record is encoded before Save returns, so the answer needs nothing of it.
-  online::LeaderboardClient::Save(*this, [](const online::ServiceResponse& response) {
+  online::LeaderboardClient::Save(*this, [saved = std::move(saved)](
+                                             const online::ServiceResponse& response) {
+    if (saved) saved(response.success);
     if (response.success) return;
     engine::Log::Error("Failed to save Leaderboard User data. ErrorCode: " +
                        std::to_string(response.errorcode) + " Message: " + response.errormessage());

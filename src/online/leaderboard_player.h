@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,8 +34,9 @@ class VelLeaderboardPlayer : public online::ScoreRecord {
   // holds is never lost. Custom fields other than the six are dropped.
   void Refresh(std::int32_t pointsDelta);
   // Refreshes, stamps source and table, and sends the record; a failed answer is logged.
-  // fetchRank changes nothing.
-  void Save(bool fetchRank, std::int32_t pointsDelta);
+  // fetchRank changes nothing. `saved`, when given, hears whether the service stored it.
+  void Save(bool fetchRank, std::int32_t pointsDelta,
+            std::function<void(bool saved)> saved = nullptr);
   // Sets the online flag and saves with pointsDelta -1.
   void SetOnlineStatus(bool status);
 

@@ -137,6 +137,10 @@ class AutoplayPlayer {
       // Chips came back after the bet was prepared: up to the minimum, as a player would.
       if (game.BetController) game.BetController->PlaceBet(missing);
     }
+    if (options.holdDeal && options.holdDeal()) {
+      framesThisHand = 0;  // waiting for the service is no hand that stopped moving
+      return true;
+    }
     const int bet = seat.Bet();
     ownedBefore = static_cast<long long>(seat.Cash()) + bet;
     stakeAtDeal = bet;
@@ -276,6 +280,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options) {
     if (!game || !game->PlayerController) {
       summary.stopReason = "the table did not open";
     } else {
+      if (options.onTableOpened) options.onTableOpened();
       AutoplayPlayer player(*game, options, summary);
       VelPlayerController& seat = *game->PlayerController;
       const auto began = std::chrono::steady_clock::now();

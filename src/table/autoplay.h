@@ -58,6 +58,11 @@ struct AutoplayOptions {
   // no function, ends the run "out of chips". Once chips are back the player brings the bet up
   // to the minimum and plays on.
   std::function<bool(VelController::VelGameController&)> topUp;
+  // Told once the table scene is loaded, before its first frame.
+  std::function<void()> onTableOpened;
+  // Asked, frame after frame, before each deal: true keeps the bet waiting (the last hand's
+  // record still on its way to the leaderboard service, say). It must give up by itself.
+  std::function<bool()> holdDeal;
 };
 
 struct AutoplaySummary {
