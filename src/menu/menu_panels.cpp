@@ -105,6 +105,11 @@ struct PanelBuilder {
       const int slot = i + 1;
       const Vec2 at{-150.0f + 100.0f * static_cast<float>(slot % 4),
                     -72.0f + 92.0f * static_cast<float>(slot / 4)};
+      Node& mark = Place(panel, "AvatarMark" + std::to_string(i), at, {98, 98});
+      Picture(mark, "Ring", art::kMenuRound, {0, 0}, {98, 98}, MenuColors::Gold);
+      auto& choice = mark.AddComponent<AvatarChoiceMark>();
+      choice.Menu = &m;
+      choice.Index = i;
       Node& tile = Picture(panel, "Avatar" + std::to_string(i),
                            i < 0 ? art::kAvatarPicture : art::AvatarPictureName(i), at, {80, 80});
       if (i < 0)

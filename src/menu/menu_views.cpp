@@ -39,4 +39,10 @@ void AvatarChoicePreview::OnFrame(float /*dt*/) {
   if (Placeholder) Placeholder->SetActive(!hasAvatar);
 }
 
+void AvatarChoiceMark::OnFrame(float /*dt*/) {
+  if (!Menu) return;
+  const bool chosen = Menu->SelectedAvatar() == Index;
+  for (const auto& child : GetNode().Children()) child->SetActive(chosen);
+}
+
 }  // namespace menu

@@ -40,4 +40,14 @@ class AvatarChoicePreview : public engine::Component {
   void OnFrame(float dt) override;
 };
 
+// The ring behind one avatar of the editor's grid, shown while that avatar is the chosen one.
+class AvatarChoiceMark : public engine::Component {
+ public:
+  engine::Ref<VelController::VelMainMenuController> Menu;
+  int Index = -1;
+
+ protected:
+  void OnFrame(float dt) override;
+};
+
 }  // namespace menu
