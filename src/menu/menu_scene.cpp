@@ -69,8 +69,10 @@ struct MenuBuilder {
     VelMainMenuController& m = menu;
     MakeTappable(frame, [&m] { OpenProfile(m); });
 
+    // Every text of the header keeps to its own box: long names end in "…", figures shrink.
     auto& name = Label(bar, "Name", "", x(214, 34), {196, 28}, 22, MenuColors::Cream, true);
     name.SetAlign(engine::TextAlign::Left);
+    name.SetFit(engine::TextFit::Ellipsis);
     menu.Name = &name;
 
     Node& star = Picture(bar, "LevelStar", art::kMenuStar, x(126, 80), {36, 36});
@@ -81,11 +83,13 @@ struct MenuBuilder {
     auto& fillImage = *fill.GetComponent<engine::ImageView>();
     fillImage.SetCornerRadius(7);
     track.AddComponent<ExperienceBar>().Fill = &fillImage;
-    menu.PlayerXP = &Label(track, "XP", "", {0, 0}, {164, 16}, 11, MenuColors::Cream, true);
+    menu.PlayerXP = &Label(track, "XP", "", {0, 0}, {160, 16}, 11, MenuColors::Cream, true);
+    menu.PlayerXP->SetFit(engine::TextFit::Shrink);
 
     Picture(bar, "ChipsPill", art::kMenuPill, x(428, 42), {196, 46});
     Picture(bar, "ChipIcon", "Chips/Chips_1K", x(346, 42), {36, 36});
-    menu.AvailableCoins = &NumberLabel(bar, "AvailableCoins", x(432, 42), {124, 30}, 22);
+    menu.AvailableCoins =
+        &NumberLabel(bar, "AvailableCoins", x(428, 42), {112, 30}, 22);  // 372 .. 484
     IconButton(bar, "ButtonStore", art::MenuIcon::Plus, "", x(506, 42), 36, MenuColors::Green,
                [&m] { OpenPanel(m, "StorePanel"); });
   }
@@ -93,6 +97,7 @@ struct MenuBuilder {
   VelNumberView& NumberLabel(Node& parent, const std::string& name, Vec2 centre, Vec2 size,
                              float font) {
     auto& text = Label(parent, name, "0", centre, size, font, MenuColors::Gold, true);
+    text.SetFit(engine::TextFit::Shrink);
     auto& number = text.GetNode().AddComponent<VelNumberView>();
     number.Text = &text;
     number.FormatProvider = "N0";
@@ -190,7 +195,8 @@ struct MenuBuilder {
     menu.BetCoins = &NumberLabel(panel, "BetCoins", {-62, -314}, {124, 28}, 21);
     Picture(panel, "XPPill", art::kMenuPill, {140, -314}, {196, 44});
     Picture(panel, "XPStar", art::kMenuStar, {62, -314}, {32, 32});
-    menu.BetXP = &Label(panel, "BetXP", "", {150, -314}, {150, 26}, 17, MenuColors::Cream, true);
+    menu.BetXP = &Label(panel, "BetXP", "", {154, -314}, {146, 26}, 17, MenuColors::Cream, true);
+    menu.BetXP->SetFit(engine::TextFit::Shrink);
 
     Node& rowNode = Place(panel, "TableCards", {0, -34}, {540, 460});
     CatchSwipes(rowNode);
