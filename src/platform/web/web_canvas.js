@@ -7,7 +7,7 @@
 //  7-8 size   9-12 colour r g b a (0..1)   13 fill   14 fill method (0 h, 1 v, 2 radial)
 //  15 corner radius   16 has clip   17-20 clip x0 y0 x1 y1 (window pixels)
 //  21 picture id   22 text pointer   23 text length   24 font size   25 bold   26 align
-//  27 line height (local units)
+//  27 line height (local units)   28 text fit (0 overflow, 1 shrink, 2 ellipsis)
 var OrvantaCanvas = {
   $orvantaCanvas: {
     canvas: null,
@@ -17,6 +17,14 @@ var OrvantaCanvas = {
     colour: function (r, g, b, a) {
       return 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) +
         ',' + a + ')';
+    },
+    // The line cut, by whole characters, so that it and an ellipsis fit the width.
+    ellipsised: function (ctx, line, width) {
+      if (ctx.measureText(line).width <= width) return line;
+      var characters = Array.from(line);
+      while (characters.length && ctx.measureText(characters.join('') + '\u2026').width > width)
+        characters.pop();
+      return characters.join('').replace(/ +$/, '') + '\u2026';
     },
     scratch: null,
     // The picture multiplied by a colour, on a scratch canvas reused from call to call.
@@ -148,12 +156,27 @@ var OrvantaCanvas = {
         var text = UTF8ToString(HEAP32[f + 22], HEAP32[f + 23]);
         var size = HEAPF32[f + 24], lineHeight = HEAPF32[f + 27];
         var align = HEAP32[f + 26];
-        ctx.font = (HEAP32[f + 25] ? 'bold ' : '') + size + 'px ' + self.fonts;
+        var bold = HEAP32[f + 25] ? 'bold ' : '';
+        ctx.font = bold + size + 'px ' + self.fonts;
+        var lines = text.split('\n');
+        var fit = HEAP32[f + 28];
+        if (fit) {
+          var widest = 0;
+          for (var m = 0; m < lines.length; ++m)
+            widest = Math.max(widest, ctx.measureText(lines[m]).width);
+          if (widest > w && fit === 1) {
+            var scale = w / widest * 0.98;
+            size *= scale;
+            lineHeight *= scale;
+            ctx.font = bold + size + 'px ' + self.fonts;
+          } else if (widest > w) {
+            lines = lines.map(function (line) { return self.ellipsised(ctx, line, w); });
+          }
+        }
         ctx.fillStyle = self.colour(r, g, b, a);
         ctx.textBaseline = 'middle';
         ctx.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
         var x = align === 0 ? 0 : align === 2 ? w : w / 2;
-        var lines = text.split('\n');
         var top = (h - lines.length * lineHeight) / 2;
         for (var l = 0; l < lines.length; ++l) {
           if (lines[l].length) ctx.fillText(lines[l], x, top + (l + 0.5) * lineHeight);

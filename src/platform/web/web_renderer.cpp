@@ -20,7 +20,7 @@ namespace engine::web {
 namespace {
 
 // Words per command; the layout is described in web_canvas.js.
-constexpr int kWords = 28;
+constexpr int kWords = 29;
 constexpr int kBar[3] = {16, 16, 20};  // the colour beside the design space, as on the desktop
 
 // Line height of the page's fonts, in units of the font size (close to the desktop font's).
@@ -154,7 +154,10 @@ void WebRenderer::Render(const DrawList& items) {
         Word(item.fontSize),
         Word(item.bold ? 1 : 0),
         Word(align),
-        Word(item.fontSize * kLineHeight)};
+        Word(item.fontSize * kLineHeight),
+        Word(item.fit == TextFit::Shrink     ? 1
+             : item.fit == TextFit::Ellipsis ? 2
+                                             : 0)};
     commands_.insert(commands_.end(), command, command + kWords);
     ++count;
   }
