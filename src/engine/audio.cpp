@@ -67,4 +67,65 @@ void Audio::ClearPlayed() {
   b.played.clear();
 }
 
+namespace {
+// Touched on the main thread only.
+Music::Status& Channel() {
+  static Music::Status status;
+  return status;
+}
+AudioDevice* Device() {
+  Engine* e = Engine::TryCurrent();
+  return e ? e->GetAudio() : nullptr;
+}
+}  // namespace
+
+void Music::Start(std::uint64_t owner, const std::string& clip, float volume) {
+  Status& c = Channel();
+  c.owner = owner;
+  c.clip = clip;
+  c.volume = volume;
+  c.paused = false;
+  ++c.starts;
+  if (AudioDevice* d = Device()) d->PlayMusic(clip, volume);
+}
+
+void Music::Pause(std::uint64_t owner) {
+  Status& c = Channel();
+  if (owner == 0 || c.owner != owner || c.paused) return;
+  c.paused = true;
+  if (AudioDevice* d = Device()) d->PauseMusic();
+}
+
+void Music::Resume(std::uint64_t owner) {
+  Status& c = Channel();
+  if (owner == 0 || c.owner != owner || !c.paused) return;
+  c.paused = false;
+  if (AudioDevice* d = Device()) d->ResumeMusic();
+}
+
+void Music::Stop(std::uint64_t owner) {
+  Status& c = Channel();
+  if (owner == 0 || c.owner != owner) return;
+  const int starts = c.starts;
+  c = Status{};
+  c.starts = starts;
+  if (AudioDevice* d = Device()) d->StopMusic();
+}
+
+void Music::SetVolume(std::uint64_t owner, float volume) {
+  Status& c = Channel();
+  if (owner == 0 || c.owner != owner) return;
+  c.volume = volume;
+  if (AudioDevice* d = Device()) d->SetMusicVolume(volume);
+}
+
+const Music::Status& Music::Now() {
+  return Channel();
+}
+
+std::uint64_t Music::NewOwner() {
+  static std::uint64_t next = 0;
+  return ++next;
+}
+
 }  // namespace engine

@@ -1,7 +1,11 @@
-// Sounds: short clips synthesised by code and registered by name, played through the backend's
-// audio device (the headless device only records what was played).
+// Sounds: clips synthesised by code and registered by name, played through the backend's audio
+// device. Short clips are fired and forgotten; the music channel loops one clip, can be paused
+// and resumed where it stopped, and is mixed under the short clips. Without a device (the
+// headless run) nothing sounds, but what was played and what the music channel does are kept
+// here for tests.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +27,14 @@ class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
   virtual void Play(const std::string& clip, float volume) = 0;
+  // The music channel. PlayMusic starts the clip from its beginning, looping, in place of any
+  // music; paused music keeps its place for ResumeMusic; StopMusic silences and forgets it.
+  // A device without music leaves them as they are.
+  virtual void PlayMusic(const std::string& /*clip*/, float /*volume*/) {}
+  virtual void PauseMusic() {}
+  virtual void ResumeMusic() {}
+  virtual void StopMusic() {}
+  virtual void SetMusicVolume(float /*volume*/) {}
 };
 
 class Audio {
@@ -31,6 +43,27 @@ class Audio {
   // What the headless device played, in order (cleared by ClearPlayed).
   static const std::vector<std::string>& Played();
   static void ClearPlayed();
+};
+
+// The music channel as the game uses it: one owner at a time (a music player component, by its
+// id); commands from anyone but the owner are ignored, and a new start takes the channel over.
+class Music {
+ public:
+  struct Status {
+    std::uint64_t owner = 0;  // 0: no music
+    std::string clip;
+    float volume = 0;
+    bool paused = false;
+    int starts = 0;  // PlayMusic calls since the process began
+  };
+  static void Start(std::uint64_t owner, const std::string& clip, float volume);
+  static void Pause(std::uint64_t owner);
+  static void Resume(std::uint64_t owner);
+  static void Stop(std::uint64_t owner);
+  static void SetVolume(std::uint64_t owner, float volume);
+  static const Status& Now();
+  // A fresh owner id, never 0 and never handed out twice.
+  static std::uint64_t NewOwner();
 };
 
 }  // namespace engine

@@ -59,8 +59,18 @@ TEST(SdlAudio, PlaysRegisteredClipsAndRunsSilentWithoutADevice) {
     for (int i = 0; i < SdlAudio::kChannels + 4; ++i) audio.Play("SdlTest/tone", 1.0f);
     EXPECT_EQ(Mix_Playing(-1), SdlAudio::kChannels);
 
+    // The music mixes in the device's own thread meanwhile.
+    audio.PlayMusic("SdlTest/tone", 0.3f);
+    SDL_Delay(60);
+    audio.PauseMusic();
+    audio.ResumeMusic();
+    audio.SetMusicVolume(0.5f);
+    SDL_Delay(30);
+    audio.StopMusic();
+
     audio.Play("SdlTest/none", 1.0f);
     audio.Play("SdlTest/none", 1.0f);
+    audio.PlayMusic("SdlTest/none", 1.0f);
     EXPECT_EQ(log.Count(LogLevel::Warning, "Sound not found: SdlTest/none"), 1u);
   }
   {
@@ -73,6 +83,80 @@ TEST(SdlAudio, PlaysRegisteredClipsAndRunsSilentWithoutADevice) {
     EXPECT_EQ(log.Lines().size(), 1u);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
+}
+
+// Frames of interleaved 16-bit stereo, both channels holding the same value.
+std::vector<Sint16> Frames(int count, Sint16 value) {
+  return std::vector<Sint16>(static_cast<std::size_t>(count) * 2, value);
+}
+void MixFrames(MusicMix& music, std::vector<Sint16>& out) {
+  music.MixInto(reinterpret_cast<std::uint8_t*>(out.data()),
+                static_cast<int>(out.size() * sizeof(Sint16)));
+}
+
+TEST(MusicMix, LoopsRampsPausesInPlaceAndPlaysOnFromThere) {
+  // At 1000 frames a second the level ramps over 15 frames.
+  MusicMix music;
+  music.SetOutput(AUDIO_S16SYS, 2, 1000);
+  std::vector<float> clip(10);
+  for (std::size_t i = 0; i < clip.size(); ++i) clip[i] = 0.05f * static_cast<float>(i + 1);
+  const auto expect = [&](const std::vector<Sint16>& out, int frame, float value, Sint16 base) {
+    SCOPED_TRACE(frame);
+    const long want = base + std::lround(value * 32767.0f);
+    EXPECT_NEAR(out[frame * 2], want, 1);
+    EXPECT_EQ(out[frame * 2 + 1], out[frame * 2]);
+  };
+
+  auto out = Frames(30, 100);  // the short clips' mix, which the music is added to
+  MixFrames(music, out);
+  for (int f = 0; f < 30; ++f) expect(out, f, 0.0f, 100);  // nothing started: left as it was
+
+  music.Start(std::make_shared<const std::vector<float>>(clip), 1.0f);
+  MixFrames(music, out);
+  expect(out, 0, clip[0] / 15, 100);  // ramping in from silence: no click at the start
+  for (int f = 15; f < 30; ++f) expect(out, f, clip[f % 10], 100);  // looped twice and more
+  EXPECT_EQ(music.Position(), 0u);
+
+  music.Pause();
+  out = Frames(40, 0);
+  MixFrames(music, out);
+  expect(out, 0, clip[0] * 14 / 15, 0);  // fading out, not cut off
+  for (int f = 15; f < 40; ++f) expect(out, f, 0.0f, 0);
+  const std::size_t held = music.Position();
+  EXPECT_EQ(held, 5u);  // 15 frames of fade, then the place is held
+  out = Frames(20, 0);
+  MixFrames(music, out);
+  EXPECT_EQ(music.Position(), held);
+
+  music.Resume();
+  music.SetVolume(0.5f);
+  out = Frames(20, 0);
+  MixFrames(music, out);
+  expect(out, 0, clip[held] / 15, 0);  // on from where it was
+  for (int f = 8; f < 20; ++f) expect(out, f, 0.5f * clip[(held + f) % 10], 0);
+
+  // Loud shorts clips under the music saturate instead of wrapping around.
+  out = Frames(4, 32000);
+  MixFrames(music, out);
+  EXPECT_EQ(out[0], 32767);
+
+  music.Stop();
+  out = Frames(4, 7);
+  MixFrames(music, out);
+  EXPECT_EQ(out, Frames(4, 7));
+}
+
+TEST(MusicMix, MixesIntoFloatOutputAndLeavesOtherFormatsAlone) {
+  EXPECT_TRUE(MusicMix::Supports(AUDIO_F32SYS));
+  EXPECT_FALSE(MusicMix::Supports(AUDIO_U8));
+  MusicMix music;
+  music.SetOutput(AUDIO_F32SYS, 1, 1000);
+  music.Start(std::make_shared<const std::vector<float>>(std::vector<float>{0.6f, -0.6f}), 1.0f);
+  std::vector<float> out(40, 0.5f);
+  music.MixInto(reinterpret_cast<std::uint8_t*>(out.data()),
+                static_cast<int>(out.size() * sizeof(float)));
+  EXPECT_FLOAT_EQ(out[38], 1.0f);  // 0.5 + 0.6, clipped
+  EXPECT_NEAR(out[39], -0.1f, 1e-6f);
 }
 
 }  // namespace

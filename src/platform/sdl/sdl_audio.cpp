@@ -54,6 +54,14 @@ bool SdlAudio::Open() {
   }
   format_ = format;
   Mix_AllocateChannels(kChannels);
+  if (MusicMix::Supports(format_)) {
+    music_.SetOutput(format_, channels_, rate_);
+    Mix_SetPostMix([](void* music, Uint8* stream,
+                      int len) { static_cast<MusicMix*>(music)->MixInto(stream, len); },
+                   &music_);
+  } else {
+    Log::Warning("No music: the audio device's sample format is neither 16-bit nor float");
+  }
   open_ = true;
   return true;
 }
@@ -67,6 +75,8 @@ void SdlAudio::Free(Clip& clip) {
 
 void SdlAudio::Close() {
   if (!open_) return;
+  Mix_SetPostMix(nullptr, nullptr);
+  music_.Stop();
   Mix_HaltChannel(-1);
   for (auto& [name, clip] : clips_) Free(clip);
   clips_.clear();
@@ -75,12 +85,15 @@ void SdlAudio::Close() {
   open_ = false;
 }
 
+std::shared_ptr<const std::vector<float>> SdlAudio::SamplesFor(const std::string& name) {
+  auto samples = Sounds::Samples(name, rate_);
+  if (!samples && reportedMissing_.insert(name).second) Log::Warning("Sound not found: " + name);
+  return samples;
+}
+
 Mix_Chunk* SdlAudio::ChunkFor(const std::string& name) {
-  const auto samples = Sounds::Samples(name, rate_);
-  if (!samples) {
-    if (reportedMissing_.insert(name).second) Log::Warning("Sound not found: " + name);
-    return nullptr;
-  }
+  const auto samples = SamplesFor(name);
+  if (!samples) return nullptr;
   Clip& clip = clips_[name];
   // A clip registered again synthesises new samples; the old chunk is replaced.
   if (clip.source == samples) return clip.chunk;
@@ -102,6 +115,14 @@ void SdlAudio::Play(const std::string& clip, float volume) {
   if (channel < 0) return;
   Mix_Volume(channel, static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME)));
   Mix_PlayChannel(channel, chunk, 0);
+}
+
+void SdlAudio::PlayMusic(const std::string& clip, float volume) {
+  if (!open_) return;
+  if (auto samples = SamplesFor(clip))
+    music_.Start(std::move(samples), volume);
+  else
+    music_.Stop();
 }
 
 }  // namespace engine::sdl

@@ -1,5 +1,5 @@
 // The engine's audio device on SDL2_mixer: each clip's synthesised samples are converted once to
-// the device's format and mixed on free channels.
+// the device's format and mixed on free channels; the music loops on top of them (MusicMix).
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "platform/sdl/music_mix.h"
 
 namespace engine::sdl {
 
@@ -38,6 +39,11 @@ class SdlAudio final : public AudioDevice {
   int SampleRate() const { return rate_; }
 
   void Play(const std::string& clip, float volume) override;
+  void PlayMusic(const std::string& clip, float volume) override;
+  void PauseMusic() override { music_.Pause(); }
+  void ResumeMusic() override { music_.Resume(); }
+  void StopMusic() override { music_.Stop(); }
+  void SetMusicVolume(float volume) override { music_.SetVolume(volume); }
 
  private:
   struct Clip {
@@ -45,6 +51,7 @@ class SdlAudio final : public AudioDevice {
     std::vector<std::uint8_t> bytes;                   // owned here; the chunk points into it
     Mix_Chunk* chunk = nullptr;
   };
+  std::shared_ptr<const std::vector<float>> SamplesFor(const std::string& name);
   Mix_Chunk* ChunkFor(const std::string& name);
   void Free(Clip& clip);
 
@@ -54,6 +61,7 @@ class SdlAudio final : public AudioDevice {
   int channels_ = 0;
   std::map<std::string, Clip> clips_;
   std::set<std::string> reportedMissing_;
+  MusicMix music_;
 };
 
 }  // namespace engine::sdl

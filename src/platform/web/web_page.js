@@ -4,11 +4,50 @@ var OrvantaPage = {
   $orvantaPage: {
     audio: null,
     sounds: {},
+    // The music channel: its buffer and volume, the source playing it (none while paused) and
+    // where in the loop it is, in seconds, as of startedAt / when it was paused.
+    music: null,
     unlocked: false,
     // Browsers start sound only from a user's gesture: the first touch or key resumes it.
     unlockAudio: function () {
       var audio = orvantaPage.audio;
       if (audio && audio.state !== 'running') audio.resume();
+    },
+    // Level ramps on start and pause, so neither clicks.
+    musicRamp: 0.015,
+    // What the music channel does, for the page's tests: 'playing', 'paused' or 'stopped'.
+    noteMusic: function (state) {
+      window.orvantaAudio = {music: state};
+    },
+    startMusic: function () {
+      var audio = orvantaPage.audio, music = orvantaPage.music;
+      var now = audio.currentTime;
+      var source = audio.createBufferSource();
+      source.buffer = music.buffer;
+      source.loop = true;
+      var gain = audio.createGain();
+      gain.gain.setValueAtTime(0, now);
+      gain.gain.linearRampToValueAtTime(music.volume, now + orvantaPage.musicRamp);
+      source.connect(gain);
+      gain.connect(audio.destination);
+      // A context still waiting for the player's first gesture starts it then.
+      source.start(now, music.offset);
+      music.source = source;
+      music.gain = gain;
+      music.startedAt = now - music.offset;
+      orvantaPage.noteMusic('playing');
+    },
+    haltMusic: function () {
+      var audio = orvantaPage.audio, music = orvantaPage.music;
+      if (!music || !music.source) return;
+      var now = audio.currentTime;
+      music.offset = (now - music.startedAt) % music.buffer.duration;
+      music.gain.gain.cancelScheduledValues(now);
+      music.gain.gain.setValueAtTime(music.gain.gain.value, now);
+      music.gain.gain.linearRampToValueAtTime(0, now + orvantaPage.musicRamp);
+      music.source.stop(now + orvantaPage.musicRamp);
+      music.source = null;
+      music.gain = null;
     },
     position: function (canvas, event) {
       var rect = canvas.getBoundingClientRect();
@@ -122,6 +161,44 @@ var OrvantaPage = {
     source.connect(gain);
     gain.connect(audio.destination);
     source.start();
+  },
+
+  orvanta_music_play__deps: ['$orvantaPage'],
+  orvanta_music_play: function (id, volume) {
+    var audio = orvantaPage.audio, buffer = orvantaPage.sounds[id];
+    orvantaPage.haltMusic();
+    orvantaPage.music = null;
+    if (!audio || !buffer) return orvantaPage.noteMusic('stopped');
+    orvantaPage.music = {buffer: buffer, volume: volume, offset: 0, source: null, gain: null};
+    orvantaPage.startMusic();
+  },
+
+  orvanta_music_pause__deps: ['$orvantaPage'],
+  orvanta_music_pause: function () {
+    if (!orvantaPage.music) return;
+    orvantaPage.haltMusic();
+    orvantaPage.noteMusic('paused');
+  },
+
+  orvanta_music_resume__deps: ['$orvantaPage'],
+  orvanta_music_resume: function () {
+    var music = orvantaPage.music;
+    if (music && !music.source) orvantaPage.startMusic();
+  },
+
+  orvanta_music_stop__deps: ['$orvantaPage'],
+  orvanta_music_stop: function () {
+    orvantaPage.haltMusic();
+    orvantaPage.music = null;
+    orvantaPage.noteMusic('stopped');
+  },
+
+  orvanta_music_volume__deps: ['$orvantaPage'],
+  orvanta_music_volume: function (volume) {
+    var music = orvantaPage.music;
+    if (!music) return;
+    music.volume = volume;
+    if (music.gain) music.gain.gain.setTargetAtTime(volume, orvantaPage.audio.currentTime, 0.01);
   },
 
   // Frame figures for the page and its tests: when the first frame was drawn and how long the
