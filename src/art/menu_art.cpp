@@ -8,7 +8,9 @@
 #include "art/chips.h"
 #include "art/felts.h"
 #include "art/glyphs.h"
+#include "art/lounge_music.h"
 #include "art/table_art.h"
+#include "engine/audio.h"
 #include "engine/pictures.h"
 
 namespace art {
@@ -269,6 +271,7 @@ engine::Image PaintMenuIcon(MenuIcon icon) {
 }
 
 void RegisterMenuArt() {
+  engine::Sounds::Register(kLoungeMusic, SynthLoungeLoop);
   engine::Pictures::Register(kMenuBackground, PaintMenuBackground);
   engine::Pictures::Register(kMenuCard, PaintMenuCard);
   engine::Pictures::Register(kMenuRound, [] {
