@@ -27,12 +27,14 @@ using VelUtilities::VelAnalytics;
 
 void VelMainMenuController::DisableSound() {
   VelPlayerPreferences::SetSoundEnabled(false);
+  if (BackgroundMusic && BackgroundMusic->IsPlaying()) BackgroundMusic->Pause();
   SetActive(ButtonSoundOff, true);
   SetActive(ButtonSoundOn, false);
 }
 
 void VelMainMenuController::EnableSound() {
   VelPlayerPreferences::SetSoundEnabled(true);
+  if (BackgroundMusic && !BackgroundMusic->IsPlaying()) BackgroundMusic->Play();
   SetActive(ButtonSoundOff, false);
   SetActive(ButtonSoundOn, true);
 }

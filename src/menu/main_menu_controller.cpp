@@ -84,6 +84,7 @@ void VelMainMenuController::OnStart() {
   SetActive(ButtonSoundOff, !VelPlayerPreferences::SoundEnabled());
   SetActive(ButtonSoundOn, VelPlayerPreferences::SoundEnabled());
   SetActive(RestoreButton, false);
+  PrepareBackgroundMusic();
   if (VelPlayerPreferences::AdsDisabled())
     for (const auto& button : ButtonNoAds)
       if (button) button->SetInteractable(false);
@@ -100,6 +101,21 @@ void VelMainMenuController::OnStart() {
   if (VelPlayerPreferences::Reviews::DisplayPanel())
     CallLater(kRateUsCall, 3.0, [this] { DisplayRateUsPanel(); });
   if (AdReward) AdReward->SetText(VelModel::FormatN0(VelModel::VelRemoteSettings::VideoAdReward()));
+}
+
+// Made on the first visit and kept by the advertising controller, so that it plays on through
+// scene changes; later visits take it from there.
+void VelMainMenuController::PrepareBackgroundMusic() {
+  VelAdController& ads = VelAdController::Instance();
+  if (ads.BackgroundMusic || !BackgroundMusicPrefab) {
+    BackgroundMusic = ads.BackgroundMusic;
+  } else if (std::unique_ptr<engine::Node> made = BackgroundMusicPrefab()) {
+    BackgroundMusic = made->FindInSubtree<engine::MusicPlayer>();
+    ads.BackgroundMusic = BackgroundMusic;
+    engine::Engine::Current().AddRoot(std::move(made)).KeepAcrossScenes();
+  }
+  if (BackgroundMusic && !VelPlayerPreferences::SoundEnabled() && BackgroundMusic->IsPlaying())
+    BackgroundMusic->Pause();
 }
 
 void VelMainMenuController::OnFrame(float /*dt*/) {

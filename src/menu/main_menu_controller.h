@@ -15,6 +15,7 @@
 #include "engine/component.h"
 #include "engine/image_view.h"
 #include "engine/mask.h"
+#include "engine/music_player.h"
 #include "engine/node.h"
 #include "engine/scroll_view.h"
 #include "engine/sound_player.h"
@@ -23,6 +24,7 @@
 #include "menu/theme_view.h"
 #include "services/product_info.h"
 #include "services/purchase_listener.h"
+#include "table/node_template.h"
 #include "widgets/carousel.h"
 #include "widgets/number_view.h"
 
@@ -50,6 +52,8 @@ class VelMainMenuController : public engine::Component, public IPurchaseListener
   engine::Ref<engine::TextInput> NameInput;
   engine::Ref<engine::ImageView> ProfilePicture;
   engine::Ref<engine::Mask> ProfilePictureMask;
+  // Builds the object that carries the background music (a music player).
+  VelScene::NodeTemplate BackgroundMusicPrefab;
   engine::Ref<engine::SoundPlayer> ButtonClickAudio;
   engine::Ref<engine::Animator> MenuAnimator;
   engine::Ref<Carousel> CarouselMenu;
@@ -152,6 +156,7 @@ class VelMainMenuController : public engine::Component, public IPurchaseListener
   void PlayGame();
   bool SwipeEndedOnTap() const;
   void FirstFrame();
+  void PrepareBackgroundMusic();
   void RetrievePlayerDetails();
   void RetrieveAppRequest();
   // Shows the social-network photo in the profile (only while no avatar is chosen, if asked).
@@ -159,6 +164,8 @@ class VelMainMenuController : public engine::Component, public IPurchaseListener
   void UpdateFacebookButton();
   void ShowName(const std::string& name);
 
+  // The music in use, shared with the advertising controller so that it outlives the scene.
+  engine::Ref<engine::MusicPlayer> BackgroundMusic;
   int selectedAvatar = -1;
   bool synchPlayerNameWithFacebook = false;
   std::map<std::string, VelProductInfo> purchasableProducts;

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "art/lounge_music.h"
 #include "art/menu_art.h"
 #include "art/table_art.h"
 #include "config/event_manager.h"
 #include "engine/animator.h"
 #include "engine/image_view.h"
 #include "engine/mask.h"
+#include "engine/music_player.h"
 #include "engine/sound_player.h"
 #include "menu/bet_view.h"
 #include "menu/main_menu_controller.h"
@@ -29,6 +31,8 @@ using namespace VelScene;
 namespace {
 
 constexpr Vec2 kChoiceSize{280, 380};
+// The music sits well under the effects (played at 0.6 to 0.8).
+constexpr float kMusicVolume = 0.35f;
 constexpr Vec2 kTableCardSize{290, 420};
 // Where the table cards panel rests while hidden: beside the screen, to the right.
 constexpr Vec2 kBetsShown{0, 60};
@@ -277,6 +281,11 @@ void BuildMainMenuScene(engine::Engine& engine,
   menu.ButtonClickAudio = &click;
   auto& collect = root.AddComponent<engine::SoundPlayer>(std::string(art::kWinSound), 0.8f);
   menu.CollectAudio = &collect;
+  menu.BackgroundMusicPrefab = [] {
+    auto music = std::make_unique<Node>("BackgroundMusic");
+    music->AddComponent<engine::MusicPlayer>(std::string(art::kLoungeMusic), kMusicVolume);
+    return music;
+  };
 
   MenuBuilder builder{root, menu};
   builder.Background();

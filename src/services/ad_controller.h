@@ -11,8 +11,8 @@
 #include <string>
 
 #include "engine/ad_network.h"
+#include "engine/music_player.h"
 #include "engine/ref.h"
-#include "engine/sound_player.h"
 
 namespace VelController {
 
@@ -44,7 +44,7 @@ class VelAdController {
   bool IsInterstitialLoaded() const { return interstitial && interstitial->IsLoaded(); }
 
   // The menu's background music, kept here so that it survives scene changes.
-  engine::Ref<engine::SoundPlayer> BackgroundMusic;
+  engine::Ref<engine::MusicPlayer> BackgroundMusic;
 
   // The network's identifiers of the game (deployment values).
   const std::string appID = "orvanta-pub-5803117264~4183726650";

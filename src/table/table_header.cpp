@@ -9,6 +9,7 @@
 #include "model/number_format.h"
 #include "model/player_preferences.h"
 #include "online/player_view.h"
+#include "services/ad_controller.h"
 #include "table/bet_controller.h"
 #include "table/game_controller.h"
 #include "table/player_controller.h"
@@ -26,6 +27,8 @@ void SoundToggle::OnStart() {
 void SoundToggle::Toggle() {
   const bool on = !VelPlayerPreferences::SoundEnabled();
   VelPlayerPreferences::SetSoundEnabled(on);
+  if (const auto& music = VelController::VelAdController::Instance().BackgroundMusic)
+    on ? music->Play() : music->Pause();
   if (Caption) Caption->SetText(CaptionFor(on));
 }
 

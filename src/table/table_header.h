@@ -16,7 +16,8 @@ class VelGameController;
 namespace VelScene {
 class VelButton;
 
-// Switches the sound preference and says which way it is.
+// Switches the sound preference and says which way it is; the menu's music, which plays on at
+// the table, pauses and plays with it as it does with the menu's switch.
 class SoundToggle : public engine::Component {
  public:
   engine::Ref<engine::TextView> Caption;

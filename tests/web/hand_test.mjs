@@ -173,6 +173,9 @@ try {
   await reachTable(page);
   await sleep(800);
   await screenshot(page, 'table');
+  // The menu's music was started on the page and plays on at the table.
+  check(await page.evaluate(() => window.orvantaAudio && window.orvantaAudio.music) === 'playing',
+        'the background music plays');
 
   const before = await chipsOnScreen(page);
   // Bet: the smallest chip of the tray (the lowest row of chips on screen, leftmost), twice.
