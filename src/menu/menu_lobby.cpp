@@ -54,6 +54,7 @@ VelModel::VelOnlinePlayer& Tile(Node& row, VelOnlinePlayerController& lobby, int
   PlayerPicture(node, tile, {0, -14}, 64, &tile.DefaultPicture);
   tile.NameField =
       &Label(node, "Name", "", {0, 40}, {kTileSize.x - 8, 20}, 14, MenuColors::Cream, true);
+  tile.NameField->SetFit(engine::TextFit::Ellipsis);
   Node& badge = Picture(node, "LevelBadge", art::kMenuStar, {36, -38}, {32, 32});
   tile.LevelText = &Label(badge, "Level", "", {0, 2}, {28, 16}, 12, MenuColors::Ink, true);
   Node& tap = Picture(node, "Button", "", {0, 0}, kTileSize, Color{1, 1, 1, 0});
@@ -67,12 +68,13 @@ VelModel::VelOnlinePlayer& Tile(Node& row, VelOnlinePlayerController& lobby, int
 
 VelModel::VelStatisticView& StatisticView(Node& parent, int index) {
   const Vec2 at{-112.0f + 224.0f * static_cast<float>(index % 2),
-                -40.0f + 118.0f * static_cast<float>(index / 2)};
+                -62.0f + 118.0f * static_cast<float>(index / 2)};
   Node& node = Picture(parent, "Statistics" + std::to_string(index), "", at, {212, 108},
                        Color{1, 1, 1, 0.06f});
   node.GetComponent<engine::ImageView>()->SetCornerRadius(12);
   auto& view = node.AddComponent<VelModel::VelStatisticView>();
   view.TitleField = &Label(node, "Title", "", {0, -38}, {200, 20}, 14, MenuColors::Gold, true);
+  view.TitleField->SetFit(engine::TextFit::Shrink);
   struct Row {
     const char* caption;
     engine::Ref<engine::TextView>* field;
@@ -83,11 +85,13 @@ VelModel::VelStatisticView& StatisticView(Node& parent, int index) {
                       {"Chips won", &view.TotalChipsWonField}};
   float y = -14;
   for (const Row& row : rows) {
-    Label(node, std::string(row.caption), row.caption, {-36, y}, {124, 18}, 12, MenuColors::Muted)
+    Label(node, std::string(row.caption), row.caption, {-46, y}, {104, 18}, 12, MenuColors::Muted)
         .SetAlign(engine::TextAlign::Left);
-    auto& value = Label(node, std::string(row.caption) + "Value", "-", {62, y}, {76, 18}, 12,
+    // Room for every 32-bit count; the longest ones shrink a little rather than run out.
+    auto& value = Label(node, std::string(row.caption) + "Value", "-", {52, y}, {96, 18}, 12,
                         MenuColors::Cream, true);
     value.SetAlign(engine::TextAlign::Right);
+    value.SetFit(engine::TextFit::Shrink);
     *row.field = &value;
     y += 19;
   }
@@ -95,26 +99,32 @@ VelModel::VelStatisticView& StatisticView(Node& parent, int index) {
 }
 
 void DetailsPanel(Node& root, VelOnlinePlayerController& lobby) {
-  Node& layer = ModalPanel(root, kDetailsPanel, {500, 700}, "PLAYER");
+  constexpr Vec2 kSize{500, 620};
+  Node& layer = ModalPanel(root, kDetailsPanel, kSize, "PLAYER");
   Node& panel = *layer.Find("Panel");
   Node* layerNode = &layer;
-  IconButton(panel, "ButtonClose", art::MenuIcon::Plus, "", {216, -316}, 40, MenuColors::Red,
+  IconButton(panel, "ButtonClose", art::MenuIcon::Plus, "",
+             {kSize.x * 0.5f - 34, -kSize.y * 0.5f + 34}, 40, MenuColors::Red,
              [layerNode] { layerNode->SetActive(false); })
       .GetNode()
       .Layout()
       .rotation = 45;
   Node& profile = Place(panel, "Profile", {0, 0}, panel.Layout().size);
   auto& view = profile.AddComponent<VelModel::VelPlayer>();
-  PlayerPicture(profile, view, {-150, -232}, 96, nullptr);
+  PlayerPicture(profile, view, {-150, -190}, 96, nullptr);
   lobby.PlayerProfile = &view;
-  auto& name = Label(panel, "PlayerName", "", {44, -254}, {260, 30}, 24, MenuColors::Cream, true);
+  // Names from a social account may be long: they shrink to the space beside the picture.
+  auto& name = Label(panel, "PlayerName", "", {60, -212}, {300, 30}, 24, MenuColors::Cream, true);
   name.SetAlign(engine::TextAlign::Left);
+  name.SetFit(engine::TextFit::Shrink);
   lobby.PlayerName = &name;
-  Node& star = Picture(panel, "Star", art::kMenuStar, {-70, -214}, {32, 32});
+  Node& star = Picture(panel, "Star", art::kMenuStar, {-74, -172}, {32, 32});
   lobby.PlayerLevel = &Label(star, "Level", "", {0, 2}, {28, 16}, 12, MenuColors::Ink, true);
-  Picture(panel, "Chip", "Chips/Chips_1K", {-34, -214}, {28, 28});
-  auto& chips = Label(panel, "PlayerChips", "", {56, -214}, {150, 26}, 20, MenuColors::Gold, true);
+  lobby.PlayerLevel->SetFit(engine::TextFit::Shrink);
+  Picture(panel, "Chip", "Chips/Chips_1K", {-38, -172}, {28, 28});
+  auto& chips = Label(panel, "PlayerChips", "", {96, -172}, {240, 26}, 20, MenuColors::Gold, true);
   chips.SetAlign(engine::TextAlign::Left);
+  chips.SetFit(engine::TextFit::Shrink);
   lobby.PlayerChips = &chips;
   for (int i = 0; i < 6; ++i) lobby.StatisticViews.emplace_back(&StatisticView(panel, i));
 }
@@ -128,7 +138,12 @@ void BuildLobby(Node& root, Vec2 rowCentre) {
   Node& row = PlaceOnScreen(root, "OnlinePlayers", rowCentre, {540, kTileSize.y});
   auto& lobby = row.AddComponent<VelOnlinePlayerController>();
   for (int i = 0; i < kTiles; ++i) lobby.OnlinePlayers.emplace_back(&Tile(row, lobby, i));
-  DetailsPanel(root, lobby);
+}
+
+void BuildPlayerDetails(Node& root) {
+  Node* row = root.Find("OnlinePlayers");
+  auto* lobby = row ? row->GetComponent<VelOnlinePlayerController>() : nullptr;
+  if (lobby) DetailsPanel(root, *lobby);
 }
 
 }  // namespace menu

@@ -294,6 +294,7 @@ void BuildMainMenuScene(engine::Engine& engine,
   BuildLobby(root, {270, 700});
   builder.BottomBar();
   builder.TableCards(tables);
+  BuildPlayerDetails(root);
   BuildMenuPanels(root, menu);
   builder.Animations();
 

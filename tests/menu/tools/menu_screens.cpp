@@ -5,6 +5,7 @@
 //
 // Under Xvfb: xvfb-run -a -s "-screen 0 1080x1920x24" menu_screens /tmp/shots
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "art/table_art.h"
 #include "engine/app_info.h"
 #include "engine/engine.h"
+#include "engine/http.h"
 #include "engine/image.h"
 #include "engine/log.h"
 #include "engine/memory_store.h"
@@ -23,6 +25,7 @@
 #include "menu/table_list.h"
 #include "model/player_preferences.h"
 #include "online/online_player_controller.h"
+#include "platform/curl/curl_http.h"
 #include "support/screen_director.h"
 #include "table/game_controller.h"
 #include "table/placement.h"
@@ -152,11 +155,16 @@ class Director : public engine::Component {
 
     if (auto* lobby =
             engine::Engine::Current().FindFirst<VelController::VelOnlinePlayerController>();
-        lobby && !lobby->Players().empty()) {
-      co_await Tap("Button");
-      co_await WaitSeconds{0.3};
-      self->Shot("14_player_details.png");
-      Menu()->GetNode().Find("PlayerDetailsPanel")->SetActive(false);
+        lobby) {
+      // Every listed player's details, from the tiles' own buttons.
+      for (std::size_t i = 0; i < lobby->Players().size() && i < lobby->OnlinePlayers.size(); ++i) {
+        if (!lobby->OnlinePlayers[i] || !lobby->OnlinePlayers[i]->Button) continue;
+        const engine::Vec2 p = VelScene::ScreenPoint(lobby->OnlinePlayers[i]->Button->GetNode());
+        co_await Touch(p, p, 0);
+        co_await WaitSeconds{0.3};
+        self->Shot("14_player_details_" + std::to_string(i) + ".png");
+        Menu()->GetNode().Find("PlayerDetailsPanel")->SetActive(false);
+      }
     }
 
     co_await Tap("QuickPlay");
@@ -186,6 +194,11 @@ int main(int argc, char** argv) {
   art::RegisterTableArt();
   art::RegisterMenuArt();
 
+  // With a leaderboard service in the environment (scripts/online_local.sh's, say) the lobby
+  // lists its players.
+  if (std::getenv("ORVANTA_LEADERBOARD_URL"))
+    engine::InstallHttp(std::make_unique<engine::CurlHttpClient>());
+
   engine::Engine engine;
   table::RegisterGamePlayScene(engine);
   menu::RegisterMainMenuScene(engine,
@@ -195,5 +208,7 @@ int main(int argc, char** argv) {
   director.KeepAcrossScenes();
   director.AddComponent<Director>().folder = options->folder;
 
-  return support::RunScreenTool(engine, *options, 60 * 90);
+  const int status = support::RunScreenTool(engine, *options, 60 * 90);
+  engine::InstallHttp(nullptr);
+  return status;
 }
