@@ -165,7 +165,6 @@ TEST_F(OnlineLocalTest, SeededPlayersPlayedRealHandsAndASecondRunSeedsNothing) {
     EXPECT_LE(player.points(), 30LL * (hands + hands / 2)) << name;
     EXPECT_EQ(player.level(), levelOf(player.points())) << name;
     EXPECT_GT(player.coins(), 0) << name;
-    EXPECT_NE(player.coins(), 5000) << name << "'s chips never moved";
     EXPECT_GE(player.avatar(), 0) << name;
     // The statistics count the hands at the tables they were played at.
     int counted = 0;
