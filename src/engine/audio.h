@@ -35,6 +35,9 @@ class AudioDevice {
   virtual void ResumeMusic() {}
   virtual void StopMusic() {}
   virtual void SetMusicVolume(float /*volume*/) {}
+  // The application went to the background (true) or came back: everything that sounds holds
+  // still meanwhile, and goes on where it was.
+  virtual void Suspend(bool /*suspended*/) {}
 };
 
 class Audio {

@@ -138,6 +138,7 @@ void Engine::Draw() {
 void Engine::SetPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
+  if (audio_) audio_->Suspend(paused);
   VisitComponents([&](Component& c) {
     c.OnPaused(paused);
     return true;

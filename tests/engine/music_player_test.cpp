@@ -26,6 +26,7 @@ class RecordingDevice final : public AudioDevice {
   void SetMusicVolume(float volume) override {
     calls.push_back("volume " + std::to_string(volume).substr(0, 4));
   }
+  void Suspend(bool suspended) override { calls.push_back(suspended ? "suspend" : "wake"); }
 };
 
 using Calls = std::vector<std::string>;
@@ -58,10 +59,15 @@ TEST_F(MusicPlayerTest, PlaysOnWakePausesInPlaceAndPlaysOnFromThere) {
   EXPECT_TRUE(music.IsPlaying());
   music.SetVolume(0.25f);
   EXPECT_EQ(Music::Now().starts, startsBefore + 1) << "resuming is no new start";
+  // In the background the device holds everything still; the game's music stays as it was.
+  engine.SetPaused(true);
+  engine.SetPaused(false);
+  EXPECT_TRUE(music.IsPlaying());
 
   music.GetNode().Destroy();
   EXPECT_EQ(Music::Now().owner, 0u);
-  EXPECT_EQ(device.calls, (Calls{"music Loop 0.50", "pause", "resume", "volume 0.25", "stop"}));
+  EXPECT_EQ(device.calls, (Calls{"music Loop 0.50", "pause", "resume", "volume 0.25", "suspend",
+                                 "wake", "stop"}));
 }
 
 TEST_F(MusicPlayerTest, ANewPlayerTakesTheChannelAndTheOldOneCanNoLongerTouchIt) {

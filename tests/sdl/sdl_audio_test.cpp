@@ -157,6 +157,24 @@ TEST(MusicMix, MixesIntoFloatOutputAndLeavesOtherFormatsAlone) {
                 static_cast<int>(out.size() * sizeof(float)));
   EXPECT_FLOAT_EQ(out[38], 1.0f);  // 0.5 + 0.6, clipped
   EXPECT_NEAR(out[39], -0.1f, 1e-6f);
+
+  // In the background it fades out and holds its place; back, it goes on from there.
+  const auto mix = [&](std::vector<float>& into) {
+    music.MixInto(reinterpret_cast<std::uint8_t*>(into.data()),
+                  static_cast<int>(into.size() * sizeof(float)));
+  };
+  music.Suspend(true);
+  out.assign(40, 0.0f);
+  mix(out);
+  EXPECT_EQ(out[39], 0.0f);
+  const std::size_t held = music.Position();
+  mix(out);
+  EXPECT_EQ(music.Position(), held);
+  music.Suspend(false);
+  out.assign(40, 0.0f);
+  mix(out);
+  EXPECT_NEAR(out[0], (held == 0 ? 0.6f : -0.6f) / 15, 1e-6f);
+  EXPECT_NEAR(std::abs(out[39]), 0.6f, 1e-6f);
 }
 
 }  // namespace

@@ -60,6 +60,11 @@ void MusicMix::SetVolume(float volume) {
   volume_ = std::clamp(volume, 0.0f, 1.0f);
 }
 
+void MusicMix::Suspend(bool suspended) {
+  std::lock_guard lock(mutex_);
+  suspended_ = suspended;
+}
+
 std::size_t MusicMix::Position() const {
   std::lock_guard lock(mutex_);
   return position_;
@@ -79,14 +84,15 @@ void MusicMix::MixInto(std::uint8_t* stream, int len) {
 template <class Sample>
 void MusicMix::Mix(Sample* out, std::size_t frames) {
   const std::vector<float>& clip = *samples_;
+  const bool silent = paused_ || suspended_;
   for (std::size_t f = 0; f < frames; ++f) {
-    const float target = paused_ ? 0.0f : volume_;
+    const float target = silent ? 0.0f : volume_;
     if (level_ < target)
       level_ = std::min(target, level_ + rampStep_);
     else if (level_ > target)
       level_ = std::max(target, level_ - rampStep_);
     // Faded out and paused: the place is held until the music plays on.
-    if (paused_ && level_ <= 0) return;
+    if (silent && level_ <= 0) return;
     const float v = clip[position_] * level_;
     position_ = position_ + 1 == clip.size() ? 0 : position_ + 1;
     for (int c = 0; c < channels_; ++c, ++out) *out = Add(*out, v);

@@ -25,6 +25,8 @@ class MusicMix {
   void Resume();
   void Stop();
   void SetVolume(float volume);
+  // Held silent while the application is in the background, whatever the game asked for.
+  void Suspend(bool suspended);
 
   // Adds the music to len bytes of interleaved output (the audio thread's call).
   void MixInto(std::uint8_t* stream, int len);
@@ -44,6 +46,7 @@ class MusicMix {
   float level_ = 0;  // what plays now, moving towards the volume (0 while paused)
   float volume_ = 0;
   bool paused_ = true;
+  bool suspended_ = false;
 };
 
 }  // namespace engine::sdl

@@ -117,6 +117,12 @@ void SdlAudio::Play(const std::string& clip, float volume) {
   Mix_PlayChannel(channel, chunk, 0);
 }
 
+void SdlAudio::Suspend(bool suspended) {
+  if (!open_) return;
+  music_.Suspend(suspended);
+  suspended ? Mix_Pause(-1) : Mix_Resume(-1);
+}
+
 void SdlAudio::PlayMusic(const std::string& clip, float volume) {
   if (!open_) return;
   if (auto samples = SamplesFor(clip))

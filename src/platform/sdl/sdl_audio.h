@@ -44,6 +44,7 @@ class SdlAudio final : public AudioDevice {
   void ResumeMusic() override { music_.Resume(); }
   void StopMusic() override { music_.Stop(); }
   void SetMusicVolume(float volume) override { music_.SetVolume(volume); }
+  void Suspend(bool suspended) override;
 
  private:
   struct Clip {
