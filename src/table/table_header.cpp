@@ -92,7 +92,7 @@ void Profile(Node& bar, VelGameController& game, Vec2 pictureAt, Vec2 nameAt, Ve
   };
   profile.Picture = hiddenPicture("Picture");
   profile.AvatarPicture = hiddenPicture("AvatarPicture");
-  profile.NameField = &Fitted(node, "PlayerName", "", nameAt, nameSize, 18, TableColors::Cream,
+  profile.NameField = &Fitted(node, "PlayerName", "", nameAt, nameSize, 16, TableColors::Cream,
                               true, TextFit::Ellipsis, engine::TextAlign::Left);
   game.PlayerProfile = &profile;
   if (game.PlayerController) game.PlayerController->Player = &profile;
