@@ -5,6 +5,7 @@
 
 #include "engine/clock.h"
 #include "engine/key_value_store.h"
+#include "engine/screen.h"
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"
 #include "services/ad_controller.h"
@@ -268,6 +269,9 @@ Sequence VelGameController::MoveCardsOut(Self self) {
   if (self->DealerController && self->DealerController->HandObject)
     holders.emplace_back(self->DealerController->HandObject, engine::Vec2{});
   for (auto& [holder, start] : holders) start = holder->Layout().position;
+  // Far enough that whatever a hand shows on the table, the totals' badges right of its cards
+  // included, is past the left edge at the end.
+  const float away = engine::Screen::DesignSize().x;
 
   const double duration = VelScene::TableTiming::Of(0.6);
   const double begin = engine::Time::Now();
@@ -277,7 +281,7 @@ Sequence VelGameController::MoveCardsOut(Self self) {
       const float eased = t * t;  // gathers speed as it goes
       for (auto& [holder, start] : holders)
         if (holder) {
-          const engine::Vec2 target{-holder->Layout().size.x, start.y};
+          const engine::Vec2 target{start.x - away - holder->Layout().size.x, start.y};
           holder->Layout().position = engine::Lerp(start, target, eased);
         }
       if (t >= 1.0f) break;
