@@ -9,7 +9,12 @@ namespace {
 class NoAppleSignIn final : public AppleSignInService {
  public:
   void SignIn(std::function<void(const AppleSignInOutcome&)> done) override {
-    if (done) MainThread().Post([done] { done({false, 0, {}, "Apple sign-in is not available"}); });
+    if (!done) return;
+    MainThread().Post([done] {
+      AppleSignInOutcome outcome;
+      outcome.error = "Apple sign-in is not available";
+      done(outcome);
+    });
   }
 };
 
