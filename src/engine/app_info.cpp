@@ -116,6 +116,23 @@ void AppInfo::SetUrlOpener(std::function<bool(const std::string&)> opener) {
   UrlOpener() = std::move(opener);
 }
 
+namespace {
+
+// Only web addresses, mail and store pages ("market:", the default of the store-page setting)
+// leave the game. The addresses come from remote settings, and an opener given "file:", a local
+// path or another scheme would start whatever handles it (in the browser, "javascript:" or
+// "data:" would run in or replace the page).
+bool OpenableAddress(const std::string& url) {
+  const std::size_t colon = url.find(':');
+  if (colon == std::string::npos) return false;
+  std::string scheme = url.substr(0, colon);
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "market";
+}
+
+}  // namespace
+
 bool AppInfo::OpenURL(const std::string& url) {
   // A leading '-' would reach the opener as an option; control characters belong in no URL
   // (and would break the log line that names it).
@@ -124,6 +141,10 @@ bool AppInfo::OpenURL(const std::string& url) {
   });
   if (url.empty() || url.front() == '-' || control) {
     Log::Warning("Refused to open a malformed URL");
+    return false;
+  }
+  if (!OpenableAddress(url)) {
+    Log::Warning("Refused to open a URL that is not a web, mail or store address");
     return false;
   }
   if (const auto& opener = UrlOpener()) return opener(url);

@@ -141,15 +141,21 @@ class OpenUrlTest : public AppInfoTest {
 
 TEST_F(OpenUrlTest, HandsTheUrlOverAsOneUntouchedArgument) {
   ScopedEnvironment path("PATH", (root_ / "bin").string() + ":/usr/bin:/bin");
-  const std::string url = "https://example.test/a b?q='x'&r=\"y\";$(touch pwned)`id`|*";
-  ASSERT_TRUE(AppInfo::OpenURL(url));
-  EXPECT_EQ(WaitForRecord(), "1|" + url);
+  for (const std::string url :
+       {"https://example.test/a b?q='x'&r=\"y\";$(touch pwned)`id`|*",
+        "market://details?id=com.example.game&hl=en", "MAILTO:help@example.test"}) {
+    fs::remove(record_);
+    ASSERT_TRUE(AppInfo::OpenURL(url)) << url;
+    EXPECT_EQ(WaitForRecord(), "1|" + url);
+  }
 }
 
 TEST_F(OpenUrlTest, RefusesBadUrlsAndReportsAMissingOpener) {
   {
     ScopedEnvironment path("PATH", (root_ / "bin").string() + ":/usr/bin:/bin");
-    for (const std::string url : {"", "-", "--help", "https://a.test/\nsecond line"}) {
+    for (const std::string url :
+         {"", "-", "--help", "https://a.test/\nsecond line", "file:///etc/passwd", "/usr/bin/xterm",
+          "javascript:alert(1)", "smb://host/share", "no-scheme"}) {
       EXPECT_FALSE(AppInfo::OpenURL(url)) << url;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -30,16 +30,6 @@ namespace {
 constexpr double kMaxFrameSeconds = 0.1;
 constexpr double kFirstFrameSeconds = 1.0 / 60.0;
 
-// Only web addresses and mail leave the game: a "javascript:" or "data:" URL would run in or
-// replace the page.
-bool WebUrl(const std::string& url) {
-  std::string scheme = url.substr(0, url.find(':'));
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return url.find(':') != std::string::npos &&
-         (scheme == "http" || scheme == "https" || scheme == "mailto");
-}
-
 class WebBackend final : public Backend {
  public:
   bool Open(Engine& engine, const RunOptions& options) override {
@@ -52,13 +42,9 @@ class WebBackend final : public Backend {
     engine_ = &engine;
     renderer_ = std::make_unique<web::WebRenderer>(engine.GetScreen());
     hasAudio_ = audio_.Open();
-    AppInfo::SetUrlOpener([](const std::string& url) {
-      if (!WebUrl(url)) {
-        Log::Warning("Refused to open a URL that is not a web or mail address");
-        return false;
-      }
-      return orvanta_page_open_url(url.c_str()) != 0;
-    });
+    // AppInfo::OpenURL lets only web, mail and store addresses through to the page.
+    AppInfo::SetUrlOpener(
+        [](const std::string& url) { return orvanta_page_open_url(url.c_str()) != 0; });
     web::ReceiveInput(&engine);
     orvanta_page_listen();
     return true;
