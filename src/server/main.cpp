@@ -53,9 +53,10 @@ int AddGame(const server::ServerOptions& o) {
 
 std::unique_ptr<server::Storage> OpenStorage(const server::ServerOptions& o, int connections,
                                              std::string& error) {
-  if (server::IsPostgresUrl(o.db)) return server::PostgresStorage::Open(o.db, connections, error);
+  if (server::IsPostgresUrl(o.db))
+    return server::PostgresStorage::Open(o.db, connections, error, o.indexedFields);
   const std::string file = o.db.rfind("sqlite:", 0) == 0 ? o.db.substr(7) : o.db;
-  return server::SqliteStorage::Open(file, o.sqliteFullSync, error);
+  return server::SqliteStorage::Open(file, o.sqliteFullSync, error, o.indexedFields);
 }
 
 // One line per (day, name): YYYY-MM-DD, TAB, the event name, TAB, how many were stored.

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "logging/log.h"
@@ -166,11 +167,52 @@ struct PostgresStorage::Connection {
     if (!r || PQntuples(r.get()) < 1) return std::nullopt;
     return std::stoll(PQgetvalue(r.get(), 0, 0));
   }
+
+  SingleValue SinglePerRun() {
+    return [this](const SqlStatement& sql) { return Single(sql, Plan::PerRun); };
+  }
+
+  // The tables, the rank key of field rows written before they carried it (one transaction:
+  // all of it or none), the indexes, those of the indexed fields (dropping those of fields
+  // no longer indexed), and fresh statistics. Under the schema lock.
+  bool CreateSchema(const std::vector<std::string>& indexedFields) {
+    for (const std::string& statement : TableStatements(SqlDialect::Postgres))
+      if (!Command(statement.c_str())) return false;
+    const auto lacking = Single(FieldRowsLackRankKey(SqlDialect::Postgres), Plan::PerRun);
+    if (!lacking) return false;
+    if (*lacking) {
+      logging::Log::Info("PostgreSQL: adding the records' points to their field rows (once)");
+      bool ok = Command("BEGIN");
+      for (const std::string& statement : AddRankKeyStatements(SqlDialect::Postgres))
+        ok = ok && Command(statement.c_str());
+      if (!ok || !Command("COMMIT")) {
+        Command("ROLLBACK");
+        return false;
+      }
+    }
+    for (const std::string& statement : IndexStatements(SqlDialect::Postgres))
+      if (!Command(statement.c_str())) return false;
+    Result names = Run(FieldIndexNames(SqlDialect::Postgres), Plan::PerRun);
+    if (!names) return false;
+    for (int row = 0; row < PQntuples(names.get()); ++row) {
+      const std::string name = PQgetvalue(names.get(), row, 0);
+      const bool wanted =
+          std::any_of(indexedFields.begin(), indexedFields.end(),
+                      [&](const std::string& f) { return FieldIndexName(f) == name; });
+      if (IsFieldIndexName(name) && !wanted && !Command(("DROP INDEX IF EXISTS " + name).c_str()))
+        return false;
+    }
+    for (const std::string& field : indexedFields)
+      if (!Command(CreateFieldIndex(field).c_str())) return false;
+    return Command(kAnalyze);
+  }
 };
 
-std::unique_ptr<PostgresStorage> PostgresStorage::Open(const std::string& url, int poolSize,
-                                                       std::string& error) {
+std::unique_ptr<PostgresStorage> PostgresStorage::Open(
+    const std::string& url, int poolSize, std::string& error,
+    const std::vector<std::string>& indexedFields) {
   std::unique_ptr<PostgresStorage> storage(new PostgresStorage(url));
+  storage->indexedFields_ = indexedFields;
   for (int i = 0; i < std::max(1, poolSize); ++i) {
     auto c = std::make_unique<Connection>();
     c->conn = PQconnectdb(url.c_str());
@@ -185,9 +227,7 @@ std::unique_ptr<PostgresStorage> PostgresStorage::Open(const std::string& url, i
       bool ok =
           c->Command("SET client_min_messages = warning") &&
           c->Command(("SELECT pg_advisory_lock(" + std::to_string(kSchemaLock) + ")").c_str());
-      for (const std::string& statement : SchemaStatements(SqlDialect::Postgres))
-        ok = ok && c->Command(statement.c_str());
-      ok = ok && c->Command(kAnalyze);
+      ok = ok && c->CreateSchema(indexedFields);
       c->Command(("SELECT pg_advisory_unlock(" + std::to_string(kSchemaLock) + ")").c_str());
       if (!ok) {
         error = "cannot create the schema in PostgreSQL";
@@ -269,30 +309,30 @@ std::optional<std::int64_t> PostgresStorage::Save(const SaveCommand& command) {
   return points;
 }
 
-std::optional<ListResult> PostgresStorage::List(const ListQuery& query, bool countTotal) {
+std::optional<ListResult> PostgresStorage::List(const ListQuery& asked, bool countTotal) {
   auto c = Take();
   ListResult result;
   result.total = -1;
-  const bool severalStatements = countTotal || query.playerid.has_value() || !query.fields.empty();
+  ListQuery query = asked;
+  const bool severalStatements =
+      countTotal || query.playerid.has_value() || query.fields.size() > 1;
   bool ok = !severalStatements || c->Command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
   if (ok) {
-    // A field filter's value that no record holds matches nothing, whatever the plan.
-    std::optional<std::int64_t> canMatch = 1;
-    if (!query.fields.empty())
-      canMatch =
-          c->Single(FieldFiltersCanMatch(SqlDialect::Postgres, query), Connection::Plan::PerRun);
-    ok = canMatch.has_value();
-    const bool matchesNothing = ok && *canMatch == 0;
+    const auto plan = PlanList(SqlDialect::Postgres, query, indexedFields_, c->SinglePerRun());
+    ok = plan.has_value();
+    const bool matchesNothing = ok && *plan == ListPlan::MatchesNothing;
+    const bool walkField = ok && *plan == ListPlan::WalkField;
     if (ok && countTotal) {
-      const auto total = matchesNothing ? std::optional<std::int64_t>(0)
-                                        : c->Single(CountMatches(SqlDialect::Postgres, query),
-                                                    Connection::Plan::PerRun);
+      const auto total = matchesNothing
+                             ? std::optional<std::int64_t>(0)
+                             : c->Single(CountMatches(SqlDialect::Postgres, query, walkField),
+                                         Connection::Plan::PerRun);
       ok = total.has_value();
       if (ok) result.total = *total;
     }
     // Counted first, so that a page past the last match is not walked to its end.
     const bool pastTheEnd = countTotal && (query.page - 1) * query.perpage >= result.total;
-    if (ok && !matchesNothing && !pastTheEnd) ok = ReadPage(*c, query, result);
+    if (ok && !matchesNothing && !pastTheEnd) ok = ReadPage(*c, query, walkField, result);
     if (severalStatements) c->Command(ok ? "COMMIT" : "ROLLBACK");
   }
   Give(std::move(c));
@@ -300,8 +340,9 @@ std::optional<ListResult> PostgresStorage::List(const ListQuery& query, bool cou
   return result;
 }
 
-bool PostgresStorage::ReadPage(Connection& c, const ListQuery& query, ListResult& result) {
-  Result page = c.Run(ListPage(SqlDialect::Postgres, query), Connection::Plan::PerRun);
+bool PostgresStorage::ReadPage(Connection& c, const ListQuery& query, bool walkField,
+                               ListResult& result) {
+  Result page = c.Run(ListPage(SqlDialect::Postgres, query, walkField), Connection::Plan::PerRun);
   if (!page) return false;
   for (int row = 0; row < PQntuples(page.get()); ++row) {
     StoredRecord r;
@@ -318,8 +359,9 @@ bool PostgresStorage::ReadPage(Connection& c, const ListQuery& query, ListResult
   // With a player filter the page says nothing about the place in the whole table.
   if (query.playerid) {
     for (StoredRecord& r : result.records) {
-      const auto ahead = c.Single(CountAhead(SqlDialect::Postgres, query, r.points, r.id),
-                                  Connection::Plan::PerRun);
+      const auto ahead =
+          c.Single(CountAhead(SqlDialect::Postgres, query, walkField, r.points, r.id),
+                   Connection::Plan::PerRun);
       if (!ahead) return false;
       r.rank = *ahead + 1;
     }
@@ -327,15 +369,15 @@ bool PostgresStorage::ReadPage(Connection& c, const ListQuery& query, ListResult
   return true;
 }
 
-std::optional<std::int64_t> PostgresStorage::Count(const ListQuery& query) {
+std::optional<std::int64_t> PostgresStorage::Count(const ListQuery& asked) {
   auto c = Take();
-  std::optional<std::int64_t> canMatch = 1;
-  if (!query.fields.empty())
-    canMatch =
-        c->Single(FieldFiltersCanMatch(SqlDialect::Postgres, query), Connection::Plan::PerRun);
-  std::optional<std::int64_t> total = canMatch;  // 0 when nothing can match; none on failure
-  if (canMatch == 1)
-    total = c->Single(CountMatches(SqlDialect::Postgres, query), Connection::Plan::PerRun);
+  ListQuery query = asked;
+  std::optional<std::int64_t> total;
+  if (const auto plan = PlanList(SqlDialect::Postgres, query, indexedFields_, c->SinglePerRun()))
+    total = *plan == ListPlan::MatchesNothing
+                ? 0
+                : c->Single(CountMatches(SqlDialect::Postgres, query, *plan == ListPlan::WalkField),
+                            Connection::Plan::PerRun);
   Give(std::move(c));
   return total;
 }

@@ -17,8 +17,10 @@ class PostgresStorage final : public Storage {
  public:
   // `url` is a libpq connection URI (postgresql://user@host:port/db?...). The schema is
   // created under an advisory lock, so processes starting together do not race.
-  static std::unique_ptr<PostgresStorage> Open(const std::string& url, int poolSize,
-                                               std::string& error);
+  // `indexedFields`: as for SqliteStorage. Processes sharing a database should name the same.
+  static std::unique_ptr<PostgresStorage> Open(
+      const std::string& url, int poolSize, std::string& error,
+      const std::vector<std::string>& indexedFields = kDefaultIndexedFields);
   ~PostgresStorage() override;
 
   const char* Name() const override { return "postgresql"; }
@@ -37,7 +39,7 @@ class PostgresStorage final : public Storage {
   std::unique_ptr<Connection> Take();
   void Give(std::unique_ptr<Connection> connection);
   // The page's records in rank order, ranked; false on failure (logged).
-  static bool ReadPage(Connection& c, const ListQuery& query, ListResult& result);
+  static bool ReadPage(Connection& c, const ListQuery& query, bool walkField, ListResult& result);
 
   // Runs ANALYZE when this process has saved 100, 1,000, 10,000 and 100,000 records: until
   // the database's own first analysis, plans made for the empty tables (reading them
@@ -46,6 +48,7 @@ class PostgresStorage final : public Storage {
   void AnalyzeLoop();
 
   std::string url_;
+  std::vector<std::string> indexedFields_;
   std::atomic<std::int64_t> saves_{0};
   std::mutex analyzeMutex_;
   std::condition_variable analyzeWanted_;

@@ -1,5 +1,7 @@
 #include "server/server_options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace server {
@@ -59,6 +61,8 @@ const char* ServerUsage() {
          "                          (default 64 per thread); beyond that, 503\n"
          "  --sqlite-sync MODE      full (default): every SQLite commit reaches the disk before\n"
          "                          the answer; normal: survives the process, not power loss\n"
+         "  --indexed-fields NAMES  custom fields whose filters are read from an index of their\n"
+         "                          own, separated by commas (default online; empty: none)\n"
          "  --ready-file FILE       write the bound port here once listening\n"
          "  --log-file FILE         also append the log to this file\n"
          "  --quiet                 no request log\n";
@@ -128,6 +132,25 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       if (!ok) {
         error = "bad value for " + a + ": " + v;
         return std::nullopt;
+      }
+    } else if (a == "--indexed-fields") {
+      if (!value(v)) return std::nullopt;
+      o.indexedFields.clear();
+      for (std::size_t from = 0; from < v.size();) {
+        const std::size_t comma = std::min(v.find(',', from), v.size());
+        const std::string name = v.substr(from, comma - from);
+        // Written into the SQL of the indexes: letters, digits, '_', '-' and '.' only.
+        const bool plain = std::all_of(name.begin(), name.end(), [](unsigned char c) {
+          return std::isalnum(c) || c == '_' || c == '-' || c == '.';
+        });
+        if (name.empty() || name.size() > 128 || !plain) {
+          error = "--indexed-fields wants field names separated by commas, not " + v;
+          return std::nullopt;
+        }
+        if (std::find(o.indexedFields.begin(), o.indexedFields.end(), name) ==
+            o.indexedFields.end())
+          o.indexedFields.push_back(name);
+        from = comma + 1;
       }
     } else if (a == "--sqlite-sync") {
       if (!value(v)) return std::nullopt;

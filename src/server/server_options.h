@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "server/storage.h"
+
 namespace server {
 
 struct ServerOptions {
@@ -31,6 +33,7 @@ struct ServerOptions {
   std::size_t maxConnectionsPerAddress = 256;
   std::size_t storageQueue = 0;  // 0: 64 per thread
   bool sqliteFullSync = true;    // --sqlite-sync normal: commits may be lost on power loss
+  std::vector<std::string> indexedFields = kDefaultIndexedFields;
   bool requestLog = true;
   bool help = false;
 };

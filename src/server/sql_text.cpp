@@ -1,47 +1,16 @@
 #include "server/sql_text.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "server/sql_builder.h"
+#include "wire/signature.h"
+
 namespace server {
 
-namespace {
+using Builder = SqlBuilder;
 
-class Builder {
- public:
-  explicit Builder(SqlDialect dialect) : dialect_(dialect) {}
-  // Adds a parameter and returns its placeholder.
-  std::string Param(SqlParam value) {
-    statement_.params.push_back(std::move(value));
-    const std::string n = std::to_string(statement_.params.size());
-    return dialect_ == SqlDialect::Sqlite ? "?" + n : "$" + n;
-  }
-  Builder& operator<<(const std::string& text) {
-    statement_.text += text;
-    return *this;
-  }
-  SqlStatement Take() { return std::move(statement_); }
-
- private:
-  SqlDialect dialect_;
-  SqlStatement statement_;
-};
-
-// `byId`: in SQLite, "+" keeps the planner off the (game, tbl, ...) indexes, so that it
-// walks the records in id order.
-void AppendFilters(Builder& sql, const ListQuery& query, bool withPlayer, bool byId = false) {
-  const char* column = byId ? " WHERE +s.game = " : " WHERE s.game = ";
-  sql << column << sql.Param(query.game) << (byId ? " AND +s.tbl = " : " AND s.tbl = ")
-      << sql.Param(query.table);
-  if (query.source) sql << " AND s.source = " << sql.Param(*query.source);
-  if (withPlayer && query.playerid) sql << " AND s.playerid = " << sql.Param(*query.playerid);
-  if (query.since) sql << " AND s.saved_at >= " << sql.Param(*query.since);
-  for (const auto& [name, value] : query.fields) {
-    sql << " AND EXISTS (SELECT 1 FROM score_fields f WHERE f.score_id = s.id AND f.name = "
-        << sql.Param(name) << " AND f.value = " << sql.Param(value) << ")";
-  }
-}
-
-}  // namespace
-
-std::vector<std::string> SchemaStatements(SqlDialect dialect) {
+std::vector<std::string> TableStatements(SqlDialect dialect) {
   const std::string id =
       dialect == SqlDialect::Sqlite ? "id INTEGER PRIMARY KEY" : "id BIGSERIAL PRIMARY KEY";
   return {
@@ -49,22 +18,91 @@ std::vector<std::string> SchemaStatements(SqlDialect dialect) {
           ", game TEXT NOT NULL, tbl TEXT NOT NULL, playerid TEXT NOT NULL,"
           " playername TEXT NOT NULL, source TEXT NOT NULL, points BIGINT NOT NULL,"
           " fields TEXT NOT NULL, saved_at BIGINT NOT NULL, UNIQUE (game, tbl, playerid))",
-      "CREATE INDEX IF NOT EXISTS scores_highest ON scores (game, tbl, points DESC, id)",
-      "CREATE INDEX IF NOT EXISTS scores_lowest ON scores (game, tbl, points, id)",
       "CREATE TABLE IF NOT EXISTS score_fields (score_id BIGINT NOT NULL REFERENCES scores (id)"
-      " ON DELETE CASCADE, name TEXT NOT NULL, value TEXT NOT NULL, PRIMARY KEY (score_id, name))",
-      // PostgreSQL starts from it when a field filter is selective, and looks a filter's
-      // value up in it before a list walks the records (FieldFiltersCanMatch). SQLite's
-      // planner checks a filter per record through the primary key and never reads it, while
-      // keeping it up to date costs every save pages of its own: SQLite does without.
-      dialect == SqlDialect::Postgres ? "CREATE INDEX IF NOT EXISTS score_fields_by_value ON "
-                                        "score_fields (name, value, score_id)"
-                                      : "DROP INDEX IF EXISTS score_fields_by_value",
+      " ON DELETE CASCADE, name TEXT NOT NULL, value TEXT NOT NULL, game TEXT NOT NULL,"
+      " tbl TEXT NOT NULL, source TEXT NOT NULL, points BIGINT NOT NULL,"
+      " PRIMARY KEY (score_id, name))",
       "CREATE TABLE IF NOT EXISTS analytics_events (game TEXT NOT NULL, id TEXT NOT NULL,"
       " name TEXT NOT NULL, day TEXT NOT NULL, time BIGINT NOT NULL, data TEXT NOT NULL,"
       " PRIMARY KEY (game, id))",
+  };
+}
+
+SqlStatement FieldRowsLackRankKey(SqlDialect dialect) {
+  Builder sql(dialect);
+  if (dialect == SqlDialect::Sqlite) {
+    sql << "SELECT COUNT(*) = 0 FROM pragma_table_info('score_fields') WHERE name = 'points'";
+  } else {
+    sql << "SELECT CASE WHEN COUNT(*) = 0 THEN 1 ELSE 0 END FROM information_schema.columns"
+           " WHERE table_schema = current_schema() AND table_name = 'score_fields'"
+           " AND column_name = 'points'";
+  }
+  return sql.Take();
+}
+
+std::vector<std::string> AddRankKeyStatements(SqlDialect) {
+  return {
+      "ALTER TABLE score_fields ADD COLUMN game TEXT NOT NULL DEFAULT ''",
+      "ALTER TABLE score_fields ADD COLUMN tbl TEXT NOT NULL DEFAULT ''",
+      "ALTER TABLE score_fields ADD COLUMN source TEXT NOT NULL DEFAULT ''",
+      "ALTER TABLE score_fields ADD COLUMN points BIGINT NOT NULL DEFAULT 0",
+      "UPDATE score_fields SET game = s.game, tbl = s.tbl, source = s.source, points = s.points"
+      " FROM scores s WHERE s.id = score_fields.score_id",
+  };
+}
+
+std::vector<std::string> IndexStatements(SqlDialect) {
+  return {
+      "CREATE INDEX IF NOT EXISTS scores_highest ON scores (game, tbl, points DESC, id)",
+      "CREATE INDEX IF NOT EXISTS scores_lowest ON scores (game, tbl, points, id)",
+      // PostgreSQL's former value index: the indexed fields' own indexes replace it.
+      "DROP INDEX IF EXISTS score_fields_by_value",
       "CREATE INDEX IF NOT EXISTS analytics_events_by_day ON analytics_events (game, day, name)",
   };
+}
+
+namespace {
+
+constexpr std::string_view kFieldIndexPrefix = "score_fields_ranked_";
+
+}  // namespace
+
+std::string SqlText(std::string_view text) {
+  std::string out = "'";
+  for (const char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string FieldIndexName(std::string_view field) {
+  return std::string(kFieldIndexPrefix) + wire::Md5Hex(field);
+}
+
+bool IsFieldIndexName(std::string_view name) {
+  if (name.size() != kFieldIndexPrefix.size() + 32 ||
+      name.substr(0, kFieldIndexPrefix.size()) != kFieldIndexPrefix)
+    return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kFieldIndexPrefix.size()),
+                     name.end(),
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+SqlStatement FieldIndexNames(SqlDialect dialect) {
+  Builder sql(dialect);
+  sql << (dialect == SqlDialect::Sqlite
+              ? "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'score_fields'"
+              : "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()"
+                " AND tablename = 'score_fields'");
+  return sql.Take();
+}
+
+// The field's records in rank order, read from the index alone: a value no record of the
+// table holds is one lookup, a value few hold reads only theirs, and a deep page skips index
+// entries rather than records (lowest first reads it backwards). The source rides along, so
+// that the game's lists (a source and a field) read no record but those of the page.
+std::string CreateFieldIndex(std::string_view field) {
+  return "CREATE INDEX IF NOT EXISTS " + FieldIndexName(field) +
+         " ON score_fields (game, tbl, value, points DESC, score_id, source) WHERE name = " +
+         SqlText(field);
 }
 
 SqlStatement UpsertScore(SqlDialect dialect, const SaveCommand& c) {
@@ -99,10 +137,13 @@ void AppendOtherNames(Builder& sql, const std::vector<FieldKey>& keys) {
   for (const auto& key : keys) sql << " AND name <> " << sql.Param(key.first);
 }
 
-// A value that did not change is not written again (nor its index entries).
+// A field row carries its record's points, the key its index ranks by, and source. A row
+// none of whose values changed is not written again (nor its index entries).
 const char* const kFieldKeyConflict =
-    " ON CONFLICT (score_id, name) DO UPDATE SET value = excluded.value"
-    " WHERE score_fields.value <> excluded.value";
+    " ON CONFLICT (score_id, name) DO UPDATE SET value = excluded.value,"
+    " source = excluded.source, points = excluded.points WHERE score_fields.value <>"
+    " excluded.value OR score_fields.points <> excluded.points OR score_fields.source <>"
+    " excluded.source";
 
 }  // namespace
 
@@ -114,16 +155,20 @@ SqlStatement DeleteOtherFieldKeys(SqlDialect dialect, std::int64_t scoreId,
   return sql.Take();
 }
 
-SqlStatement UpsertFieldKeys(SqlDialect dialect, std::int64_t scoreId,
-                             const std::vector<FieldKey>& keys) {
+SqlStatement UpsertFieldKeys(SqlDialect dialect, const SaveCommand& c, std::int64_t scoreId,
+                             std::int64_t points) {
   Builder sql(dialect);
-  if (keys.empty()) return sql.Take();
+  if (c.fieldKeys.empty()) return sql.Take();
   const std::string id = sql.Param(scoreId);
-  sql << "INSERT INTO score_fields (score_id, name, value) VALUES ";
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (i) sql << ", ";
-    sql << "(" << id << ", " << sql.Param(keys[i].first) << ", " << sql.Param(keys[i].second)
-        << ")";
+  const std::string game = sql.Param(c.game);
+  const std::string table = sql.Param(c.table);
+  const std::string source = sql.Param(c.source);
+  const std::string kept = sql.Param(points);
+  sql << "INSERT INTO score_fields (score_id, name, value, game, tbl, source, points) VALUES ";
+  for (std::size_t i = 0; i < c.fieldKeys.size(); ++i) {
+    sql << (i ? ", (" : "(") << id << ", " << sql.Param(c.fieldKeys[i].first) << ", "
+        << sql.Param(c.fieldKeys[i].second) << ", " << game << ", " << table << ", " << source
+        << ", " << kept << ")";
   }
   sql << kFieldKeyConflict;
   return sql.Take();
@@ -151,8 +196,8 @@ SqlStatement DeleteOtherFieldKeysOf(SqlDialect dialect, const SaveCommand& c) {
 SqlStatement UpsertFieldKeysOf(SqlDialect dialect, const SaveCommand& c) {
   Builder sql(dialect);
   if (c.fieldKeys.empty()) return sql.Take();
-  sql << "INSERT INTO score_fields (score_id, name, value) SELECT s.id, v.name, v.value FROM "
-         "(VALUES ";
+  sql << "INSERT INTO score_fields (score_id, name, value, game, tbl, source, points)"
+         " SELECT s.id, v.name, v.value, s.game, s.tbl, s.source, s.points FROM (VALUES ";
   for (std::size_t i = 0; i < c.fieldKeys.size(); ++i) {
     sql << (i ? ", " : "") << "(CAST(" << sql.Param(c.fieldKeys[i].first) << " AS TEXT), CAST("
         << sql.Param(c.fieldKeys[i].second) << " AS TEXT))";
@@ -160,62 +205,6 @@ SqlStatement UpsertFieldKeysOf(SqlDialect dialect, const SaveCommand& c) {
   sql << ") AS v (name, value) CROSS JOIN scores s WHERE s.game = " << sql.Param(c.game)
       << " AND s.tbl = " << sql.Param(c.table) << " AND s.playerid = " << sql.Param(c.playerid)
       << kFieldKeyConflict;
-  return sql.Take();
-}
-
-SqlStatement ListPage(SqlDialect dialect, const ListQuery& query) {
-  Builder sql(dialect);
-  sql << "SELECT s.id, s.playerid, s.playername, s.source, s.points, s.fields, s.saved_at"
-         " FROM scores s";
-  AppendFilters(sql, query, true);
-  sql << (query.highest ? " ORDER BY s.points DESC, s.id" : " ORDER BY s.points, s.id");
-  sql << " LIMIT " << sql.Param(query.perpage) << " OFFSET "
-      << sql.Param((query.page - 1) * query.perpage);
-  return sql.Take();
-}
-
-SqlStatement CountMatches(SqlDialect dialect, const ListQuery& query) {
-  Builder sql(dialect);
-  sql << "SELECT COUNT(*) FROM scores s";
-  AppendFilters(sql, query, true);
-  return sql.Take();
-}
-
-SqlStatement CountMatchesInIds(SqlDialect dialect, const ListQuery& query, std::int64_t fromId,
-                               std::int64_t toId) {
-  Builder sql(dialect);
-  sql << "SELECT COUNT(*) FROM scores s";
-  AppendFilters(sql, query, true, dialect == SqlDialect::Sqlite);
-  sql << " AND s.id >= " << sql.Param(fromId) << " AND s.id < " << sql.Param(toId);
-  return sql.Take();
-}
-
-SqlStatement FieldFiltersCanMatch(SqlDialect dialect, const ListQuery& query) {
-  Builder sql(dialect);
-  sql << "SELECT CASE WHEN 1 = 1";
-  for (const auto& [name, value] : query.fields) {
-    sql << " AND EXISTS (SELECT 1 FROM score_fields WHERE name = " << sql.Param(name)
-        << " AND value = " << sql.Param(value) << ")";
-  }
-  sql << " THEN 1 ELSE 0 END";
-  return sql.Take();
-}
-
-SqlStatement LargestScoreId(SqlDialect dialect) {
-  Builder sql(dialect);
-  sql << "SELECT COALESCE(MAX(id), 0) FROM scores";
-  return sql.Take();
-}
-
-SqlStatement CountAhead(SqlDialect dialect, const ListQuery& query, std::int64_t points,
-                        std::int64_t id) {
-  Builder sql(dialect);
-  sql << "SELECT COUNT(*) FROM scores s";
-  AppendFilters(sql, query, false);
-  const std::string p = sql.Param(points);
-  const std::string p2 = sql.Param(points);
-  sql << " AND (s.points " << (query.highest ? ">" : "<") << " " << p << " OR (s.points = " << p2
-      << " AND s.id < " << sql.Param(id) << "))";
   return sql.Take();
 }
 

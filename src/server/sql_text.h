@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -22,7 +24,24 @@ struct SqlStatement {
   std::vector<SqlParam> params;
 };
 
-std::vector<std::string> SchemaStatements(SqlDialect dialect);
+// Opening a store: the tables, then (when FieldRowsLackRankKey gives 1: a file or database
+// from before the field rows carried their record's place) AddRankKeyStatements in one
+// transaction, then the indexes.
+std::vector<std::string> TableStatements(SqlDialect dialect);
+SqlStatement FieldRowsLackRankKey(SqlDialect dialect);
+std::vector<std::string> AddRankKeyStatements(SqlDialect dialect);
+std::vector<std::string> IndexStatements(SqlDialect dialect);
+
+// The indexes of the indexed fields (see kDefaultIndexedFields).
+std::string FieldIndexName(std::string_view field);
+// True for the names FieldIndexName gives (and only those: safe to use in SQL text).
+bool IsFieldIndexName(std::string_view name);
+// Column: the names of score_fields' indexes.
+SqlStatement FieldIndexNames(SqlDialect dialect);
+std::string CreateFieldIndex(std::string_view field);
+// A text as an SQL literal (quotes doubled); for the indexed fields' names (letters, digits,
+// '_', '-', '.'), which must be written out for the planners to match a list to its index.
+std::string SqlText(std::string_view text);
 
 // Insert or update the record of (game, tbl, playerid), keeping the higher points. On
 // PostgreSQL the statement returns the row's id and its points; on SQLite FindScore does.
@@ -31,30 +50,42 @@ SqlStatement FindScore(SqlDialect dialect, const SaveCommand& command);
 // Removes the record's field keys whose names it no longer has (all of them when it has none).
 SqlStatement DeleteOtherFieldKeys(SqlDialect dialect, std::int64_t scoreId,
                                   const std::vector<FieldKey>& keys);
-// One statement for all of a record's field keys (none when it has none); a key whose value
-// is unchanged is left as it is.
-SqlStatement UpsertFieldKeys(SqlDialect dialect, std::int64_t scoreId,
-                             const std::vector<FieldKey>& keys);
+// One statement for all of the command's field keys (none when it has none), each row
+// carrying the record's id, game, table, source and kept points; a row none of whose values
+// changed is left as it is.
+SqlStatement UpsertFieldKeys(SqlDialect dialect, const SaveCommand& command, std::int64_t scoreId,
+                             std::int64_t points);
 
 // The same two, finding the record by its key: they can be sent with UpsertScore before its
 // id is known.
 SqlStatement DeleteOtherFieldKeysOf(SqlDialect dialect, const SaveCommand& command);
 SqlStatement UpsertFieldKeysOf(SqlDialect dialect, const SaveCommand& command);
 
+// Lists and counts (sql_list_text.cpp), read as PlanList says: `walkField` when it says
+// WalkField.
+enum class ListPlan { MatchesNothing, WalkRecords, WalkField };
+// Runs a statement giving one number; nullopt on failure (logged).
+using SingleValue = std::function<std::optional<std::int64_t>(const SqlStatement&)>;
+// With a filter by an indexed field, puts that field first, to be walked (of several, the
+// one the fewest records hold, counting up to a thousand or so of each; when one is held by
+// no record of the table the query matches nothing). Nullopt on failure.
+std::optional<ListPlan> PlanList(SqlDialect dialect, ListQuery& query,
+                                 const std::vector<std::string>& indexed,
+                                 const SingleValue& single);
 // Columns: id, playerid, playername, source, points, fields, saved_at.
-SqlStatement ListPage(SqlDialect dialect, const ListQuery& query);
-SqlStatement CountMatches(SqlDialect dialect, const ListQuery& query);
+SqlStatement ListPage(SqlDialect dialect, const ListQuery& query, bool walkField);
+SqlStatement CountMatches(SqlDialect dialect, const ListQuery& query, bool walkField);
 // The same over the records with fromId <= id < toId, walking them in id order.
 SqlStatement CountMatchesInIds(SqlDialect dialect, const ListQuery& query, std::int64_t fromId,
                                std::int64_t toId);
-// 1 unless some field filter's value is held by no record at all (of any game or table),
-// when the query matches nothing: one index lookup per filter instead of a walk, where
-// score_fields has its value index (PostgreSQL).
-SqlStatement FieldFiltersCanMatch(SqlDialect dialect, const ListQuery& query);
+// How many records of the query's table hold the (indexed) field's value, counting no
+// further than `cap`.
+SqlStatement FieldMatchesUpTo(SqlDialect dialect, const ListQuery& query, const FieldKey& field,
+                              std::int64_t cap);
 SqlStatement LargestScoreId(SqlDialect dialect);
 // How many records (matching the query but for its playerid) rank before this one.
-SqlStatement CountAhead(SqlDialect dialect, const ListQuery& query, std::int64_t points,
-                        std::int64_t id);
+SqlStatement CountAhead(SqlDialect dialect, const ListQuery& query, bool walkField,
+                        std::int64_t points, std::int64_t id);
 
 // The batch's events, each unless (game, id) is stored already.
 SqlStatement InsertEvents(SqlDialect dialect, const EventBatch& batch);

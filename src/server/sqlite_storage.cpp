@@ -11,105 +11,12 @@
 #include <climits>
 #include <cstring>
 #include <future>
-#include <unordered_map>
 
 #include "logging/log.h"
 #include "server/sql_text.h"
+#include "server/sqlite_connection.h"
 
 namespace server {
-
-struct SqliteStorage::Connection {
-  sqlite3* db = nullptr;
-  std::unordered_map<std::string, sqlite3_stmt*> statements;
-  std::atomic<int> walFrames{0};  // the writer's journal length after its last commit
-  bool restarting = false;        // the writer is in RestartJournal
-
-  ~Connection() {
-    for (auto& [text, statement] : statements) sqlite3_finalize(statement);
-    if (db) sqlite3_close(db);
-  }
-
-  static int CountFrames(void* self, sqlite3*, const char*, int frames) {
-    static_cast<Connection*>(self)->walFrames = frames;
-    return SQLITE_OK;
-  }
-
-  // Within this process nothing competes with the writer for the file but the readers a
-  // journal restart waits for, which are gone within a list's time. Another process on the
-  // same file is not supported, but waits its turn rather than failing every save at once.
-  static int WriterBusy(void* self, int count) {
-    if (static_cast<Connection*>(self)->restarting) {
-      if (count >= 20) return 0;  // 2 ms; the next restart tries again
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-      return 1;
-    }
-    if (count >= 5000) return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return 1;
-  }
-
-  void LogError(const char* what) const {
-    logging::Log::Error(std::string("SQLite: ") + what + ": " + sqlite3_errmsg(db));
-  }
-
-  bool Exec(const std::string& sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return true;
-    logging::Log::Error(std::string("SQLite: ") + (message ? message : "error"));
-    sqlite3_free(message);
-    return false;
-  }
-
-  // A prepared statement with the parameters bound, reset for a new run; null on failure.
-  sqlite3_stmt* Prepare(const SqlStatement& sql) {
-    sqlite3_stmt*& statement = statements[sql.text];
-    if (!statement &&
-        sqlite3_prepare_v3(db, sql.text.c_str(), static_cast<int>(sql.text.size()),
-                           SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
-      LogError("prepare");
-      statements.erase(sql.text);
-      return nullptr;
-    }
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    for (std::size_t i = 0; i < sql.params.size(); ++i) {
-      const int index = static_cast<int>(i + 1);
-      if (const auto* n = std::get_if<std::int64_t>(&sql.params[i])) {
-        sqlite3_bind_int64(statement, index, *n);
-      } else {
-        const std::string& text = std::get<std::string>(sql.params[i]);
-        sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
-                          SQLITE_TRANSIENT);
-      }
-    }
-    return statement;
-  }
-
-  // Runs a statement that returns nothing.
-  bool Run(const SqlStatement& sql) {
-    sqlite3_stmt* statement = Prepare(sql);
-    if (!statement) return false;
-    const int rc = sqlite3_step(statement);
-    sqlite3_reset(statement);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-      LogError("step");
-      return false;
-    }
-    return true;
-  }
-
-  std::optional<std::int64_t> Single(const SqlStatement& sql) {
-    sqlite3_stmt* statement = Prepare(sql);
-    if (!statement) return std::nullopt;
-    std::optional<std::int64_t> out;
-    if (sqlite3_step(statement) == SQLITE_ROW)
-      out = sqlite3_column_int64(statement, 0);
-    else
-      LogError("step");
-    sqlite3_reset(statement);
-    return out;
-  }
-};
 
 namespace {
 
@@ -128,19 +35,6 @@ constexpr auto kPassBackoff = std::chrono::milliseconds(2);
 constexpr std::size_t kMaxBatch = 512;
 // A reader's page cache: a lobby list reads a few hundred pages.
 constexpr int kReaderCacheKiB = 4096;
-// Ids per read of a count (a few milliseconds each).
-constexpr std::int64_t kCountSlice = 8192;
-
-const SqlStatement kBeginImmediate{"BEGIN IMMEDIATE", {}};
-const SqlStatement kBegin{"BEGIN", {}};
-const SqlStatement kCommit{"COMMIT", {}};
-const SqlStatement kRollback{"ROLLBACK", {}};
-
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
-              : std::string();
-}
 
 }  // namespace
 
@@ -204,8 +98,51 @@ std::unique_ptr<SqliteStorage::Connection> SqliteStorage::OpenConnection(Role ro
   return c;
 }
 
+namespace {
+
+// The tables, the rank key of field rows written before they carried it (in one
+// transaction: a file left half way by a crash is taken up again at the next start), the
+// indexes, and those of the indexed fields (dropping those of fields no longer indexed).
+bool CreateSchema(SqliteStorage::Connection& c, const std::filesystem::path& file,
+                  const std::vector<std::string>& indexedFields) {
+  for (const std::string& statement : TableStatements(SqlDialect::Sqlite))
+    if (!c.Exec(statement)) return false;
+  const auto lacking = c.Single(FieldRowsLackRankKey(SqlDialect::Sqlite));
+  if (!lacking) return false;
+  if (*lacking) {
+    logging::Log::Info("SQLite: adding the records' points to their field rows in " +
+                       file.string() + " (once)");
+    bool ok = c.Exec("BEGIN IMMEDIATE");
+    for (const std::string& statement : AddRankKeyStatements(SqlDialect::Sqlite))
+      ok = ok && c.Exec(statement);
+    if (!ok || !c.Exec("COMMIT")) {
+      c.Exec("ROLLBACK");
+      return false;
+    }
+  }
+  for (const std::string& statement : IndexStatements(SqlDialect::Sqlite))
+    if (!c.Exec(statement)) return false;
+  std::vector<std::string> present;
+  sqlite3_stmt* names = c.Prepare(FieldIndexNames(SqlDialect::Sqlite));
+  if (!names) return false;
+  while (sqlite3_step(names) == SQLITE_ROW) present.push_back(ColumnText(names, 0));
+  sqlite3_reset(names);
+  for (const std::string& name : present) {
+    const bool wanted =
+        std::any_of(indexedFields.begin(), indexedFields.end(),
+                    [&](const std::string& f) { return FieldIndexName(f) == name; });
+    if (IsFieldIndexName(name) && !wanted && !c.Exec("DROP INDEX IF EXISTS " + name)) return false;
+  }
+  for (const std::string& field : indexedFields)
+    if (!c.Exec(CreateFieldIndex(field))) return false;
+  return true;
+}
+
+}  // namespace
+
 std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& file, bool fullSync,
-                                                   std::string& error) {
+                                                   std::string& error,
+                                                   const std::vector<std::string>& indexedFields) {
   // Every commit empties the page cache of every reader (SQLite cannot tell which pages
   // changed), so a reader under steady saves fetches each page afresh for each list. Taking
   // those pages from a block each connection allocates once keeps that off the allocator,
@@ -220,11 +157,10 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& 
   std::unique_ptr<SqliteStorage> storage(new SqliteStorage(file));
   storage->writer_ = storage->OpenConnection(Role::Writer, error);
   if (!storage->writer_) return nullptr;
-  for (const std::string& statement : SchemaStatements(SqlDialect::Sqlite)) {
-    if (!storage->writer_->Exec(statement)) {
-      error = "cannot create the schema in " + file.string();
-      return nullptr;
-    }
+  storage->indexedFields_ = indexedFields;
+  if (!CreateSchema(*storage->writer_, file, indexedFields)) {
+    error = "cannot create the schema in " + file.string();
+    return nullptr;
   }
   storage->checkpointer_ = storage->OpenConnection(Role::Checkpointer, error);
   if (!storage->checkpointer_) return nullptr;
@@ -386,7 +322,7 @@ bool SqliteStorage::WriteSave(const SaveCommand& command, std::int64_t& points) 
   sqlite3_reset(find);
   return found && c.Run(DeleteOtherFieldKeys(SqlDialect::Sqlite, id, command.fieldKeys)) &&
          (command.fieldKeys.empty() ||
-          c.Run(UpsertFieldKeys(SqlDialect::Sqlite, id, command.fieldKeys)));
+          c.Run(UpsertFieldKeys(SqlDialect::Sqlite, command, id, points)));
 }
 
 // The journal is written from its start again only when a commit finds every page of it
@@ -477,140 +413,6 @@ void SqliteStorage::CheckpointLoop() {
     lock.lock();
     checkpointState_ = finish ? CheckpointState::FinishWanted : CheckpointState::Idle;
   }
-}
-
-std::unique_ptr<SqliteStorage::Connection> SqliteStorage::TakeReader() {
-  {
-    std::lock_guard lock(readersMutex_);
-    if (!readers_.empty()) {
-      auto c = std::move(readers_.back());
-      readers_.pop_back();
-      return c;
-    }
-  }
-  std::string error;
-  auto c = OpenConnection(Role::Reader, error);
-  if (!c) logging::Log::Error("SQLite: " + error);
-  return c;
-}
-
-void SqliteStorage::ReturnReader(std::unique_ptr<Connection> connection) {
-  std::lock_guard lock(readersMutex_);
-  readers_.push_back(std::move(connection));
-}
-
-namespace {
-
-// The page's records in rank order, ranked; false on failure (logged).
-bool ReadPage(SqliteStorage::Connection& c, const ListQuery& query, ListResult& result) {
-  sqlite3_stmt* page = c.Prepare(ListPage(SqlDialect::Sqlite, query));
-  if (!page) return false;
-  int rc;
-  while ((rc = sqlite3_step(page)) == SQLITE_ROW) {
-    StoredRecord r;
-    r.id = sqlite3_column_int64(page, 0);
-    r.playerid = ColumnText(page, 1);
-    r.playername = ColumnText(page, 2);
-    r.source = ColumnText(page, 3);
-    r.points = sqlite3_column_int64(page, 4);
-    r.fieldsJson = ColumnText(page, 5);
-    r.savedAt = sqlite3_column_int64(page, 6);
-    r.rank =
-        (query.page - 1) * query.perpage + static_cast<std::int64_t>(result.records.size()) + 1;
-    result.records.push_back(std::move(r));
-  }
-  sqlite3_reset(page);
-  if (rc != SQLITE_DONE) {
-    c.LogError("list");
-    return false;
-  }
-  // With a player filter the page says nothing about the place in the whole table.
-  if (query.playerid) {
-    for (StoredRecord& r : result.records) {
-      const auto ahead = c.Single(CountAhead(SqlDialect::Sqlite, query, r.points, r.id));
-      if (!ahead) return false;
-      r.rank = *ahead + 1;
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
-std::optional<ListResult> SqliteStorage::List(const ListQuery& query, bool countTotal) {
-  auto c = TakeReader();
-  if (!c) return std::nullopt;
-  ListResult result;
-  result.total = -1;
-  bool ok = c->Run(kBegin);  // one snapshot for the page, the ranks and the count
-  if (ok) {
-    if (countTotal) {
-      const auto total = c->Single(CountMatches(SqlDialect::Sqlite, query));
-      ok = total.has_value();
-      if (ok) result.total = *total;
-    }
-    // Counted first, so that a page past the last match (or a query matching nothing, such
-    // as a field value no record holds) is not walked a second time to its end.
-    const bool pastTheEnd = countTotal && (query.page - 1) * query.perpage >= result.total;
-    if (ok && !pastTheEnd) ok = ReadPage(*c, query, result);
-    c->Run(kCommit);
-  }
-  ReturnReader(std::move(c));
-  if (!ok) return std::nullopt;
-  return result;
-}
-
-// A count reads every record, and a reader holds on to the journal for as long as it reads:
-// the checkpointer cannot copy past it, nor the journal start over, and the saves meanwhile
-// pile up in the journal (a second-long count under a few thousand saves a second held up
-// the saves behind it by tens of milliseconds). So the count goes in slices of ids, each a
-// short read of its own. The total is not of one instant, which a total that is reused for
-// a second anyway need not be.
-std::optional<std::int64_t> SqliteStorage::Count(const ListQuery& query) {
-  auto c = TakeReader();
-  if (!c) return std::nullopt;
-  std::optional<std::int64_t> total = 0;
-  const auto largest = c->Single(LargestScoreId(SqlDialect::Sqlite));
-  if (!largest) total.reset();
-  for (std::int64_t from = 0; total && largest && from <= *largest; from += kCountSlice) {
-    const auto slice =
-        c->Single(CountMatchesInIds(SqlDialect::Sqlite, query, from, from + kCountSlice));
-    if (slice)
-      *total += *slice;
-    else
-      total.reset();
-  }
-  ReturnReader(std::move(c));
-  return total;
-}
-
-std::optional<std::vector<EventCount>> SqliteStorage::CountEvents(
-    const std::optional<std::string>& game) {
-  auto c = TakeReader();
-  if (!c) return std::nullopt;
-  std::optional<std::vector<EventCount>> counts;
-  if (sqlite3_stmt* rows = c->Prepare(CountEventsByDay(SqlDialect::Sqlite, game))) {
-    counts.emplace();
-    int rc;
-    while ((rc = sqlite3_step(rows)) == SQLITE_ROW)
-      counts->push_back({ColumnText(rows, 0), ColumnText(rows, 1), sqlite3_column_int64(rows, 2)});
-    if (rc != SQLITE_DONE) {
-      c->LogError("analytics counts");
-      counts.reset();
-    }
-    sqlite3_reset(rows);
-  }
-  ReturnReader(std::move(c));
-  if (counts) SortEventCounts(*counts);
-  return counts;
-}
-
-bool SqliteStorage::Healthy() {
-  auto c = TakeReader();
-  if (!c) return false;
-  const bool ok = c->Single(SqlStatement{"SELECT 1", {}}).has_value();
-  ReturnReader(std::move(c));
-  return ok;
 }
 
 }  // namespace server

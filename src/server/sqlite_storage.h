@@ -25,8 +25,11 @@ class SqliteStorage final : public Storage {
   // A save is answered only once its transaction has committed, so an answered save survives
   // the process being killed. With `fullSync` it is answered only once the journal holding
   // it has also been flushed to the disk, so that it survives power loss as well.
-  static std::unique_ptr<SqliteStorage> Open(const std::filesystem::path& file, bool fullSync,
-                                             std::string& error);
+  // `indexedFields`: the custom fields whose filters are read from an index of their own
+  // (made at opening; those of other fields dropped).
+  static std::unique_ptr<SqliteStorage> Open(
+      const std::filesystem::path& file, bool fullSync, std::string& error,
+      const std::vector<std::string>& indexedFields = kDefaultIndexedFields);
   ~SqliteStorage() override;
 
   const char* Name() const override { return "sqlite"; }
@@ -80,6 +83,7 @@ class SqliteStorage final : public Storage {
   void CheckpointLoop();
 
   std::filesystem::path file_;
+  std::vector<std::string> indexedFields_;
   std::unique_ptr<Connection> writer_;  // used by the writer thread alone once it runs
   std::mutex readersMutex_;
   std::vector<std::unique_ptr<Connection>> readers_;

@@ -16,6 +16,12 @@ namespace server {
 // One field of a record as the filters see it: its name and the index form of its value.
 using FieldKey = std::pair<std::string, std::string>;
 
+// Indexed fields: a custom field named at start-up gets an index of its own over its rows,
+// in rank order within each table, so that its filters are read from that index. Other
+// fields are checked record by record as a list walks the table (an index on every field
+// would cost every save an index entry per changed value). The game filters by "online".
+inline const std::vector<std::string> kDefaultIndexedFields = {"online"};
+
 struct SaveCommand {
   std::string game;
   std::string table;

@@ -1,17 +1,19 @@
 // Every page of a list, filtered or not, in either order and past its end, against a plain
-// sort of the same records done here: what the stores skip (a walk past the end, a filter
-// value no record holds) must never change an answer.
+// sort of the same records done here, before and after saves that move records, change
+// their fields and source and add new ones: what the stores skip (a walk past the end, a
+// filter value no record holds) and the field rows they walk instead of the records must
+// never change an answer.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/log.h"
+#include "postgres_schema.h"
 #include "server/postgres_storage.h"
 #include "server/sqlite_storage.h"
 #include "test_folder.h"
@@ -19,7 +21,7 @@
 namespace {
 
 struct Record {
-  std::string playerid, source, level, online;
+  std::string playerid, source, level, online, club;  // an empty field is absent
   std::int64_t points, savedAt;
 };
 
@@ -36,9 +38,35 @@ bool Matches(const Record& r, const Filter& f, bool withPlayer) {
   if (f.since && r.savedAt < *f.since) return false;
   if (withPlayer && f.playerid && r.playerid != *f.playerid) return false;
   for (const auto& [name, value] : f.fields) {
-    if ((name == "level" ? r.level : name == "online" ? r.online : "") != value) return false;
+    const std::string& held = name == "level"    ? r.level
+                              : name == "online" ? r.online
+                              : name == "club"   ? r.club
+                                                 : std::string();
+    if (held.empty() || held != value) return false;
   }
   return true;
+}
+
+// Saves the record as it stands; the store keeps the higher points.
+void Save(server::Storage& storage, const std::string& game, const std::string& table,
+          const Record& r) {
+  server::SaveCommand c;
+  c.game = game;
+  c.table = table;
+  c.playerid = r.playerid;
+  c.playername = "Player " + r.playerid;
+  c.source = r.source;
+  c.points = r.points;
+  std::string json;
+  for (const auto& [name, value] :
+       {std::pair{"level", r.level}, {"online", r.online}, {"club", r.club}}) {
+    if (value.empty()) continue;
+    json += std::string(json.empty() ? "" : ",") + "\"" + name + "\":\"" + value + "\"";
+    c.fieldKeys.emplace_back(name, value);
+  }
+  c.fieldsJson = "{" + json + "}";
+  c.savedAt = r.savedAt;
+  EXPECT_TRUE(storage.Save(c));
 }
 
 // 240 records in save order (so in id order), with many ties in points; a few more in
@@ -46,30 +74,41 @@ bool Matches(const Record& r, const Filter& f, bool withPlayer) {
 std::vector<Record> Seed(server::Storage& storage, const std::string& game) {
   std::vector<Record> records;
   for (int i = 0; i < 240; ++i) {
-    Record r{"p" + std::to_string(i),  i % 3 ? "web" : "phone", std::to_string(i % 7),
-             i % 4 ? "true" : "false", (i * 37) % 23,           1700000000 + i};
-    server::SaveCommand c;
-    c.game = game;
-    c.table = "main";
-    c.playerid = r.playerid;
-    c.playername = "Player " + r.playerid;
-    c.source = r.source;
-    c.points = r.points;
-    c.fieldsJson = "{\"level\":" + r.level + ",\"online\":" + r.online + "}";
-    c.fieldKeys = {{"level", r.level}, {"online", r.online}};
-    c.savedAt = r.savedAt;
-    EXPECT_TRUE(storage.Save(c));
-    if (i % 40 == 0) {
-      c.table = "other";
-      EXPECT_TRUE(storage.Save(c));
-    }
+    Record r{"p" + std::to_string(i), i % 3 ? "web" : "phone",
+             std::to_string(i % 7),   i % 4 ? "true" : "false",
+             i % 30 ? "" : "gold",    (i * 37) % 23,
+             1700000000 + i};
+    Save(storage, game, "main", r);
+    if (i % 40 == 0) Save(storage, game, "other", r);
     records.push_back(r);
   }
   return records;
 }
 
-void ExpectReferenceAnswers(server::Storage& storage, const std::string& game) {
-  const std::vector<Record> records = Seed(storage, game);
+// Saves again a third of the records and adds a few: points up (past others, into other
+// ties) or down (kept as they were), fields changed or dropped, sources swapped, later dates.
+void SaveAgain(server::Storage& storage, const std::string& game, std::vector<Record>& records) {
+  for (std::size_t i = 0; i < records.size(); i += 3) {
+    Record& r = records[i];
+    const std::int64_t sent = i % 2 ? r.points + 1 + static_cast<std::int64_t>(i % 9) : 0;
+    r.points = std::max(r.points, sent);
+    if (i % 4 == 0) r.source = r.source == "web" ? "phone" : "web";
+    if (i % 5 == 0) r.online = r.online == "true" ? "false" : "true";
+    r.level = i % 7 == 0 ? "" : std::to_string(i % 5);
+    if (i % 11 == 0) r.club = r.club.empty() ? "gold" : "";
+    r.savedAt = 1700001000 + static_cast<std::int64_t>(i);
+    Save(storage, game, "main",
+         Record{r.playerid, r.source, r.level, r.online, r.club, sent, r.savedAt});
+  }
+  for (int i = 0; i < 12; ++i) {
+    records.push_back(Record{"late" + std::to_string(i), "web", "3", "true", i % 2 ? "gold" : "",
+                             (i * 5) % 23, 1700002000 + i});
+    Save(storage, game, "main", records.back());
+  }
+}
+
+void ExpectAnswers(server::Storage& storage, const std::string& game,
+                   const std::vector<Record>& records, const char* when) {
   const std::vector<Filter> filters = {
       {"none", {}, {}, {}, {}},
       {"source", "phone", {}, {}, {}},
@@ -81,6 +120,14 @@ void ExpectReferenceAnswers(server::Storage& storage, const std::string& game) {
       {"one unheld value among held ones", {}, {{"online", "true"}, {"level", "x"}}, {}, {}},
       {"a player, ranked among the field's", {}, {{"level", "3"}}, {}, "p52"},
       {"a player the field excludes", {}, {{"level", "4"}}, {}, "p52"},
+      {"the game's: a source and a field", "web", {{"online", "true"}}, {}, {}},
+      {"a field since a time", {}, {{"online", "true"}}, 1700000200, {}},
+      {"three fields, the rarest last",
+       {},
+       {{"online", "true"}, {"level", "3"}, {"club", "gold"}},
+       {},
+       {}},
+      {"a player, ranked with a source and a field", "web", {{"online", "true"}}, {}, "p53"},
   };
   for (const Filter& f : filters) {
     for (const bool highest : {true, false}) {
@@ -106,7 +153,8 @@ void ExpectReferenceAnswers(server::Storage& storage, const std::string& game) {
       q.playerid = f.playerid;
       q.highest = highest;
       q.perpage = 9;
-      const std::string what = std::string(f.name) + (highest ? ", highest" : ", lowest");
+      const std::string what =
+          std::string(when) + ", " + f.name + (highest ? ", highest" : ", lowest");
       const auto counted = storage.Count(q);
       ASSERT_TRUE(counted) << what;
       EXPECT_EQ(*counted, static_cast<std::int64_t>(expected.size())) << what;
@@ -137,29 +185,42 @@ void ExpectReferenceAnswers(server::Storage& storage, const std::string& game) {
   }
 }
 
+void ExpectReferenceAnswers(server::Storage& storage, const std::string& game) {
+  std::vector<Record> records = Seed(storage, game);
+  ExpectAnswers(storage, game, records, "seeded");
+  SaveAgain(storage, game, records);
+  ExpectAnswers(storage, game, records, "saved again");
+}
+
+// The default indexes (one field of three indexed), every field indexed, and none.
+const std::vector<std::vector<std::string>> kIndexings = {
+    server::kDefaultIndexedFields, {"online", "level", "club"}, {}};
+
 TEST(ListAnswers, SqlitePagesAndFiltersMatchAPlainSort) {
   engine::Log::SetEchoToStandardError(false);
-  const auto dir = FreshTestFolder("orvanta_list_answers_");
-  {
-    std::string error;
-    auto storage = server::SqliteStorage::Open(dir / "scores.sqlite", false, error);
-    ASSERT_TRUE(storage) << error;
-    ExpectReferenceAnswers(*storage, "orvanta");
+  for (const auto& indexed : kIndexings) {
+    const auto dir = FreshTestFolder("orvanta_list_answers_");
+    {
+      std::string error;
+      auto storage = server::SqliteStorage::Open(dir / "scores.sqlite", false, error, indexed);
+      ASSERT_TRUE(storage) << error;
+      ExpectReferenceAnswers(*storage, "orvanta");
+    }
+    std::filesystem::remove_all(dir);
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ListAnswers, PostgresPagesAndFiltersMatchAPlainSort) {
   const char* url = std::getenv("ORVANTA_TEST_PG_URL");
   if (!url || !*url) GTEST_SKIP() << "ORVANTA_TEST_PG_URL is not set";
   engine::Log::SetEchoToStandardError(false);
-  std::string error;
-  auto storage = server::PostgresStorage::Open(url, 2, error);
-  ASSERT_TRUE(storage) << error;
-  // A game of its own: other tests share the database.
-  ExpectReferenceAnswers(
-      *storage, "lists-" + std::to_string(::getpid()) + "-" +
-                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  for (const auto& indexed : kIndexings) {
+    PostgresSchema schema(url);  // the indexes are the schema's own
+    std::string error;
+    auto storage = server::PostgresStorage::Open(schema.url(), 2, error, indexed);
+    ASSERT_TRUE(storage) << error;
+    ExpectReferenceAnswers(*storage, "orvanta");
+  }
 }
 
 }  // namespace
