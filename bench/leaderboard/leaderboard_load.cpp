@@ -9,6 +9,11 @@
 //
 //   leaderboard_load --port P --public K --private K --mode seed|save|list
 //                    [--connections 32] [--seconds 10] [--records 100000] [--rate N]
+//                    [--list lobby|deep|unseen]
+//
+// The lists: `lobby` the game's (the 100 highest online players), `deep` 20 of them 80,000
+// places down, `unseen` 20 players with a field value no record holds, a new value each time
+// (so that no total is in the count cache).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -39,6 +44,7 @@ struct Options {
   double seconds = 10;
   int records = 100000;
   double rate = 0;  // requests per second over all connections; 0: as fast as answered
+  std::string list = "lobby";
 };
 
 std::string FormEscape(const std::string& text) {
@@ -93,14 +99,18 @@ std::string SaveRequest(const Options& o, int player, std::mt19937& random) {
   return HttpRequest(o, std::move(record), "save");
 }
 
-std::string LobbyRequest(const Options& o) {
+// The game's lobby list, or one of the costly lists (`--list`); `n` makes unseen values differ.
+std::string ListRequest(const Options& o, int n) {
+  const bool lobby = o.list == "lobby";
+  wire::Value online = 1;
+  if (o.list == "unseen") online = "unseen-" + std::to_string(n);
   wire::Map options{{"table", "highscores"},
-                    {"page", 1},
-                    {"perpage", 100},
+                    {"page", o.list == "deep" ? 4000 : 1},
+                    {"perpage", lobby ? 100 : 20},
                     {"mode", "alltime"},
                     {"highest", true},
                     {"source", "orvanta"},
-                    {"fields", wire::Map{{"online", 1}}}};
+                    {"fields", wire::Map{{"online", online}}}};
   return HttpRequest(o, std::move(options), "list");
 }
 
@@ -170,6 +180,8 @@ int main(int argc, char** argv) {
       o.records = std::clamp(std::stoi(v), 1, 1000000);
     else if (a == "--rate")
       o.rate = std::clamp(std::stod(v), 0.0, 1000000.0);
+    else if (a == "--list")
+      o.list = v;
   }
   if (o.port <= 0 || o.publicKey.empty() || o.privateKey.empty()) {
     std::fprintf(stderr,
@@ -189,7 +201,8 @@ int main(int argc, char** argv) {
         mine.push_back(
             SaveRequest(o, static_cast<int>(random() % static_cast<unsigned>(o.records)), random));
     } else {
-      mine.push_back(LobbyRequest(o));
+      const int kinds = o.list == "unseen" ? 4000 : 1;
+      for (int k = 0; k < kinds; ++k) mine.push_back(ListRequest(o, k * o.connections + c));
     }
   }
 

@@ -1,14 +1,20 @@
 // The lists that walk many records, on 129,000 records shaped like the game's, straight on
-// the SQLite store (no HTTP): a filter value no record holds and a page far past the end,
-// each with its total counted as a list of a query not seen before does, a deep page within
-// the records, and the lobby list for comparison. The file is in TMPDIR (default /tmp).
+// the store (no HTTP): filter values no record holds and values few records hold (of an
+// indexed field, "online" and "badge", and of one not indexed), pages far
+// past the end and deep within the matches, each with its total counted as a list of a query
+// not seen before does, the background count, and the lobby list for comparison. SQLite's
+// file is in TMPDIR (default /tmp); with ORVANTA_TEST_PG_URL set (tests/server/with_postgres.sh
+// sets it) the same lists run on PostgreSQL instead.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <condition_variable>
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
-#include <mutex>
+#include <thread>
+#include <vector>
 
+#include "server/postgres_storage.h"
 #include "server/sqlite_storage.h"
 
 namespace {
@@ -17,95 +23,152 @@ constexpr int kRecords = 129000;
 
 const std::filesystem::path kDir =
     std::filesystem::temp_directory_path() / ("orvanta_list_bench_" + std::to_string(::getpid()));
+const std::vector<std::string> kIndexed = {"online", "badge"};
+// A game of its own on PostgreSQL, so that a database used before does not add records.
+const std::string kGame = "bench-" + std::to_string(::getpid());
+
+server::SaveCommand Record(int i) {
+  server::SaveCommand c;
+  c.game = kGame;
+  c.table = "main";
+  c.playerid = "player" + std::to_string(i);
+  c.playername = "Player " + std::to_string(i);
+  c.source = "orvanta";
+  c.points = (i * 7919LL) % 1000003;
+  const std::string online = i % 5 ? "1" : "0";
+  c.fieldKeys = {{"online", online},
+                 {"level", std::to_string(i % 50)},
+                 {"country", "c" + std::to_string(i % 40)},
+                 {"avatar", "a" + std::to_string(i % 12)},
+                 {"version", "1.2"},
+                 {"stats", "md5:" + std::to_string(i * 2654435761ULL)}};
+  // Twenty records carry a badge and a club: values held, but rarely; the badge is indexed.
+  if (i % 6450 == 0) {
+    c.fieldKeys.emplace_back("badge", "gold");
+    c.fieldKeys.emplace_back("club", "gold");
+  }
+  c.fieldsJson = "{\"online\":" + online + ",\"level\":" + std::to_string(i % 50) +
+                 ",\"stats\":\"" + std::string(300, 'x') + "\"}";
+  c.savedAt = 1766000000 + i;
+  return c;
+}
 
 // The seeded store, and its folder removed at exit.
 struct Seeded {
-  std::unique_ptr<server::SqliteStorage> storage;
+  std::unique_ptr<server::Storage> storage;
   ~Seeded() {
     storage.reset();
     std::filesystem::remove_all(kDir);
   }
 };
 
-server::SqliteStorage& Store() {
-  static Seeded seeded{[] {
-    const auto& dir = kDir;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::string error;
-    auto s = server::SqliteStorage::Open(dir / "scores.sqlite", false, error);
-    if (!s) std::abort();
-    std::mutex m;
-    std::condition_variable cv;
-    int done = 0;
-    for (int i = 0; i < kRecords; ++i) {
-      server::SaveCommand c;
-      c.game = "orvanta";
-      c.table = "main";
-      c.playerid = "player" + std::to_string(i);
-      c.playername = "Player " + std::to_string(i);
-      c.points = (i * 7919LL) % 1000003;
-      const std::string online = i % 5 ? "true" : "false";
-      c.fieldKeys = {{"online", online},
-                     {"level", std::to_string(i % 50)},
-                     {"country", "c" + std::to_string(i % 40)},
-                     {"avatar", "a" + std::to_string(i % 12)},
-                     {"version", "1.2"},
-                     {"stats", "md5:" + std::to_string(i * 2654435761ULL)}};
-      c.fieldsJson = "{\"online\":" + online + ",\"level\":" + std::to_string(i % 50) +
-                     ",\"stats\":\"" + std::string(300, 'x') + "\"}";
-      c.savedAt = 1766000000 + i;
-      s->SaveAsync(std::move(c), [&](std::optional<std::int64_t>) {
-        std::lock_guard lock(m);
-        ++done;
-        cv.notify_one();
-      });
-    }
-    std::unique_lock lock(m);
-    cv.wait(lock, [&] { return done == kRecords; });
-    return s;
-  }()};
+std::unique_ptr<server::Storage> OpenStore() {
+  std::string error;
+  std::unique_ptr<server::Storage> s;
+  const char* url = std::getenv("ORVANTA_TEST_PG_URL");
+  if (url && *url) {
+    s = server::PostgresStorage::Open(url, 16, error, kIndexed);
+  } else {
+    std::filesystem::remove_all(kDir);
+    std::filesystem::create_directories(kDir);
+    s = server::SqliteStorage::Open(kDir / "scores.sqlite", false, error, kIndexed);
+  }
+  if (!s) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    std::abort();
+  }
+  // Sixteen savers at once: PostgreSQL saves on the caller's thread, SQLite groups them.
+  std::atomic<int> next{0};
+  std::vector<std::thread> savers;
+  for (int t = 0; t < 16; ++t) {
+    savers.emplace_back([&] {
+      for (int i; (i = next++) < kRecords;)
+        if (!s->Save(Record(i))) std::abort();
+    });
+  }
+  for (auto& t : savers) t.join();
+  return s;
+}
+
+server::Storage& Store() {
+  static Seeded seeded{OpenStore()};
   return *seeded.storage;
 }
 
 server::ListQuery Query(std::vector<server::FieldKey> fields, std::int64_t page,
-                        std::int64_t perpage) {
+                        std::int64_t perpage, bool highest = true) {
   server::ListQuery q;
-  q.game = "orvanta";
+  q.game = kGame;
   q.table = "main";
-  q.highest = true;
+  q.highest = highest;
   q.fields = std::move(fields);
   q.page = page;
   q.perpage = perpage;
   return q;
 }
 
+// As the game asks: its source and the players online.
+server::ListQuery Lobby(std::int64_t page, std::int64_t perpage) {
+  server::ListQuery q = Query({{"online", "1"}}, page, perpage);
+  q.source = "orvanta";
+  return q;
+}
+
 void Run(benchmark::State& state, const server::ListQuery& query, bool countTotal) {
   auto& storage = Store();
-  for (auto _ : state) benchmark::DoNotOptimize(storage.List(query, countTotal));
+  for (auto _ : state) {
+    const auto list = storage.List(query, countTotal);
+    if (!list) state.SkipWithError("the list failed");
+    benchmark::DoNotOptimize(list);
+  }
 }
 
 void UnseenFilterWithCount(benchmark::State& state) {
   Run(state, Query({{"online", "maybe"}}, 1, 20), true);
 }
+void RareFilterWithCount(benchmark::State& state) {
+  Run(state, Query({{"badge", "gold"}}, 1, 20), true);
+}
+void UnindexedRareFilterWithCount(benchmark::State& state) {
+  Run(state, Query({{"club", "gold"}}, 1, 20), true);
+}
 void PastTheEndWithCount(benchmark::State& state) {
   Run(state, Query({}, 100000, 20), true);
 }
 void FilteredPastTheEndWithCount(benchmark::State& state) {
-  Run(state, Query({{"online", "true"}}, 100000, 20), true);
+  Run(state, Query({{"online", "1"}}, 100000, 20), true);
 }
 void FilteredDeepPage(benchmark::State& state) {
-  Run(state, Query({{"online", "true"}}, 5000, 20), false);  // 100,000 records in
+  Run(state, Query({{"online", "1"}}, 5000, 20), false);  // 100,000 records in
+}
+void FilteredDeepPageLowestFirst(benchmark::State& state) {
+  Run(state, Query({{"online", "1"}}, 5000, 20, false), false);
+}
+void LobbyDeepPage(benchmark::State& state) {
+  Run(state, Lobby(5000, 20), false);
 }
 void LobbyList(benchmark::State& state) {
-  Run(state, Query({{"online", "true"}}, 1, 100), false);
+  Run(state, Lobby(1, 100), false);
+}
+void LobbyListWithCount(benchmark::State& state) {
+  Run(state, Lobby(1, 100), true);
+}
+void LobbyCount(benchmark::State& state) {
+  auto& storage = Store();
+  for (auto _ : state) benchmark::DoNotOptimize(storage.Count(Lobby(1, 100)));
 }
 
-BENCHMARK(UnseenFilterWithCount)->Unit(benchmark::kMillisecond);
-BENCHMARK(PastTheEndWithCount)->Unit(benchmark::kMillisecond);
-BENCHMARK(FilteredPastTheEndWithCount)->Unit(benchmark::kMillisecond);
-BENCHMARK(FilteredDeepPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(LobbyList)->Unit(benchmark::kMillisecond);
+BENCHMARK(UnseenFilterWithCount)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RareFilterWithCount)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(UnindexedRareFilterWithCount)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PastTheEndWithCount)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FilteredPastTheEndWithCount)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FilteredDeepPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FilteredDeepPageLowestFirst)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LobbyDeepPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LobbyList)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LobbyListWithCount)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LobbyCount)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -12,7 +12,9 @@
 # The folder it works in (a temporary one under TMPDIR, default /tmp) holds the SQLite file:
 # put it on the disk to be measured. The disk's flush time decides much of the save figures;
 # the first line shows it. SERVICE_ARGS is added to the service's options (for instance
-# SERVICE_ARGS="--sqlite-sync normal"); ONLY=sqlite leaves PostgreSQL out.
+# SERVICE_ARGS="--sqlite-sync normal"); ONLY=sqlite leaves PostgreSQL out. COSTLY=1 adds the
+# costly lists (leaderboard_load --list deep and unseen, then the lobby again) over 8
+# connections as fast as answered, after the rest.
 set -euo pipefail
 BUILD="${1:?usage: run_bench.sh BUILD_DIR [SECONDS] [CONNECTIONS] [RATE]}"
 SECONDS_EACH="${2:-10}"
@@ -58,6 +60,13 @@ run() {
   "${load[@]}" --mode save --seconds "$SECONDS_EACH" --rate "$RATE"
   wait $!
   cat "$WORK/together"
+  if [ -n "${COSTLY:-}" ]; then
+    echo "-- costly lists"
+    for list in deep unseen lobby; do
+      echo -n "$list "
+      "${load[@]}" --mode list --list "$list" --seconds "$SECONDS_EACH" --connections 8
+    done
+  fi
   kill "$PID"; wait "$PID" 2>/dev/null || true; PID=""
 }
 
