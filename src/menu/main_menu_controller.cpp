@@ -70,8 +70,12 @@ void VelMainMenuController::OnStart() {
   VelPurchaseController& purchases = VelPurchaseController::Instance();
   purchases.RegisterListener(this);
   purchases.Configure();
-  // A later visit finds the store configured already: the prices are there at once.
-  if (purchases.IsConfigured()) OnProductsInitialized(purchases.AllProducts());
+  // A later visit finds the store configured already: the prices and the store's descriptions
+  // are there at once.
+  if (purchases.IsConfigured()) {
+    OnProductsInitialized(purchases.AllProducts());
+    OnProductsDescription(purchases.ProductDescriptions());
+  }
 
   VelUtilities::VelDispatcher::Initialise();
   SetLoginPanelActive(VelPlayerPreferences::DisplayLogin());

@@ -189,10 +189,12 @@ struct PanelBuilder {
           Label(row, "Name", chips ? VelModel::FormatN0(product.Value) + " CHIPS" : "NO ADS",
                 {-36, -12}, {220, 28}, 21, MenuColors::Gold, true);
       name.SetAlign(engine::TextAlign::Left);
+      // Replaced by the store's own description once the store has sent it.
       auto& note =
           Label(row, "Note", chips ? "Chips for every table" : "Removes every advertisement",
-                {-36, 16}, {220, 20}, 13, MenuColors::Muted);
+                {-25, 16}, {242, 20}, 13, MenuColors::Muted);
       note.SetAlign(engine::TextAlign::Left);
+      note.SetFit(engine::TextFit::Shrink);
       info.PriceDescription = &note;
       const int index = static_cast<int>(i);
       VelButton& buy = MakeButton(row, "ButtonBuy", "BUY", {160, 0}, {108, 52}, MenuColors::Green,

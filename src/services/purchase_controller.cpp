@@ -19,6 +19,20 @@ int EntryIndex(const std::string& storeIdentifier) {
   return -1;
 }
 
+// The store's own texts describe the products; the chips come from the table.
+std::map<std::string, VelModel::VelProductDescription> Describe(
+    const std::vector<engine::StoreProductListing>& products) {
+  std::map<std::string, VelModel::VelProductDescription> descriptions;
+  for (const auto& product : products) {
+    const int index = EntryIndex(product.identifier);
+    if (index < 0) continue;
+    const VelModel::VelProduct& entry = VelProductTable()[static_cast<std::size_t>(index)];
+    descriptions[entry.Identifier] = {product.localizedTitle, entry.Value,
+                                      product.localizedDescription, product.localizedPriceString};
+  }
+  return descriptions;
+}
+
 }  // namespace
 
 VelPurchaseController& VelPurchaseController::Instance() {
@@ -35,6 +49,11 @@ void VelPurchaseController::ResetForTests() {
 
 std::vector<VelModel::VelStoreListing> VelPurchaseController::AllProducts() const {
   return configured ? engine::Purchases().Products() : std::vector<VelModel::VelStoreListing>{};
+}
+
+std::map<std::string, VelModel::VelProductDescription> VelPurchaseController::ProductDescriptions()
+    const {
+  return Describe(AllProducts());
 }
 
 bool VelPurchaseController::IsListenerAlive() const {
@@ -79,16 +98,7 @@ void VelPurchaseController::OnStoreInitialized(
   IPurchaseListener* live = Listener();
   if (!live) return;
   live->OnProductsInitialized(products);
-  // The store's own texts describe the products; the chips come from the table.
-  std::map<std::string, VelModel::VelProductDescription> descriptions;
-  for (const auto& product : products) {
-    const int index = EntryIndex(product.identifier);
-    if (index < 0) continue;
-    descriptions[VelProductTable()[static_cast<std::size_t>(index)].Identifier] = {
-        product.localizedTitle, VelProductTable()[static_cast<std::size_t>(index)].Value,
-        product.localizedDescription, product.localizedPriceString};
-  }
-  live->OnProductsDescription(descriptions);
+  live->OnProductsDescription(Describe(products));
 }
 
 void VelPurchaseController::OnStoreInitializeFailed(engine::StoreInitFailure reason) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ class VelPurchaseController : private engine::StoreListener {
   bool IsConfigured() const { return configured; }
   // The store's complete product list once configured, else empty.
   std::vector<VelModel::VelStoreListing> AllProducts() const;
+  // The store's own texts of the table's products, by table identifier ("Chips10K"), as the
+  // listener heard them when the store was configured; empty until then. A later visit of a
+  // scene shows them from here.
+  std::map<std::string, VelModel::VelProductDescription> ProductDescriptions() const;
   bool IsListenerAlive() const;
   // The registered listener while it lives, else nullptr.
   IPurchaseListener* Listener() const;

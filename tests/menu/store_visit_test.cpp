@@ -1,5 +1,6 @@
-// The store across visits of the menu: the prices come once the store is configured, and a
-// return from the table finds it configured and shows them at once.
+// The store across visits of the menu: the prices and the store's own descriptions come once
+// the store is configured, and a return from the table finds it configured and shows them at
+// once.
 #include "engine/main_thread.h"
 #include "engine/purchase_store.h"
 #include "menu/menu_fixture.h"
@@ -34,10 +35,15 @@ class StoreVisitTest : public MenuTest {
     const auto& info = MenuController()->ProductInfo;
     return info.empty() || !info.front().Price ? "<none>" : info.front().Price->Text();
   }
+  std::string FirstDescription() const {
+    const auto& info = MenuController()->ProductInfo;
+    return info.empty() || !info.front().PriceDescription ? "<none>"
+                                                          : info.front().PriceDescription->Text();
+  }
   std::filesystem::path folder;
 };
 
-TEST_F(StoreVisitTest, AReturnFromTheTableShowsThePricesAtOnceWithoutConfiguringAgain) {
+TEST_F(StoreVisitTest, AReturnFromTheTableShowsThePricesAndTextsAtOnceWithoutConfiguringAgain) {
   VelModel::VelPlayerPreferences::SetDisplayLogin(false);
   OpenMenu();
   auto& purchases = VelController::VelPurchaseController::Instance();
@@ -45,6 +51,8 @@ TEST_F(StoreVisitTest, AReturnFromTheTableShowsThePricesAtOnceWithoutConfiguring
   runner.Frames(2);
   const std::string price = FirstPrice();
   EXPECT_NE(price, "BUY");
+  // The catalogue's text, not the scene's own note.
+  EXPECT_EQ(FirstDescription(), "A stack to get you back to the table.");
   EXPECT_EQ(purchases.Listener(), MenuController());
 
   MenuController()->StartOfflineGame();
@@ -55,6 +63,7 @@ TEST_F(StoreVisitTest, AReturnFromTheTableShowsThePricesAtOnceWithoutConfiguring
   ASSERT_EQ(engine.SceneName(), menu::kMainMenuScene);
   // Filled in the start-up itself: no new configuration was waited for.
   EXPECT_EQ(FirstPrice(), price);
+  EXPECT_EQ(FirstDescription(), "A stack to get you back to the table.");
   EXPECT_TRUE(purchases.IsConfigured());
   EXPECT_EQ(purchases.Listener(), MenuController());
 }
