@@ -232,10 +232,14 @@ struct MenuBuilder {
     menu.AdReward = &Label(badge, "AdReward", "", {0, 0}, {62, 20}, 13, MenuColors::Cream, true);
     IconButton(bar, "ButtonShare", art::MenuIcon::Share, "SHARE", {104, y}, size, MenuColors::Blue,
                [&m] { m.ShareApp(); });
+    // The plate and its text on one node, which the share shows and hides: a text of its own
+    // would show without the plate, and the plate's text never.
     Node& notice = Picture(root, "ShareNotice", "", At({270, 600}), {500, 44},
                            Color{0.02f, 0.03f, 0.07f, 0.92f});
     notice.GetComponent<engine::ImageView>()->SetCornerRadius(12);
-    menu.ShareNotice = &Label(notice, "Text", "", {0, 0}, {480, 40}, 14, MenuColors::Cream);
+    auto& noticeText = notice.AddComponent<engine::TextView>("", 14.0f, MenuColors::Cream);
+    noticeText.SetFit(engine::TextFit::Shrink);
+    menu.ShareNotice = &noticeText;
     notice.SetActive(false);
     IconButton(bar, "ButtonRate", art::MenuIcon::Star, "RATE US", {208, y}, size, MenuColors::Plum,
                [&m] { m.RateUs(); });
