@@ -30,7 +30,18 @@ void Input::QueueText(const std::string& utf8) {
 
 void Input::BeginFrame() {
   touches_.clear();
+  // A touch lifted in the frame it came down in is lifted in the next one, so that every
+  // element sees it down for a frame before it goes, as with a finger (a quick click, say).
+  std::vector<Pending> later;
+  std::vector<int> begunNow;
   for (const Pending& p : queuedTouches_) {
+    const bool ending = p.phase == TouchPhase::Ended || p.phase == TouchPhase::Cancelled;
+    if (std::any_of(later.begin(), later.end(), [&](const Pending& l) { return l.id == p.id; }) ||
+        (ending && std::find(begunNow.begin(), begunNow.end(), p.id) != begunNow.end())) {
+      later.push_back(p);
+      continue;
+    }
+    if (p.phase == TouchPhase::Began) begunNow.push_back(p.id);
     TouchEvent e;
     e.id = p.id;
     e.phase = p.phase;
@@ -45,7 +56,7 @@ void Input::BeginFrame() {
     }
     touches_.push_back(e);
   }
-  queuedTouches_.clear();
+  queuedTouches_ = std::move(later);
   keys_.swap(queuedKeys_);
   queuedKeys_.clear();
   text_.swap(queuedText_);

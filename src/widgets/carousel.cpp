@@ -74,17 +74,20 @@ bool Carousel::IsOwnDescendant(const engine::Node* node) const {
 void Carousel::OnFrame(float dt) {
   // The engine's drag notifications: they follow touches whatever the row's own state.
   const auto& touches = engine::Input::Touches();
-  const TouchEvent* mine = nullptr;
   for (const TouchEvent& t : touches)
-    if (t.id == dragTouch || (t.phase == TouchPhase::Began && dragTouch < 0)) mine = &t;
-  TrackDrag(mine);
+    if (t.id == dragTouch || (t.phase == TouchPhase::Began && dragTouch < 0)) TrackDrag(&t);
 
   if (!userInteractionEnabled) {
     processInput = false;
     return;
   }
-  // One finger only: with none or several the frame has no input.
-  const TouchEvent* touch = touches.size() == 1 ? &touches.front() : nullptr;
+  // One finger only: with none or several the frame has no input. A quick tap puts its finger
+  // down and lifts it within one frame: those are one finger's events, taken in order, so that
+  // the tap still begins a new touch (and clears the last swipe's length).
+  const bool oneFinger =
+      !touches.empty() && std::all_of(touches.begin(), touches.end(), [&](const TouchEvent& t) {
+        return t.id == touches.front().id;
+      });
 
   time += dt;
   if (time < kEaseSeconds) {
@@ -92,7 +95,8 @@ void Carousel::OnFrame(float dt) {
     position = lastPosition;
   }
 
-  if (touch) FollowTouch(*touch);
+  if (oneFinger)
+    for (const TouchEvent& touch : touches) FollowTouch(touch);
 
   if (std::fabs(positionDelta) > static_cast<float>(SwipeThreshold) && processInput) {
     processInput = false;

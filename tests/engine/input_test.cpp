@@ -57,6 +57,33 @@ TEST(Input, ReleaseOutsideTheButtonIsNoClick) {
   EXPECT_EQ(clicks, 0);
 }
 
+// A click quicker than a frame: down in one frame, up in the next, so that everything watching
+// the touches sees it begin before it ends.
+TEST(Input, ATouchDownAndUpWithinOneFrameIsDownForAFrameAndLiftedInTheNext) {
+  Engine engine;
+  HeadlessRunner run(engine);
+  Node& root = engine.CreateRoot("root");
+  int clicks = 0;
+  MakeButton(root, "b", {0, 0}, clicks);
+  root.Layout().anchor = root.Layout().pivot = {0, 0};
+  engine.GetInput().QueueTouch(4, TouchPhase::Began, {20, 20});
+  engine.GetInput().QueueTouch(4, TouchPhase::Moved, {22, 20});
+  engine.GetInput().QueueTouch(4, TouchPhase::Ended, {22, 20});
+  engine.GetInput().QueueTouch(5, TouchPhase::Began, {300, 300});
+  run.Frame();
+  ASSERT_EQ(Input::Touches().size(), 3u);
+  EXPECT_EQ(Input::Touches()[0].phase, TouchPhase::Began);
+  EXPECT_EQ(Input::Touches()[1].phase, TouchPhase::Moved);
+  EXPECT_EQ(Input::Touches()[2].id, 5);
+  EXPECT_EQ(clicks, 0);
+  run.Frame();
+  ASSERT_EQ(Input::Touches().size(), 1u);
+  EXPECT_EQ(Input::Touches()[0].phase, TouchPhase::Ended);
+  EXPECT_EQ(clicks, 1);
+  run.Frame();
+  EXPECT_TRUE(Input::Touches().empty());
+}
+
 TEST(Input, MaskHidesTouchesOutsideItAndScaledRectanglesHitWhereTheyAreDrawn) {
   Engine engine;
   HeadlessRunner run(engine);

@@ -92,5 +92,23 @@ TEST_F(MenuTest, FirstLaunchGuestPlaysATableChosenBySwipingAndComesBackToTheMenu
   EXPECT_FALSE(Shown("LoginPanel"));
 }
 
+// A mouse click can come down and go up within one frame; straight after a swipe it must still
+// press the card it lands on rather than be taken for the end of the swipe.
+TEST_F(MenuTest, AClickQuickerThanAFrameRightAfterASwipePressesTheCard) {
+  VelPlayerPreferences::SetDisplayLogin(false);
+  OpenMenu();
+  runner.Advance(0.5);
+  const engine::Vec2 centre = VelScene::ScreenPoint(*Named("CarouselMenu"));
+  runner.Drag(centre + engine::Vec2{120, 0}, centre + engine::Vec2{-120, 0});
+  runner.Advance(0.6);
+  ASSERT_GT(MenuController()->CarouselMenu->ScrollDelta(), 2.0f);
+
+  const engine::Vec2 play = VelScene::ScreenPoint(*Named("PrivateMatch"));
+  engine.GetInput().QueueTouch(42, engine::TouchPhase::Began, play);
+  engine.GetInput().QueueTouch(42, engine::TouchPhase::Ended, play);
+  runner.Advance(0.5);
+  EXPECT_TRUE(MenuController()->MenuAnimator->IsInState("ShowPMPanel"));
+}
+
 }  // namespace
 }  // namespace menu_test

@@ -92,9 +92,9 @@ TEST_F(SdlEventsTest, MouseAndFingersBecomeTouchesInDesignCoordinates) {
                           {0, TouchPhase::Moved, {110, 220}},
                           {1, TouchPhase::Began, {270, 240}},
                           {2, TouchPhase::Began, {54, 96}},
-                          {1, TouchPhase::Moved, {270, 480}},
-                          {1, TouchPhase::Ended, {405, 480}},
-                          {0, TouchPhase::Ended, {120, 230}}});
+                          {1, TouchPhase::Moved, {270, 480}}});
+  // Lifted in the frame they came down in: the game sees them lifted in the next one.
+  ExpectTouches(Frame(), {{1, TouchPhase::Ended, {405, 480}}, {0, TouchPhase::Ended, {120, 230}}});
   EXPECT_EQ(events_.HeldTouches(), 1u);  // finger 43
 }
 

@@ -126,6 +126,31 @@ TEST_F(CarouselTest, ADragNeverPressesAButtonAndItsLengthStaysUntilTheNextTouch)
   run.Tap({270, 450});
   EXPECT_EQ(row.ScrollDelta(), 0.0f);
   EXPECT_EQ(pressed, std::vector<int>{1});
+
+  // So does a click quicker than a frame, straight after another swipe.
+  Swipe(-120);
+  ASSERT_GT(row.ScrollDelta(), 30.0f);
+  pressed.clear();
+  auto& input = engine.GetInput();
+  input.QueueTouch(9, engine::TouchPhase::Began, {270, 450});
+  input.QueueTouch(9, engine::TouchPhase::Ended, {270, 450});
+  run.Frame();
+  EXPECT_EQ(row.ScrollDelta(), 0.0f);
+  run.Frame();
+  EXPECT_EQ(pressed, std::vector<int>{2});
+}
+
+TEST_F(CarouselTest, AFingerWhoseFirstMoveComesInTheFrameItTouchedStillSwipes) {
+  Carousel& row = Build();
+  auto& input = engine.GetInput();
+  input.QueueTouch(3, engine::TouchPhase::Began, {300, 450});
+  input.QueueTouch(3, engine::TouchPhase::Moved, {260, 450});
+  run.Frame();
+  input.QueueTouch(3, engine::TouchPhase::Moved, {200, 450});
+  run.Frame();
+  input.QueueTouch(3, engine::TouchPhase::Ended, {200, 450});
+  run.Advance(1.0);
+  EXPECT_EQ(row.Selection(), 1);
 }
 
 }  // namespace
