@@ -169,14 +169,14 @@ struct PanelBuilder {
   }
 
   void Store() {
-    Node& layer = ModalPanel(root, "StorePanel", {500, 760}, "CHIP STORE");
+    Node& layer = ModalPanel(root, "StorePanel", {500, 680}, "CHIP STORE");
     Node& panel = PanelOf(layer);
     VelMainMenuController& m = menu;
     CloseButton(layer, [&m] { ClosePanel(m, "StorePanel"); });
     const auto& products = VelModel::VelProductTable();
     for (std::size_t i = 0; i < products.size(); ++i) {
       const VelModel::VelProduct& product = products[i];
-      const float y = -236.0f + 88.0f * static_cast<float>(i);
+      const float y = -204.0f + 88.0f * static_cast<float>(i);
       Node& row = Picture(panel, "Product" + std::to_string(i), "", {0, y}, {440, 78},
                           Color{1, 1, 1, 0.07f});
       row.GetComponent<engine::ImageView>()->SetCornerRadius(14);
@@ -192,18 +192,18 @@ struct PanelBuilder {
       // Replaced by the store's own description once the store has sent it.
       auto& note =
           Label(row, "Note", chips ? "Chips for every table" : "Removes every advertisement",
-                {-25, 16}, {242, 20}, 13, MenuColors::Muted);
+                {-20, 16}, {252, 20}, 13, MenuColors::Muted);
       note.SetAlign(engine::TextAlign::Left);
       note.SetFit(engine::TextFit::Shrink);
       info.PriceDescription = &note;
       const int index = static_cast<int>(i);
-      VelButton& buy = MakeButton(row, "ButtonBuy", "BUY", {160, 0}, {108, 52}, MenuColors::Green,
+      VelButton& buy = MakeButton(row, "ButtonBuy", "BUY", {164, 0}, {100, 52}, MenuColors::Green,
                                   [&m, index] { m.BuyProduct(index); });
       info.Price = buy.GetNode().Find("Label")->GetComponent<engine::TextView>();
       if (!chips) menu.ButtonNoAds.emplace_back(buy.GetNode().GetComponent<engine::Button>());
       menu.ProductInfo.push_back(info);
     }
-    menu.RestoreButton = &MakeButton(panel, "ButtonRestore", "RESTORE PURCHASES", {0, 300},
+    menu.RestoreButton = &MakeButton(panel, "ButtonRestore", "RESTORE PURCHASES", {0, 302},
                                      {300, 52}, MenuColors::Navy, [&m] { m.RestorePurchase(); })
                               .GetNode();
   }
