@@ -27,6 +27,18 @@ void ScrollView::ScrollBy(Vec2 delta) {
   if (onScrolled) onScrolled(box.position);
 }
 
+void ScrollView::SetVerticalPosition(float position) {
+  Node* content = content_.Get();
+  if (!content) return;
+  Box& box = content->Layout();
+  const Vec2 viewport = GetNode().Layout().size;
+  Vec2 topLeft = box.anchor * viewport + box.position - box.pivot * box.size;
+  const float lowest = std::min(0.0f, viewport.y - box.size.y);
+  topLeft.y = lowest * (1.0f - std::clamp(position, 0.0f, 1.0f));
+  box.position = topLeft + box.pivot * box.size - box.anchor * viewport;
+  if (onScrolled) onScrolled(box.position);
+}
+
 void ScrollView::OnTouch(const TouchEvent& touch) {
   switch (touch.phase) {
     case TouchPhase::Began: dragging_ = true; break;

@@ -20,6 +20,10 @@ class ScrollView : public Component {
   bool Dragging() const { return dragging_; }
   // Moves the content by a drag of this many design pixels.
   void ScrollBy(Vec2 delta);
+  // Scrolls vertically to a position from 1 (the content's top at the view's top) to 0 (its
+  // bottom at the view's bottom), whatever the content's anchor and pivot. Content no taller
+  // than the view rests at the top.
+  void SetVerticalPosition(float position);
 
   std::function<void(Vec2 contentPosition)> onScrolled;
 

@@ -104,10 +104,7 @@ void VelMainMenuController::QuitApplication() {
 }
 
 void VelMainMenuController::ResetScrollRect(engine::ScrollView* scrollView) {
-  if (!scrollView || !scrollView->Content()) return;
-  // The top of the content at the top of the view.
-  engine::Node* content = scrollView->Content();
-  content->Layout().position.y = 0.0f;
+  if (scrollView) scrollView->SetVerticalPosition(1.0f);
 }
 
 // --- chips ---

@@ -123,6 +123,30 @@ TEST(Input, ScrollViewDragMovesContentWithinItsEnds) {
   EXPECT_FLOAT_EQ(content.Layout().position.x, -300);
 }
 
+// Vertical positions from the top (1) to the bottom (0), for content placed by its centre.
+TEST(Input, ScrollViewGoesToAVerticalPositionWhateverTheContentsAnchor) {
+  Engine engine;
+  Node& view = engine.CreateRoot("view");
+  view.Layout().size = {100, 200};
+  auto& scroll = view.AddComponent<ScrollView>();
+  Node& content = view.CreateChild("content");
+  content.Layout().size = {100, 500};  // anchored and pivoted at the centre by default
+  scroll.SetContent(&content);
+  // Where the content's top edge is, from the view's top edge.
+  auto top = [&] { return 100 + content.Layout().position.y - 250; };
+  scroll.ScrollBy({0, -1000});
+  EXPECT_FLOAT_EQ(top(), -300);
+  scroll.SetVerticalPosition(1);
+  EXPECT_FLOAT_EQ(top(), 0);
+  scroll.SetVerticalPosition(0.5f);
+  EXPECT_FLOAT_EQ(top(), -150);
+  scroll.SetVerticalPosition(0);
+  EXPECT_FLOAT_EQ(top(), -300);
+  content.Layout().size = {100, 120};  // no taller than the view: always at the top
+  scroll.SetVerticalPosition(0);
+  EXPECT_FLOAT_EQ(100 + content.Layout().position.y - 60, 0);
+}
+
 TEST(Input, TextInputTakesTypedTextUpToItsLimitAndEndsOnEnter) {
   Engine engine;
   HeadlessRunner run(engine);
