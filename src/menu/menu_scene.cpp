@@ -128,7 +128,7 @@ struct MenuBuilder {
     VelMainMenuController& m = menu;
     row.Elements = {
         &Choice(rowNode, "QuickPlay", art::kChoiceQuickPlay, "QUICK PLAY",
-                "Straight to the last table\nyou played", Color::Rgb(214, 150, 48),
+                "Straight to a table,\nno choosing needed", Color::Rgb(214, 150, 48),
                 [&m] { m.StartOfflineGame(); }),
         &Choice(rowNode, "Tables", art::kChoiceTables, "TABLES",
                 "Six cities, from 5 chips\nto high stakes", MenuColors::Felt,
