@@ -314,8 +314,7 @@ std::optional<ListResult> PostgresStorage::List(const ListQuery& asked, bool cou
   ListResult result;
   result.total = -1;
   ListQuery query = asked;
-  const bool severalStatements =
-      countTotal || query.playerid.has_value() || query.fields.size() > 1;
+  const bool severalStatements = countTotal || query.playerid.has_value() || !query.fields.empty();
   bool ok = !severalStatements || c->Command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
   if (ok) {
     const auto plan = PlanList(SqlDialect::Postgres, query, indexedFields_, c->SinglePerRun());

@@ -123,9 +123,15 @@ std::optional<ListPlan> PlanList(SqlDialect dialect, ListQuery& query,
                                  const std::vector<std::string>& indexed,
                                  const SingleValue& single) {
   std::vector<std::size_t> candidates;
-  for (std::size_t i = 0; i < query.fields.size(); ++i)
-    if (std::find(indexed.begin(), indexed.end(), query.fields[i].first) != indexed.end())
+  for (std::size_t i = 0; i < query.fields.size(); ++i) {
+    if (std::find(indexed.begin(), indexed.end(), query.fields[i].first) != indexed.end()) {
       candidates.push_back(i);
+    } else if (dialect == SqlDialect::Postgres) {
+      const auto held = single(FieldHeldAnywhere(dialect, query.fields[i]));
+      if (!held) return std::nullopt;
+      if (*held == 0) return ListPlan::MatchesNothing;
+    }
+  }
   if (candidates.empty()) return ListPlan::WalkRecords;
   // One indexed field's walk finds a value no record holds by itself, at once.
   std::size_t first = candidates.front();
@@ -145,6 +151,14 @@ std::optional<ListPlan> PlanList(SqlDialect dialect, ListQuery& query,
   std::rotate(query.fields.begin(), query.fields.begin() + static_cast<std::ptrdiff_t>(first),
               query.fields.begin() + static_cast<std::ptrdiff_t>(first) + 1);
   return ListPlan::WalkField;
+}
+
+SqlStatement FieldHeldAnywhere(SqlDialect dialect, const FieldKey& field) {
+  Builder sql(dialect);
+  sql << "SELECT CASE WHEN EXISTS (SELECT 1 FROM score_fields WHERE name = "
+      << sql.Param(field.first) << " AND value = " << sql.Param(field.second)
+      << ") THEN 1 ELSE 0 END";
+  return sql.Take();
 }
 
 SqlStatement LargestScoreId(SqlDialect dialect) {

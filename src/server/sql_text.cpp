@@ -51,12 +51,18 @@ std::vector<std::string> AddRankKeyStatements(SqlDialect) {
   };
 }
 
-std::vector<std::string> IndexStatements(SqlDialect) {
+std::vector<std::string> IndexStatements(SqlDialect dialect) {
   return {
       "CREATE INDEX IF NOT EXISTS scores_highest ON scores (game, tbl, points DESC, id)",
       "CREATE INDEX IF NOT EXISTS scores_lowest ON scores (game, tbl, points, id)",
-      // PostgreSQL's former value index: the indexed fields' own indexes replace it.
-      "DROP INDEX IF EXISTS score_fields_by_value",
+      // PostgreSQL starts from it when a filter by a field that is not indexed is selective,
+      // and looks such a filter's value up in it before a list walks the records
+      // (FieldHeldAnywhere). SQLite's planner checks a filter per record through the
+      // primary key and never reads it, while keeping it up to date costs every save pages
+      // of its own: SQLite does without.
+      dialect == SqlDialect::Postgres ? "CREATE INDEX IF NOT EXISTS score_fields_by_value ON "
+                                        "score_fields (name, value, score_id)"
+                                      : "DROP INDEX IF EXISTS score_fields_by_value",
       "CREATE INDEX IF NOT EXISTS analytics_events_by_day ON analytics_events (game, day, name)",
   };
 }

@@ -68,7 +68,8 @@ enum class ListPlan { MatchesNothing, WalkRecords, WalkField };
 using SingleValue = std::function<std::optional<std::int64_t>(const SqlStatement&)>;
 // With a filter by an indexed field, puts that field first, to be walked (of several, the
 // one the fewest records hold, counting up to a thousand or so of each; when one is held by
-// no record of the table the query matches nothing). Nullopt on failure.
+// no record of the table the query matches nothing). On PostgreSQL a filter by another field
+// whose value no record holds (FieldHeldAnywhere) matches nothing too. Nullopt on failure.
 std::optional<ListPlan> PlanList(SqlDialect dialect, ListQuery& query,
                                  const std::vector<std::string>& indexed,
                                  const SingleValue& single);
@@ -82,6 +83,9 @@ SqlStatement CountMatchesInIds(SqlDialect dialect, const ListQuery& query, std::
 // further than `cap`.
 SqlStatement FieldMatchesUpTo(SqlDialect dialect, const ListQuery& query, const FieldKey& field,
                               std::int64_t cap);
+// 1 when some record (of any game or table) holds the field's value, else 0: one lookup in
+// score_fields (name, value, score_id), which PostgreSQL keeps.
+SqlStatement FieldHeldAnywhere(SqlDialect dialect, const FieldKey& field);
 SqlStatement LargestScoreId(SqlDialect dialect);
 // How many records (matching the query but for its playerid) rank before this one.
 SqlStatement CountAhead(SqlDialect dialect, const ListQuery& query, bool walkField,
