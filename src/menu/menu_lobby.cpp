@@ -28,7 +28,11 @@ constexpr const char* kDetailsPanel = "PlayerDetailsPanel";
 // The round picture of a player view: avatar, photo, and optionally the placeholder.
 void PlayerPicture(Node& parent, VelModel::VelPlayer& view, Vec2 centre, float size,
                    engine::Ref<engine::ImageView>* placeholder) {
-  Node& frame = Picture(parent, "Frame", art::kAvatarPicture, centre, {size, size});
+  // A tile's frame is a plain plate, so that a tile without a player looks empty; its own
+  // placeholder shows a player without a picture.
+  Node& frame = placeholder ? Picture(parent, "Frame", art::kMenuRound, centre, {size, size},
+                                      Color::Rgb(44, 50, 70))
+                            : Picture(parent, "Frame", art::kAvatarPicture, centre, {size, size});
   auto& mask = frame.AddComponent<engine::Mask>();
   mask.SetEnabled(false);
   view.PictureMask = &mask;
