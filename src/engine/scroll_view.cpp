@@ -7,36 +7,36 @@
 namespace engine {
 
 namespace {
-// Content top-left offsets allowed so that the viewport stays covered.
-float Clamp(float offset, float content, float viewport) {
-  const float lowest = std::min(0.0f, viewport - content);
-  return std::clamp(offset, lowest, 0.0f);
+// The lowest top-left offset that still keeps the viewport covered (0 when the content fits).
+float Lowest(float content, float viewport) {
+  return std::min(0.0f, viewport - content);
 }
 }  // namespace
 
-void ScrollView::ScrollBy(Vec2 delta) {
+template <class Move>
+void ScrollView::MoveTopLeft(Move move) {
   Node* content = content_.Get();
   if (!content) return;
   Box& box = content->Layout();
   const Vec2 viewport = GetNode().Layout().size;
   // Work on the content's top-left corner relative to the viewport's top-left.
   Vec2 topLeft = box.anchor * viewport + box.position - box.pivot * box.size;
-  if (horizontal_) topLeft.x = Clamp(topLeft.x + delta.x, box.size.x, viewport.x);
-  if (vertical_) topLeft.y = Clamp(topLeft.y + delta.y, box.size.y, viewport.y);
+  move(topLeft, Vec2{Lowest(box.size.x, viewport.x), Lowest(box.size.y, viewport.y)});
   box.position = topLeft + box.pivot * box.size - box.anchor * viewport;
   if (onScrolled) onScrolled(box.position);
 }
 
+void ScrollView::ScrollBy(Vec2 delta) {
+  MoveTopLeft([&](Vec2& topLeft, Vec2 lowest) {
+    if (horizontal_) topLeft.x = std::clamp(topLeft.x + delta.x, lowest.x, 0.0f);
+    if (vertical_) topLeft.y = std::clamp(topLeft.y + delta.y, lowest.y, 0.0f);
+  });
+}
+
 void ScrollView::SetVerticalPosition(float position) {
-  Node* content = content_.Get();
-  if (!content) return;
-  Box& box = content->Layout();
-  const Vec2 viewport = GetNode().Layout().size;
-  Vec2 topLeft = box.anchor * viewport + box.position - box.pivot * box.size;
-  const float lowest = std::min(0.0f, viewport.y - box.size.y);
-  topLeft.y = lowest * (1.0f - std::clamp(position, 0.0f, 1.0f));
-  box.position = topLeft + box.pivot * box.size - box.anchor * viewport;
-  if (onScrolled) onScrolled(box.position);
+  MoveTopLeft([&](Vec2& topLeft, Vec2 lowest) {
+    topLeft.y = lowest.y * (1.0f - std::clamp(position, 0.0f, 1.0f));
+  });
 }
 
 void ScrollView::OnTouch(const TouchEvent& touch) {

@@ -31,6 +31,11 @@ class ScrollView : public Component {
   void OnTouch(const TouchEvent& touch) override;
 
  private:
+  // Lets `move` change the content's top-left corner (relative to the view's), given the lowest
+  // corner that keeps the view covered, and places the content there.
+  template <class Move>
+  void MoveTopLeft(Move move);
+
   Ref<Node> content_;
   bool horizontal_ = false;
   bool vertical_ = true;
