@@ -317,21 +317,9 @@ std::optional<ListResult> PostgresStorage::List(const ListQuery& asked, bool cou
   const bool severalStatements = countTotal || query.playerid.has_value() || !query.fields.empty();
   bool ok = !severalStatements || c->Command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
   if (ok) {
-    const auto plan = PlanList(SqlDialect::Postgres, query, indexedFields_, c->SinglePerRun());
-    ok = plan.has_value();
-    const bool matchesNothing = ok && *plan == ListPlan::MatchesNothing;
-    const bool walkField = ok && *plan == ListPlan::WalkField;
-    if (ok && countTotal) {
-      const auto total = matchesNothing
-                             ? std::optional<std::int64_t>(0)
-                             : c->Single(CountMatches(SqlDialect::Postgres, query, walkField),
-                                         Connection::Plan::PerRun);
-      ok = total.has_value();
-      if (ok) result.total = *total;
-    }
-    // Counted first, so that a page past the last match is not walked to its end.
-    const bool pastTheEnd = countTotal && (query.page - 1) * query.perpage >= result.total;
-    if (ok && !matchesNothing && !pastTheEnd) ok = ReadPage(*c, query, walkField, result);
+    ok = ReadList(
+        SqlDialect::Postgres, query, countTotal, indexedFields_, c->SinglePerRun(),
+        [&](bool walkField) { return ReadPage(*c, query, walkField, result); }, result);
     if (severalStatements) c->Command(ok ? "COMMIT" : "ROLLBACK");
   }
   Give(std::move(c));

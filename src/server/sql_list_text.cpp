@@ -153,6 +153,26 @@ std::optional<ListPlan> PlanList(SqlDialect dialect, ListQuery& query,
   return ListPlan::WalkField;
 }
 
+bool ReadList(SqlDialect dialect, ListQuery& query, bool countTotal,
+              const std::vector<std::string>& indexed, const SingleValue& single,
+              const PageReader& readPage, ListResult& result) {
+  const auto plan = PlanList(dialect, query, indexed, single);
+  if (!plan) return false;
+  const bool walkField = *plan == ListPlan::WalkField;
+  if (*plan == ListPlan::MatchesNothing) {
+    if (countTotal) result.total = 0;
+    return true;
+  }
+  if (countTotal) {
+    const auto total = single(CountMatches(dialect, query, walkField));
+    if (!total) return false;
+    result.total = *total;
+    // Counted first, so that a page past the last match is not walked a second time.
+    if ((query.page - 1) * query.perpage >= result.total) return true;
+  }
+  return readPage(walkField);
+}
+
 SqlStatement FieldHeldAnywhere(SqlDialect dialect, const FieldKey& field) {
   Builder sql(dialect);
   sql << "SELECT CASE WHEN EXISTS (SELECT 1 FROM score_fields WHERE name = "

@@ -73,6 +73,14 @@ using SingleValue = std::function<std::optional<std::int64_t>(const SqlStatement
 std::optional<ListPlan> PlanList(SqlDialect dialect, ListQuery& query,
                                  const std::vector<std::string>& indexed,
                                  const SingleValue& single);
+// A list's statements in the order they run, on either store, in one snapshot: the plan,
+// the total (with `countTotal`; ListResult::total is left alone otherwise) and the page, read
+// by `readPage` (ListPage, then CountAhead for a player's rank) unless no record can be on it.
+// False on failure.
+using PageReader = std::function<bool(bool walkField)>;
+bool ReadList(SqlDialect dialect, ListQuery& query, bool countTotal,
+              const std::vector<std::string>& indexed, const SingleValue& single,
+              const PageReader& readPage, ListResult& result);
 // Columns: id, playerid, playername, source, points, fields, saved_at.
 SqlStatement ListPage(SqlDialect dialect, const ListQuery& query, bool walkField);
 SqlStatement CountMatches(SqlDialect dialect, const ListQuery& query, bool walkField);

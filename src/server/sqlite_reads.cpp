@@ -87,20 +87,9 @@ std::optional<ListResult> SqliteStorage::List(const ListQuery& asked, bool count
   ListQuery query = asked;
   bool ok = c->Run(kBegin);  // one snapshot for the page, the ranks and the count
   if (ok) {
-    const auto plan = PlanList(SqlDialect::Sqlite, query, indexedFields_, SingleOn(*c));
-    ok = plan.has_value();
-    const bool matchesNothing = ok && *plan == ListPlan::MatchesNothing;
-    const bool walkField = ok && *plan == ListPlan::WalkField;
-    if (ok && countTotal) {
-      const auto total = matchesNothing
-                             ? std::optional<std::int64_t>(0)
-                             : c->Single(CountMatches(SqlDialect::Sqlite, query, walkField));
-      ok = total.has_value();
-      if (ok) result.total = *total;
-    }
-    // Counted first, so that a page past the last match is not walked a second time.
-    const bool pastTheEnd = countTotal && (query.page - 1) * query.perpage >= result.total;
-    if (ok && !matchesNothing && !pastTheEnd) ok = ReadPage(*c, query, walkField, result);
+    ok = ReadList(
+        SqlDialect::Sqlite, query, countTotal, indexedFields_, SingleOn(*c),
+        [&](bool walkField) { return ReadPage(*c, query, walkField, result); }, result);
     c->Run(kCommit);
   }
   ReturnReader(std::move(c));
