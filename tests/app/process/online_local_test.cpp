@@ -1,6 +1,7 @@
 // The local online set-up: scripts/online_local.sh seeds a real orvanta-leaderboard with players
 // whose hands the autoplay played against it, and the lobby's own list request then finds them
-// with the levels, chips and statistics those hands left. A second run seeds nothing again.
+// with the levels, chips and statistics those hands left. A seeded deal saves nothing there, and
+// a second run seeds nothing again.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/http.h"
@@ -107,15 +109,19 @@ class OnlineLocalTest : public ::testing::Test {
     service = -1;
   }
 
-  // The lobby's own request, as the menu makes it, through the game's HTTP client.
-  std::vector<online::ScoreRecord> ListPlayers() {
+  // The game's keys, as the script made them: public and private.
+  std::pair<std::string, std::string> Keys() const {
     const auto games = wire::ReadJson(ReadFile(root / "games.json"));
     EXPECT_TRUE(games && games->IsMap());
     const wire::Map& game = *games->AsMap()->Find("games")->AsList()->front().AsMap();
+    return {wire::TextForm(*game.Find("public_key")), wire::TextForm(*game.Find("private_key"))};
+  }
+
+  // The lobby's own request, as the menu makes it, through the game's HTTP client.
+  std::vector<online::ScoreRecord> ListPlayers() {
+    const auto [publicKey, privateKey] = Keys();
     online::LeaderboardClient::ResetForTests();
-    online::LeaderboardClient::Initialize(wire::TextForm(*game.Find("public_key")),
-                                          wire::TextForm(*game.Find("private_key")),
-                                          "http://127.0.0.1:" + port);
+    online::LeaderboardClient::Initialize(publicKey, privateKey, "http://127.0.0.1:" + port);
     engine::InstallHttp(std::make_unique<engine::CurlHttpClient>());
     std::vector<online::ScoreRecord> listed;
     bool answered = false;
@@ -174,6 +180,29 @@ TEST_F(OnlineLocalTest, SeededPlayersPlayedRealHandsAndASecondRunSeedsNothing) {
     EXPECT_GE(counted, hands) << name;
   }
   EXPECT_EQ(points.size(), kSeededHands.size());
+
+  // A seeded deal played as a player of its own, with the service in its settings, saves
+  // nothing there.
+  {
+    const fs::path home = root / "seeded-deal";
+    fs::create_directories(home);
+    const auto [publicKey, privateKey] = Keys();
+    const std::string url = "http://127.0.0.1:" + port;
+    const pid_t child = fork();
+    if (child == 0) {
+      setenv("XDG_DATA_HOME", home.c_str(), 1);
+      setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+      setenv("ORVANTA_LEADERBOARD_URL", url.c_str(), 1);
+      setenv("ORVANTA_LEADERBOARD_PUBLIC_KEY", publicKey.c_str(), 1);
+      setenv("ORVANTA_LEADERBOARD_PRIVATE_KEY", privateKey.c_str(), 1);
+      if (!std::freopen("/dev/null", "w", stdout)) _exit(126);
+      execl(ORVANTA_BUILD_DIR "/src/app/orvanta", "orvanta", "--autoplay", "5", "--as-player",
+            "--seed", "3", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_EQ(Wait(child), 0);
+    EXPECT_EQ(ListPlayers().size(), kSeededHands.size());
+  }
 
   // Later runs leave the seeded players as they are.
   StopService();
