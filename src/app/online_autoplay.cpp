@@ -43,7 +43,9 @@ void OnlineAutoplay::Connect() {
   if (!WaitForAnswers())
     problem = "the leaderboard service did not answer the look-up of the player's record";
   else if (!leaderboards.LocalPlayer())
-    problem = "the leaderboard service gave no record of the player";
+    problem =
+        "the player's record could not be looked up at the leaderboard service (is it running, "
+        "and are the keys its own?); the hands stay in the player's own record only";
 }
 
 bool OnlineAutoplay::HoldDeal() {
