@@ -36,9 +36,4 @@ std::size_t ConnectionLimits::total() const {
   return total_;
 }
 
-std::size_t ConnectionLimits::open() const {
-  std::lock_guard lock(mutex_);
-  return open_;
-}
-
 }  // namespace server

@@ -39,7 +39,6 @@ class ConnectionLimits {
   void SetTotal(std::size_t total);
   std::size_t total() const;
   std::size_t perAddress() const { return perAddress_; }
-  std::size_t open() const;
 
  private:
   void Release(const std::string& address);

@@ -432,9 +432,6 @@ HttpServer::~HttpServer() {
 std::uint16_t HttpServer::BoundPort() const {
   return impl_->boundPort;
 }
-std::size_t HttpServer::MaxConnections() const {
-  return impl_->limits.total();
-}
 
 bool HttpServer::Start(std::string& error) {
   Impl& s = *impl_;

@@ -51,8 +51,6 @@ class HttpServer {
   // Also waits until every request given to the handler has been answered.
   void Stop();
   std::uint16_t BoundPort() const;
-  // The connection cap in force once started.
-  std::size_t MaxConnections() const;
 
   struct Impl;
 
