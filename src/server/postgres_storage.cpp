@@ -340,18 +340,7 @@ bool PostgresStorage::ReadPage(Connection& c, const ListQuery& query, bool walkF
     r.points = std::stoll(PQgetvalue(page.get(), row, 4));
     r.fieldsJson = PQgetvalue(page.get(), row, 5);
     r.savedAt = std::stoll(PQgetvalue(page.get(), row, 6));
-    r.rank = (query.page - 1) * query.perpage + row + 1;
     result.records.push_back(std::move(r));
-  }
-  // With a player filter the page says nothing about the place in the whole table.
-  if (query.playerid) {
-    for (StoredRecord& r : result.records) {
-      const auto ahead =
-          c.Single(CountAhead(SqlDialect::Postgres, query, walkField, r.points, r.id),
-                   Connection::Plan::PerRun);
-      if (!ahead) return false;
-      r.rank = *ahead + 1;
-    }
   }
   return true;
 }

@@ -170,7 +170,18 @@ bool ReadList(SqlDialect dialect, ListQuery& query, bool countTotal,
     // Counted first, so that a page past the last match is not walked a second time.
     if ((query.page - 1) * query.perpage >= result.total) return true;
   }
-  return readPage(walkField);
+  if (!readPage(walkField)) return false;
+  std::int64_t rank = (query.page - 1) * query.perpage;
+  for (StoredRecord& r : result.records) r.rank = ++rank;
+  // With a player filter the page says nothing about the place in the whole table.
+  if (query.playerid) {
+    for (StoredRecord& r : result.records) {
+      const auto ahead = single(CountAhead(dialect, query, walkField, r.points, r.id));
+      if (!ahead) return false;
+      r.rank = *ahead + 1;
+    }
+  }
+  return true;
 }
 
 SqlStatement FieldHeldAnywhere(SqlDialect dialect, const FieldKey& field) {

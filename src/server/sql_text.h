@@ -75,8 +75,8 @@ std::optional<ListPlan> PlanList(SqlDialect dialect, ListQuery& query,
                                  const SingleValue& single);
 // A list's statements in the order they run, on either store, in one snapshot: the plan,
 // the total (with `countTotal`; ListResult::total is left alone otherwise) and the page, read
-// by `readPage` (ListPage, then CountAhead for a player's rank) unless no record can be on it.
-// False on failure.
+// by `readPage` (ListPage's rows, in order, into ListResult::records) unless no record can be
+// on it, then the records' ranks (CountAhead for a player's). False on failure.
 using PageReader = std::function<bool(bool walkField)>;
 bool ReadList(SqlDialect dialect, ListQuery& query, bool countTotal,
               const std::vector<std::string>& indexed, const SingleValue& single,

@@ -42,7 +42,7 @@ SingleValue SingleOn(SqliteStorage::Connection& c) {
   return [&c](const SqlStatement& sql) { return c.Single(sql); };
 }
 
-// The page's records in rank order, ranked; false on failure (logged).
+// The page's records in rank order; false on failure (logged).
 bool ReadPage(SqliteStorage::Connection& c, const ListQuery& query, bool walkField,
               ListResult& result) {
   sqlite3_stmt* page = c.Prepare(ListPage(SqlDialect::Sqlite, query, walkField));
@@ -57,22 +57,12 @@ bool ReadPage(SqliteStorage::Connection& c, const ListQuery& query, bool walkFie
     r.points = sqlite3_column_int64(page, 4);
     r.fieldsJson = ColumnText(page, 5);
     r.savedAt = sqlite3_column_int64(page, 6);
-    r.rank =
-        (query.page - 1) * query.perpage + static_cast<std::int64_t>(result.records.size()) + 1;
     result.records.push_back(std::move(r));
   }
   sqlite3_reset(page);
   if (rc != SQLITE_DONE) {
     c.LogError("list");
     return false;
-  }
-  // With a player filter the page says nothing about the place in the whole table.
-  if (query.playerid) {
-    for (StoredRecord& r : result.records) {
-      const auto ahead = c.Single(CountAhead(SqlDialect::Sqlite, query, walkField, r.points, r.id));
-      if (!ahead) return false;
-      r.rank = *ahead + 1;
-    }
   }
   return true;
 }
