@@ -194,16 +194,11 @@ struct PostgresStorage::Connection {
       if (!Command(statement.c_str())) return false;
     Result names = Run(FieldIndexNames(SqlDialect::Postgres), Plan::PerRun);
     if (!names) return false;
-    for (int row = 0; row < PQntuples(names.get()); ++row) {
-      const std::string name = PQgetvalue(names.get(), row, 0);
-      const bool wanted =
-          std::any_of(indexedFields.begin(), indexedFields.end(),
-                      [&](const std::string& f) { return FieldIndexName(f) == name; });
-      if (IsFieldIndexName(name) && !wanted && !Command(("DROP INDEX IF EXISTS " + name).c_str()))
-        return false;
-    }
-    for (const std::string& field : indexedFields)
-      if (!Command(CreateFieldIndex(field).c_str())) return false;
+    std::vector<std::string> present;
+    for (int row = 0; row < PQntuples(names.get()); ++row)
+      present.push_back(PQgetvalue(names.get(), row, 0));
+    for (const std::string& statement : FieldIndexStatements(present, indexedFields))
+      if (!Command(statement.c_str())) return false;
     return Command(kAnalyze);
   }
 };

@@ -67,22 +67,21 @@ std::vector<std::string> IndexStatements(SqlDialect dialect) {
   };
 }
 
-namespace {
-
-constexpr std::string_view kFieldIndexPrefix = "score_fields_ranked_";
-
-}  // namespace
-
 std::string SqlText(std::string_view text) {
   std::string out = "'";
   for (const char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
   return out + "'";
 }
 
+namespace {
+
+constexpr std::string_view kFieldIndexPrefix = "score_fields_ranked_";
+
 std::string FieldIndexName(std::string_view field) {
   return std::string(kFieldIndexPrefix) + wire::Md5Hex(field);
 }
 
+// True for the names FieldIndexName gives (and only those: safe to use in SQL text).
 bool IsFieldIndexName(std::string_view name) {
   if (name.size() != kFieldIndexPrefix.size() + 32 ||
       name.substr(0, kFieldIndexPrefix.size()) != kFieldIndexPrefix)
@@ -90,15 +89,6 @@ bool IsFieldIndexName(std::string_view name) {
   return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kFieldIndexPrefix.size()),
                      name.end(),
                      [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-}
-
-SqlStatement FieldIndexNames(SqlDialect dialect) {
-  Builder sql(dialect);
-  sql << (dialect == SqlDialect::Sqlite
-              ? "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'score_fields'"
-              : "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()"
-                " AND tablename = 'score_fields'");
-  return sql.Take();
 }
 
 // The field's records in rank order, read from the index alone: a value no record of the
@@ -109,6 +99,30 @@ std::string CreateFieldIndex(std::string_view field) {
   return "CREATE INDEX IF NOT EXISTS " + FieldIndexName(field) +
          " ON score_fields (game, tbl, value, points DESC, score_id, source) WHERE name = " +
          SqlText(field);
+}
+
+}  // namespace
+
+SqlStatement FieldIndexNames(SqlDialect dialect) {
+  Builder sql(dialect);
+  sql << (dialect == SqlDialect::Sqlite
+              ? "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'score_fields'"
+              : "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()"
+                " AND tablename = 'score_fields'");
+  return sql.Take();
+}
+
+std::vector<std::string> FieldIndexStatements(const std::vector<std::string>& present,
+                                              const std::vector<std::string>& indexedFields) {
+  std::vector<std::string> statements;
+  for (const std::string& name : present) {
+    const bool wanted =
+        std::any_of(indexedFields.begin(), indexedFields.end(),
+                    [&](const std::string& f) { return FieldIndexName(f) == name; });
+    if (IsFieldIndexName(name) && !wanted) statements.push_back("DROP INDEX IF EXISTS " + name);
+  }
+  for (const std::string& field : indexedFields) statements.push_back(CreateFieldIndex(field));
+  return statements;
 }
 
 SqlStatement UpsertScore(SqlDialect dialect, const SaveCommand& c) {

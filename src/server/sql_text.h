@@ -32,13 +32,13 @@ SqlStatement FieldRowsLackRankKey(SqlDialect dialect);
 std::vector<std::string> AddRankKeyStatements(SqlDialect dialect);
 std::vector<std::string> IndexStatements(SqlDialect dialect);
 
-// The indexes of the indexed fields (see kDefaultIndexedFields).
-std::string FieldIndexName(std::string_view field);
-// True for the names FieldIndexName gives (and only those: safe to use in SQL text).
-bool IsFieldIndexName(std::string_view name);
-// Column: the names of score_fields' indexes.
+// The indexes of the indexed fields (see kDefaultIndexedFields). Column: the names of
+// score_fields' indexes.
 SqlStatement FieldIndexNames(SqlDialect dialect);
-std::string CreateFieldIndex(std::string_view field);
+// Given those names: the statements that drop the indexes of fields no longer indexed, then
+// those that create the indexed fields' own.
+std::vector<std::string> FieldIndexStatements(const std::vector<std::string>& present,
+                                              const std::vector<std::string>& indexedFields);
 // A text as an SQL literal (quotes doubled); for the indexed fields' names (letters, digits,
 // '_', '-', '.'), which must be written out for the planners to match a list to its index.
 std::string SqlText(std::string_view text);

@@ -127,14 +127,8 @@ bool CreateSchema(SqliteStorage::Connection& c, const std::filesystem::path& fil
   if (!names) return false;
   while (sqlite3_step(names) == SQLITE_ROW) present.push_back(ColumnText(names, 0));
   sqlite3_reset(names);
-  for (const std::string& name : present) {
-    const bool wanted =
-        std::any_of(indexedFields.begin(), indexedFields.end(),
-                    [&](const std::string& f) { return FieldIndexName(f) == name; });
-    if (IsFieldIndexName(name) && !wanted && !c.Exec("DROP INDEX IF EXISTS " + name)) return false;
-  }
-  for (const std::string& field : indexedFields)
-    if (!c.Exec(CreateFieldIndex(field))) return false;
+  for (const std::string& statement : FieldIndexStatements(present, indexedFields))
+    if (!c.Exec(statement)) return false;
   return true;
 }
 
