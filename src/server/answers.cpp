@@ -39,6 +39,12 @@ HttpResponse ErrorAnswer(std::int32_t code, int status) {
   return JsonAnswer(status, std::move(body));
 }
 
+HttpResponse MethodNotAllowed(const char* allowed) {
+  HttpResponse response = ErrorAnswer(wire::kInvalidRequest, 405);
+  response.headers.emplace_back("Allow", allowed);
+  return response;
+}
+
 void AppendRecord(std::string& out, const StoredRecord& r, const std::string& table,
                   bool withRank) {
   out += '{';

@@ -155,10 +155,8 @@ HttpResponse LeaderboardService::Health() {
 HttpResponse LeaderboardService::RemoteConfig(const HttpRequest& request, Outcome& outcome) {
   outcome.operation = "config";
   if (request.method != "GET" && request.method != "HEAD") {
-    HttpResponse response = ErrorAnswer(wire::kInvalidRequest, 405);
-    response.headers.emplace_back("Allow", "GET");
     outcome.errorcode = wire::kInvalidRequest;
-    return response;
+    return MethodNotAllowed("GET");
   }
   const auto query = ParseForm(request.query, 16);
   const std::string* key = query ? FindField(*query, "publickey") : nullptr;
@@ -173,10 +171,8 @@ HttpResponse LeaderboardService::RemoteConfig(const HttpRequest& request, Outcom
 
 void LeaderboardService::Leaderboard(const HttpRequest& request, Outcome outcome, Finish finish) {
   if (request.method != "POST") {
-    HttpResponse response = ErrorAnswer(wire::kInvalidRequest, 405);
-    response.headers.emplace_back("Allow", "POST");
     outcome.errorcode = wire::kInvalidRequest;
-    return finish(outcome, std::move(response));
+    return finish(outcome, MethodNotAllowed("POST"));
   }
   DecodedRequest decoded = DecodeRequest(request.query, request.body, games_, options_.decode);
   if (decoded.game) outcome.game = decoded.game->name;
@@ -214,10 +210,8 @@ void LeaderboardService::Leaderboard(const HttpRequest& request, Outcome outcome
 void LeaderboardService::Analytics(const HttpRequest& request, Outcome outcome, Finish finish) {
   outcome.operation = "analytics";
   if (request.method != "POST") {
-    HttpResponse response = ErrorAnswer(wire::kInvalidRequest, 405);
-    response.headers.emplace_back("Allow", "POST");
     outcome.errorcode = wire::kInvalidRequest;
-    return finish(outcome, std::move(response));
+    return finish(outcome, MethodNotAllowed("POST"));
   }
   DecodeLimits limits = options_.decode;
   limits.json = options_.analyticsJson;
