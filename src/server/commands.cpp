@@ -15,8 +15,8 @@ namespace server {
 namespace {
 
 constexpr std::size_t kIndexValueBytes = 64;
-constexpr double kMaxExactInteger = 9007199254740992.0;  // 2^53
-constexpr std::int64_t kMaxExact = 9007199254740992;
+constexpr std::int64_t kMaxExact = std::int64_t{1} << 53;
+constexpr double kMaxExactInteger = static_cast<double>(kMaxExact);
 
 enum class Text { Missing, Ok, Invalid };
 
