@@ -1,12 +1,12 @@
 #include "online/analytics_upload.h"
 
 #include <ctime>
-#include <random>
 #include <sstream>
 
 #include "engine/durable_file.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "model/uuid.h"
 #include "wire/base64.h"
 #include "wire/json_reader.h"
 #include "wire/json_writer.h"
@@ -21,21 +21,6 @@ using engine::HttpResponse;
 using engine::Log;
 
 namespace {
-
-std::string NewEventId() {
-  std::random_device entropy;
-  std::uint8_t bytes[16];
-  for (auto& b : bytes) b = static_cast<std::uint8_t>(entropy());
-  bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0f) | 0x40);
-  bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3f) | 0x80);
-  std::string text;
-  for (int i = 0; i < 16; ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-    text += "0123456789abcdef"[bytes[i] >> 4];
-    text += "0123456789abcdef"[bytes[i] & 15];
-  }
-  return text;
-}
 
 std::string UtcNow() {
   const std::time_t now = std::time(nullptr);
@@ -81,7 +66,7 @@ AnalyticsResult HttpAnalytics::LogEvent(const std::string& name, const Analytics
   if (!Acceptable(name, data)) return AnalyticsResult::InvalidData;
   wire::Map fields;
   for (const auto& [key, value] : data) fields.Set(key, value);
-  Event event{NewEventId(), {}};
+  Event event{VelModel::NewUuidV4(), {}};
   event.json = wire::WriteJson(
       wire::Map{{"id", event.id}, {"name", name}, {"time", UtcNow()}, {"data", fields}});
   if (!engine::AppendDurably(options_.queueFile, event.json + "\n"))
