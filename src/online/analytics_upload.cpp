@@ -66,10 +66,9 @@ AnalyticsResult HttpAnalytics::LogEvent(const std::string& name, const Analytics
   if (!Acceptable(name, data)) return AnalyticsResult::InvalidData;
   wire::Map fields;
   for (const auto& [key, value] : data) fields.Set(key, value);
-  Event event{VelModel::NewUuidV4(), {}};
-  event.json = wire::WriteJson(
-      wire::Map{{"id", event.id}, {"name", name}, {"time", UtcNow()}, {"data", fields}});
-  if (!engine::AppendDurably(options_.queueFile, event.json + "\n"))
+  std::string event = wire::WriteJson(wire::Map{
+      {"id", VelModel::NewUuidV4()}, {"name", name}, {"time", UtcNow()}, {"data", fields}});
+  if (!engine::AppendDurably(options_.queueFile, event + "\n"))
     Log::Warning("Analytics: the queue file " + options_.queueFile.string() + " cannot be written");
   if (queue_.empty()) oldestQueued_ = std::chrono::steady_clock::now();
   queue_.push_back(std::move(event));
@@ -91,8 +90,8 @@ void HttpAnalytics::Pump() {
   std::string events;
   inFlight_ = 0;
   while (inFlight_ < std::min(queue_.size(), options_.batchSize) &&
-         (inFlight_ == 0 || events.size() + queue_[inFlight_].json.size() < options_.batchBytes)) {
-    events += (inFlight_ ? "," : "") + queue_[inFlight_].json;
+         (inFlight_ == 0 || events.size() + queue_[inFlight_].size() < options_.batchBytes)) {
+    events += (inFlight_ ? "," : "") + queue_[inFlight_];
     ++inFlight_;
   }
   const std::string json = "{\"events\":[" + events + "]}";
@@ -152,7 +151,7 @@ void HttpAnalytics::Load() {
       ++damaged;  // a line torn by a crash mid-write
       continue;
     }
-    queue_.push_back({*id->AsString(), line});
+    queue_.push_back(line);
   }
   if (damaged) {
     Log::Warning("Analytics: " + std::to_string(damaged) + " damaged lines left out of the queue");
@@ -160,12 +159,11 @@ void HttpAnalytics::Load() {
   }
 }
 
-bool HttpAnalytics::Rewrite() {
+void HttpAnalytics::Rewrite() {
   std::string text;
-  for (const Event& event : queue_) text += event.json + "\n";
-  if (engine::WriteFileDurably(options_.queueFile, text)) return true;
-  Log::Warning("Analytics: the queue file " + options_.queueFile.string() + " cannot be written");
-  return false;
+  for (const std::string& event : queue_) text += event + "\n";
+  if (!engine::WriteFileDurably(options_.queueFile, text))
+    Log::Warning("Analytics: the queue file " + options_.queueFile.string() + " cannot be written");
 }
 
 void AnalyticsPump::OnFrame(float) {

@@ -51,18 +51,14 @@ class HttpAnalytics final : public engine::AnalyticsSink {
   bool Sending() const { return inFlight_ > 0; }
 
  private:
-  struct Event {
-    std::string id;
-    std::string json;  // the event's own JSON text, as queued and sent
-  };
   void Load();
-  bool Rewrite();
+  void Rewrite();
   void Sent(std::size_t count, const engine::HttpResponse& response);
 
   AnalyticsUploadOptions options_;
   std::string url_;
-  std::deque<Event> queue_;
-  std::size_t inFlight_ = 0;  // events of the batch being sent, from the queue's front
+  std::deque<std::string> queue_;  // each event's own JSON text, as queued and sent
+  std::size_t inFlight_ = 0;       // events of the batch being sent, from the queue's front
   double retrySeconds_ = 0;
   std::chrono::steady_clock::time_point nextAttempt_{};
   std::chrono::steady_clock::time_point oldestQueued_{};  // when the front of the queue came
