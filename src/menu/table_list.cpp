@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <queue>
-#include <sstream>
 
+#include "engine/durable_file.h"
 #include "engine/log.h"
 #include "model/wallet.h"
 #include "table/coin.h"
@@ -130,12 +129,9 @@ VelTableListResult ParseTableList(std::string_view jsonText) {
 
 std::vector<VelTableOffer> LoadTableList(const std::optional<std::filesystem::path>& operatorFile) {
   if (operatorFile) {
-    std::ifstream in(*operatorFile, std::ios::binary);
     std::error_code ec;
-    if (in) {
-      std::ostringstream text;
-      text << in.rdbuf();
-      VelTableListResult own = ParseTableList(text.str());
+    if (const std::optional<std::string> text = engine::ReadWholeFile(*operatorFile)) {
+      VelTableListResult own = ParseTableList(*text);
       if (own.error.empty()) {
         engine::Log::Info("Tables from " + operatorFile->string());
         return own.tables;

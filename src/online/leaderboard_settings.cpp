@@ -2,10 +2,9 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "engine/app_info.h"
+#include "engine/durable_file.h"
 #include "engine/log.h"
 #include "wire/json_reader.h"
 
@@ -34,11 +33,8 @@ bool IsKey(const std::string& key) {
 LeaderboardSettings LoadLeaderboardSettings(const std::filesystem::path& file) {
   LeaderboardSettings settings;
   std::string caFile;
-  std::ifstream in(file, std::ios::binary);
-  if (in) {
-    std::stringstream text;
-    text << in.rdbuf();
-    auto value = wire::ReadJson(text.str());
+  if (const std::optional<std::string> text = engine::ReadWholeFile(file)) {
+    auto value = wire::ReadJson(*text);
     if (value && value->IsMap()) {
       const wire::Map& map = *value->AsMap();
       ReadText(map, "base_url", settings.baseUrl);
