@@ -45,4 +45,18 @@ Node& ModalPanel(Node& root, const std::string& name, Vec2 size, const std::stri
   return layer;
 }
 
+Node& PanelOf(Node& layer) {
+  return *layer.Find("Panel");
+}
+
+void CloseButton(Node& layer, std::function<void()> command) {
+  Node& panel = PanelOf(layer);
+  const Vec2 size = panel.Layout().size;
+  IconButton(panel, "ButtonClose", art::MenuIcon::Plus, "",
+             {size.x * 0.5f - 34, -size.y * 0.5f + 34}, 40, MenuColors::Red, std::move(command))
+      .GetNode()
+      .Layout()
+      .rotation = 45;
+}
+
 }  // namespace menu

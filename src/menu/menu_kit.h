@@ -36,4 +36,9 @@ engine::Button& MakeTappable(engine::Node& node, std::function<void()> command);
 // a framed panel with a title. The panel itself is the layer's child "Panel".
 engine::Node& ModalPanel(engine::Node& root, const std::string& name, engine::Vec2 size,
                          const std::string& title);
+// The framed panel of a modal panel's layer.
+engine::Node& PanelOf(engine::Node& layer);
+// A close button in the top right corner of a modal panel's framed panel.
+void CloseButton(engine::Node& layer, std::function<void()> command);
+
 }  // namespace menu

@@ -105,14 +105,9 @@ VelModel::VelStatisticView& StatisticView(Node& parent, int index) {
 void DetailsPanel(Node& root, VelOnlinePlayerController& lobby) {
   constexpr Vec2 kSize{500, 620};
   Node& layer = ModalPanel(root, kDetailsPanel, kSize, "PLAYER");
-  Node& panel = *layer.Find("Panel");
+  Node& panel = PanelOf(layer);
   Node* layerNode = &layer;
-  IconButton(panel, "ButtonClose", art::MenuIcon::Plus, "",
-             {kSize.x * 0.5f - 34, -kSize.y * 0.5f + 34}, 40, MenuColors::Red,
-             [layerNode] { layerNode->SetActive(false); })
-      .GetNode()
-      .Layout()
-      .rotation = 45;
+  CloseButton(layer, [layerNode] { layerNode->SetActive(false); });
   Node& profile = Place(panel, "Profile", {0, 0}, panel.Layout().size);
   auto& view = profile.AddComponent<VelModel::VelPlayer>();
   PlayerPicture(profile, view, {-150, -190}, 96, nullptr);

@@ -27,21 +27,6 @@ namespace {
 constexpr Vec2 kPMShown{0, 0};
 constexpr Vec2 kPMHidden{0, 960};
 
-Node& PanelOf(Node& layer) {
-  return *layer.Find("Panel");
-}
-
-// A close button in the panel's top right corner.
-void CloseButton(Node& layer, std::function<void()> command) {
-  Node& panel = PanelOf(layer);
-  const Vec2 size = panel.Layout().size;
-  IconButton(panel, "ButtonClose", art::MenuIcon::Plus, "",
-             {size.x * 0.5f - 34, -size.y * 0.5f + 34}, 40, MenuColors::Red, std::move(command))
-      .GetNode()
-      .Layout()
-      .rotation = 45;
-}
-
 engine::TextInput& Input(Node& parent, const std::string& name, Vec2 centre, Vec2 size,
                          const std::string& placeholder) {
   Node& box = Picture(parent, name + "Box", "", centre, size, Color::Rgb(250, 244, 228));
@@ -267,16 +252,13 @@ struct PanelBuilder {
 
   // Create a table of one's own or join one by its code.
   void PrivateMatch() {
-    Node& layer = Place(root, "PMPanel", kPMHidden, root.Layout().size);
-    auto& dim = layer.AddComponent<engine::ImageView>(std::string(), Color{0, 0, 0, 0.62f});
-    dim.SetBlocksTouches(true);
-    Node& panel = MakePanel(layer, "Panel", {0, 0}, {480, 560}, "PRIVATE MATCH");
+    // Shown all the time: it slides in from below the screen.
+    Node& layer = ModalPanel(root, "PMPanel", {480, 560}, "PRIVATE MATCH");
+    layer.Layout().position = kPMHidden;
+    layer.SetActive(true);
+    Node& panel = PanelOf(layer);
     VelMainMenuController& m = menu;
-    IconButton(panel, "ButtonClose", art::MenuIcon::Plus, "", {206, -246}, 40, MenuColors::Red,
-               [&m] { m.HidePrivateMatchPanel(); })
-        .GetNode()
-        .Layout()
-        .rotation = 45;
+    CloseButton(layer, [&m] { m.HidePrivateMatchPanel(); });
     Label(panel, "CreateText", "Open a table and give your friends its code.", {0, -160}, {420, 24},
           16, MenuColors::Cream);
     MakeButton(panel, "ButtonCreate", "CREATE A TABLE", {0, -100}, {300, 64}, MenuColors::Gold,
