@@ -118,10 +118,6 @@ engine::Sequence VelOnlinePlayerController::RefreshCycle(Self self, double delay
       local != self->playerList.end())
     self->playerList.erase(local);
 
-  std::vector<std::string> keys;
-  for (const auto& entry : self->playerList) keys.push_back(entry.first);
-  std::vector<VelLeaderboardPlayer> listed;
-
   for (std::size_t i = 0; i < self->OnlinePlayers.size(); ++i) {
     engine::Ref<VelOnlinePlayer> tile = self->OnlinePlayers[i];
     if (!tile) continue;
@@ -129,19 +125,16 @@ engine::Sequence VelOnlinePlayerController::RefreshCycle(Self self, double delay
       tile->SetPlayerIdentifier("");
       continue;
     }
-    std::string key;
-    std::size_t position = 0;
-    if (!tile->PlayerIdentifier().empty() &&
-        FindKey(self->playerList, tile->PlayerIdentifier()) != self->playerList.end()) {
-      key = tile->PlayerIdentifier();
-      position = static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
-    } else {
+    auto found = tile->PlayerIdentifier().empty()
+                     ? self->playerList.end()
+                     : FindKey(self->playerList, tile->PlayerIdentifier());
+    if (found == self->playerList.end()) {
       co_await VelOnlinePlayer::FlipIn(tile);
       if (!self || !tile) co_return;
       const int count = static_cast<int>(self->playerList.size());
-      position = count < 2 ? 0 : static_cast<std::size_t>(engine::Random::Range(0, count));
-      key = keys[position];
-      const VelLeaderboardPlayer& record = FindKey(self->playerList, key)->second;
+      const std::size_t position =
+          count < 2 ? 0 : static_cast<std::size_t>(engine::Random::Range(0, count));
+      const VelLeaderboardPlayer& record = self->playerList[position].second;
       tile->SetName(record.playername());
       tile->SetFacebookIdentifier(FacebookIdentifierOf(record));
       tile->SetAvatarIndex(record.avatar());
@@ -149,14 +142,13 @@ engine::Sequence VelOnlinePlayerController::RefreshCycle(Self self, double delay
       tile->SetPlayerIdentifier(record.playerid());
       co_await VelOnlinePlayer::FlipOut(tile);
       if (!self || !tile) co_return;
+      found = FindKey(self->playerList, tile->PlayerIdentifier());
     }
-    const auto found = FindKey(self->playerList, key);
-    listed.push_back(found->second);
     self->players.push_back(found->second);
     self->playerList.erase(found);
-    keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(position));
   }
-  for (const VelLeaderboardPlayer& record : listed) AddCandidate(self->playerList, record);
+  // The players now on tiles go back on the list: the tiles showing them are kept below.
+  for (const VelLeaderboardPlayer& record : self->players) AddCandidate(self->playerList, record);
 
   for (std::size_t i = 0; i < self->OnlinePlayers.size(); ++i) {
     engine::Ref<VelOnlinePlayer> tile = self->OnlinePlayers[i];
