@@ -37,7 +37,6 @@ void Carousel::SetSelectionState(int selected, bool towardNext) {
 }
 
 void Carousel::OnStart() {
-  rectTransform = &GetNode();
   const int count = static_cast<int>(Elements.size());
   DefaultSelection = std::min(DefaultSelection, count - 1);
 
@@ -75,7 +74,7 @@ void Carousel::OnFrame(float dt) {
   // The engine's drag notifications: they follow touches whatever the row's own state.
   const auto& touches = engine::Input::Touches();
   for (const TouchEvent& t : touches)
-    if (t.id == dragTouch || (t.phase == TouchPhase::Began && dragTouch < 0)) TrackDrag(&t);
+    if (t.id == dragTouch || (t.phase == TouchPhase::Began && dragTouch < 0)) TrackDrag(t);
 
   if (!userInteractionEnabled) {
     processInput = false;
@@ -130,17 +129,15 @@ void Carousel::FollowTouch(const TouchEvent& touch) {
       break;
     case TouchPhase::Moved:
       if (processInput) {
-        inputPositionEnd = x;
         positionDelta = x - inputPositionStart;
         position = lastPosition + positionDelta;
       }
       break;
     case TouchPhase::Began: {
       const engine::Component* target = engine::Input::TouchTarget(touch.id);
-      if (rectTransform && rectTransform->Contains(touch.position) && target &&
-          IsOwnDescendant(&target->GetNode())) {
+      if (GetNode().Contains(touch.position) && target && IsOwnDescendant(&target->GetNode())) {
         processInput = true;
-        inputPositionStart = inputPositionEnd = x;
+        inputPositionStart = x;
         positionDelta = 0.0f;
       }
       break;
@@ -165,16 +162,15 @@ void Carousel::EndSwipe(bool towardPrevious) {
   offset = SumOfStepsBefore(Selection());
 }
 
-void Carousel::TrackDrag(const TouchEvent* touch) {
-  if (!touch) return;
-  switch (touch->phase) {
+void Carousel::TrackDrag(const TouchEvent& touch) {
+  switch (touch.phase) {
     case TouchPhase::Began: {
-      const engine::Component* target = engine::Input::TouchTarget(touch->id);
-      if (target && IsOwnDescendant(&target->GetNode())) dragTouch = touch->id;
+      const engine::Component* target = engine::Input::TouchTarget(touch.id);
+      if (target && IsOwnDescendant(&target->GetNode())) dragTouch = touch.id;
       break;
     }
     case TouchPhase::Moved: {
-      const engine::Vec2 moved = touch->position - touch->startPosition;
+      const engine::Vec2 moved = touch.position - touch.startPosition;
       if (!dragging && std::hypot(moved.x, moved.y) >= DragThreshold) {
         dragging = true;
         OnDragBegin();

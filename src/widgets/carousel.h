@@ -50,7 +50,7 @@ class Carousel : public engine::Component {
   void SetSelectionState(int selected, bool towardNext);
   void EndSwipe(bool towardPrevious);
   void FollowTouch(const engine::TouchEvent& touch);
-  void TrackDrag(const engine::TouchEvent* touch);
+  void TrackDrag(const engine::TouchEvent& touch);
   bool IsOwnDescendant(const engine::Node* node) const;
 
   bool moveRight = false;
@@ -61,9 +61,7 @@ class Carousel : public engine::Component {
   float offset = 0.0f;
   int currentSelection = 1;
   float inputPositionStart = 0.0f;
-  float inputPositionEnd = 0.0f;
   float positionDelta = 0.0f;
-  engine::Ref<engine::Node> rectTransform;
   std::map<engine::Button*, std::pair<engine::Ref<engine::Button>, bool>> buttons;
   bool userInteractionEnabled = false;
   // The touch that began on the row and whether it has become a drag.
