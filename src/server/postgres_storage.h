@@ -38,7 +38,7 @@ class PostgresStorage final : public Storage {
   explicit PostgresStorage(std::string url);
   std::unique_ptr<Connection> Take();
   void Give(std::unique_ptr<Connection> connection);
-  // The page's records in rank order, ranked; false on failure (logged).
+  // The page's records in rank order; false on failure (logged).
   static bool ReadPage(Connection& c, const ListQuery& query, bool walkField, ListResult& result);
 
   // Runs ANALYZE when this process has saved 100, 1,000, 10,000 and 100,000 records: until
