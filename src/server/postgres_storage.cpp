@@ -206,7 +206,7 @@ struct PostgresStorage::Connection {
 std::unique_ptr<PostgresStorage> PostgresStorage::Open(
     const std::string& url, int poolSize, std::string& error,
     const std::vector<std::string>& indexedFields) {
-  std::unique_ptr<PostgresStorage> storage(new PostgresStorage(url));
+  std::unique_ptr<PostgresStorage> storage(new PostgresStorage());
   storage->indexedFields_ = indexedFields;
   for (int i = 0; i < std::max(1, poolSize); ++i) {
     auto c = std::make_unique<Connection>();
@@ -234,8 +234,6 @@ std::unique_ptr<PostgresStorage> PostgresStorage::Open(
   storage->analyzer_ = std::thread([s = storage.get()] { s->AnalyzeLoop(); });
   return storage;
 }
-
-PostgresStorage::PostgresStorage(std::string url) : url_(std::move(url)) {}
 
 PostgresStorage::~PostgresStorage() {
   {

@@ -35,7 +35,7 @@ class PostgresStorage final : public Storage {
   struct Connection;
 
  private:
-  explicit PostgresStorage(std::string url);
+  PostgresStorage() = default;
   std::unique_ptr<Connection> Take();
   void Give(std::unique_ptr<Connection> connection);
   // The page's records in rank order; false on failure (logged).
@@ -47,7 +47,6 @@ class PostgresStorage final : public Storage {
   // record. New statistics make every session plan afresh.
   void AnalyzeLoop();
 
-  std::string url_;
   std::vector<std::string> indexedFields_;
   std::atomic<std::int64_t> saves_{0};
   std::mutex analyzeMutex_;
