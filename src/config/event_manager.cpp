@@ -32,22 +32,18 @@ void EventManager::StartListening(std::string_view eventName, config::EventCallb
   it->second.push_back(std::move(listener));
 }
 
-bool EventManager::RemoveLatest(std::vector<config::EventCallback>& list,
-                                const config::EventCallback& listener) {
-  for (auto entry = list.rbegin(); entry != list.rend(); ++entry)
-    if (entry->SameAs(listener)) {
-      list.erase(std::next(entry).base());
-      return true;
-    }
-  return false;
-}
-
 void EventManager::StopListening(std::string_view eventName,
                                  const config::EventCallback& listener) {
   EventManager* bus = eventManager.Get();
   Listeners& lists = bus ? bus->eventDictionary : waiting;
   const auto it = lists.find(eventName);
-  if (it != lists.end()) RemoveLatest(it->second, listener);
+  if (it == lists.end()) return;
+  auto& list = it->second;
+  for (auto entry = list.rbegin(); entry != list.rend(); ++entry)
+    if (entry->SameAs(listener)) {
+      list.erase(std::next(entry).base());
+      return;
+    }
 }
 
 void EventManager::AdoptWaitingListeners() {

@@ -62,8 +62,6 @@ class EventManager : public engine::Component {
   using Listeners = std::map<std::string, std::vector<config::EventCallback>, std::less<>>;
   // Takes on the listeners that outlived the previous bus.
   void AdoptWaitingListeners();
-  static bool RemoveLatest(std::vector<config::EventCallback>& list,
-                           const config::EventCallback& listener);
 
   Listeners eventDictionary;
   inline static engine::Ref<EventManager> eventManager;
