@@ -26,9 +26,8 @@ constexpr const char* kPictureQuery = "/picture?type=square&width=100&height=100
 // A valid cache entry's file, or none; an entry too old is deleted.
 std::optional<fs::path> ValidEntry(const fs::path& file) {
   std::error_code ec;
-  if (!fs::exists(file, ec)) return std::nullopt;
   const auto written = fs::last_write_time(file, ec);
-  if (ec) return std::nullopt;
+  if (ec) return std::nullopt;  // no entry (or none that can be read)
   const auto age = fs::file_time_type::clock::now() - written;
   if (age <= std::chrono::minutes(VelNetworkUtilities::kCacheMinutes)) return file;
   fs::remove(file, ec);
