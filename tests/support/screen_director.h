@@ -1,5 +1,6 @@
-// For the screenshot tools: their command line and run, a tap as a finger gives it from inside
-// the running scene, and a picture of the screen saved as PNG.
+// For the screenshot tools: their command line, set-up and run, a tap as a finger gives it from
+// inside the running scene, a picture of the screen saved as PNG, and the component that plays
+// a tool's script.
 #pragma once
 
 #include <cstdio>
@@ -8,9 +9,12 @@
 #include <optional>
 #include <string>
 
+#include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "engine/input.h"
+#include "engine/log.h"
+#include "engine/memory_store.h"
 #include "engine/screen.h"
 #include "engine/sequence.h"
 #include "platform/backend.h"
@@ -26,9 +30,10 @@ struct ScreenToolOptions {
   int width = 1080, height = 1920;
 };
 
-// The options, or nothing once the usage or the fault has been printed.
-inline std::optional<ScreenToolOptions> ParseScreenToolOptions(int argc, char** argv,
-                                                               const char* tool) {
+// The options, or nothing once the usage or the fault has been printed. With options the log is
+// kept off the terminal and the saves are held in memory, so the pictures never depend on what
+// this machine has stored.
+inline std::optional<ScreenToolOptions> StartScreenTool(int argc, char** argv, const char* tool) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: %s OUT_DIR [--headless] [--size WIDTHxHEIGHT] [--long-name]\n",
                  tool);
@@ -48,6 +53,8 @@ inline std::optional<ScreenToolOptions> ParseScreenToolOptions(int argc, char** 
       return std::nullopt;
     }
   }
+  engine::Log::SetEchoToStandardError(false);
+  engine::InstallStore(std::make_unique<engine::MemoryStore>());
   return o;
 }
 
@@ -81,5 +88,18 @@ inline void SaveScreenshot(const std::string& folder, const std::string& name) {
   else
     std::printf("%s\n", path.c_str());
 }
+
+// Plays Tool::Script(self), a static sequence, once the scene runs; the script takes its
+// pictures with self->Shot(name) into `folder`.
+template <typename Tool>
+class ScreenDirector : public engine::Component {
+ public:
+  std::string folder;
+
+ protected:
+  void OnStart() override { StartSequence(Tool::Script(static_cast<Tool*>(this))); }
+  static engine::Sequence Tap(engine::Node* node) { co_await TapLikeAFinger(node); }
+  void Shot(const std::string& name) const { SaveScreenshot(folder, name); }
+};
 
 }  // namespace support

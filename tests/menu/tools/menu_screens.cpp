@@ -15,11 +15,7 @@
 #include "engine/app_info.h"
 #include "engine/engine.h"
 #include "engine/http.h"
-#include "engine/image.h"
-#include "engine/log.h"
-#include "engine/memory_store.h"
 #include "engine/random.h"
-#include "engine/screen.h"
 #include "menu/main_menu_controller.h"
 #include "menu/menu_scene.h"
 #include "menu/table_list.h"
@@ -54,14 +50,7 @@ engine::Node* Named(const char* name) {
   return nullptr;
 }
 
-class Director : public engine::Component {
- public:
-  std::string folder;
-
- protected:
-  void OnStart() override { StartSequence(Script(this)); }
-
- private:
+class Director : public support::ScreenDirector<Director> {
   static Sequence Touch(engine::Vec2 from, engine::Vec2 to, int steps) {
     auto& input = engine::Engine::Current().GetInput();
     input.QueueTouch(99, engine::TouchPhase::Began, from);
@@ -82,11 +71,11 @@ class Director : public engine::Component {
       std::fprintf(stderr, "no %s to tap\n", name);
     }
   }
-  void Shot(const std::string& name) { support::SaveScreenshot(folder, name); }
   static VelMainMenuController* Menu() {
     return engine::Engine::Current().FindFirst<VelMainMenuController>();
   }
 
+ public:
   static Sequence Script(Director* self) {
     co_await WaitSeconds{1.2};
     self->Shot("01_first_launch.png");
@@ -181,11 +170,9 @@ class Director : public engine::Component {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto options = support::ParseScreenToolOptions(argc, argv, "menu_screens");
+  const auto options = support::StartScreenTool(argc, argv, "menu_screens");
   if (!options) return 2;
-  engine::Log::SetEchoToStandardError(false);
   engine::Random::Seed(5);
-  engine::InstallStore(std::make_unique<engine::MemoryStore>());
   if (options->longName) {
     VelModel::VelPlayerPreferences::SetAvailableCash(1234567890);
     VelModel::VelPlayerPreferences::SetName("Maximiliano Fitzgerald");

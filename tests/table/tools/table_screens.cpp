@@ -6,19 +6,13 @@
 // --long-name seats a player whose name and balance are as long as the header has to hold.
 //
 // Under Xvfb: xvfb-run -a -s "-screen 0 1080x1920x24" table_screens /tmp/shots
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "art/table_art.h"
 #include "engine/app_info.h"
 #include "engine/engine.h"
-#include "engine/image.h"
-#include "engine/log.h"
-#include "engine/memory_store.h"
 #include "engine/random.h"
-#include "engine/screen.h"
 #include "model/player_preferences.h"
 #include "model/shoe_order.h"
 #include "support/screen_director.h"
@@ -30,7 +24,6 @@
 
 namespace {
 
-using engine::NextFrame;
 using engine::Sequence;
 using engine::WaitSeconds;
 using engine::WaitUntil;
@@ -53,16 +46,7 @@ VelCard C(int r) {
 }
 
 // Taps like a finger and takes the pictures, from inside the running scene.
-class Director : public engine::Component {
- public:
-  std::string folder;
-
- protected:
-  void OnStart() override { StartSequence(Script(this)); }
-
- private:
-  static Sequence Tap(engine::Node* node) { co_await support::TapLikeAFinger(node); }
-  void Shot(const std::string& name) const { support::SaveScreenshot(folder, name); }
+class Director : public support::ScreenDirector<Director> {
   static bool Is(VelGameState s) { return VelGameController::GameState() == s; }
   // The next hand's cards, for the shuffle at the end of this one.
   static void StackShoe(VelGameController* game, const std::vector<VelCard>& cards) {
@@ -75,6 +59,7 @@ class Director : public engine::Component {
     co_await WaitSeconds{0.6};
   }
 
+ public:
   static Sequence Script(Director* self) {
     VelGameController* game = engine::Engine::Current().FindFirst<VelGameController>();
     engine::Node& root = game->GetNode();
@@ -185,11 +170,9 @@ class Director : public engine::Component {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto options = support::ParseScreenToolOptions(argc, argv, "table_screens");
+  const auto options = support::StartScreenTool(argc, argv, "table_screens");
   if (!options) return 2;
-  engine::Log::SetEchoToStandardError(false);
   engine::Random::Seed(5);
-  engine::InstallStore(std::make_unique<engine::MemoryStore>());
   VelModel::VelPlayerPreferences::SetAvailableCash(options->longName ? 12345678 : 5000);
   VelModel::VelPlayerPreferences::SetName(options->longName ? "Maximiliano Fitzgerald-Okonkwo"
                                                             : "Alex");

@@ -5,7 +5,6 @@
 //   top_up_screens OUT_DIR [--headless] [--size WIDTHxHEIGHT]
 //
 // Under Xvfb: xvfb-run -a -s "-screen 0 1080x1920x24" top_up_screens /tmp/shots
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -14,10 +13,6 @@
 #include "config/remote_settings.h"
 #include "engine/app_info.h"
 #include "engine/engine.h"
-#include "engine/image.h"
-#include "engine/log.h"
-#include "engine/memory_store.h"
-#include "engine/screen.h"
 #include "model/player_preferences.h"
 #include "platform/sandbox/ad_network_sandbox.h"
 #include "platform/sandbox/purchase_store_sandbox.h"
@@ -32,22 +27,12 @@
 
 namespace {
 
-using engine::NextFrame;
 using engine::Sequence;
 using engine::WaitSeconds;
 using engine::WaitUntil;
 using VelController::VelGameController;
 
-class Director : public engine::Component {
- public:
-  std::string folder;
-
- protected:
-  void OnStart() override { StartSequence(Script(this)); }
-
- private:
-  static Sequence Tap(engine::Node* node) { co_await support::TapLikeAFinger(node); }
-  void Shot(const std::string& name) const { support::SaveScreenshot(folder, name); }
+class Director : public support::ScreenDirector<Director> {
   static engine::Node* Named(engine::Node* root, const char* path) {
     return root ? root->Find(path) : nullptr;
   }
@@ -57,6 +42,7 @@ class Director : public engine::Component {
     return nullptr;
   }
 
+ public:
   static Sequence Script(Director* self) {
     VelGameController* game = engine::Engine::Current().FindFirst<VelGameController>();
     engine::Node* popups = &game->MenuAnimator->GetNode();
@@ -104,11 +90,9 @@ class Director : public engine::Component {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto options = support::ParseScreenToolOptions(argc, argv, "top_up_screens");
+  const auto options = support::StartScreenTool(argc, argv, "top_up_screens");
   if (!options) return 2;
   const std::string& folder = options->folder;
-  engine::Log::SetEchoToStandardError(false);
-  engine::InstallStore(std::make_unique<engine::MemoryStore>());
   engine::AppInfo::OverrideFolders(folder, folder + "/tmp");
   VelModel::VelPlayerPreferences::SetAvailableCash(40);
   VelModel::VelPlayerPreferences::SetName("Alex");
