@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "config/dispatcher.h"
 #include "config/event_manager.h"
@@ -22,6 +20,7 @@
 #include "engine/memory_store.h"
 #include "engine/remote_config.h"
 #include "platform/sandbox/remote_config_sandbox.h"
+#include "support/run_until.h"
 
 namespace services_test {
 
@@ -53,13 +52,7 @@ class ServicesTest : public ::testing::Test {
   // Runs frames until the condition holds; the services answer from their own threads in wall
   // time, so this waits in wall time too (up to five seconds).
   bool RunUntil(const std::function<bool()>& condition) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > limit) return false;
-      runner.Frame();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    return support::RunUntilInWallTime(runner, condition);
   }
 
   engine::Engine engine;

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <source_location>
 #include <string_view>
+#include <thread>
 
 #include "engine/headless_runner.h"
 
@@ -22,6 +24,20 @@ inline bool RunUntil(engine::HeadlessRunner& runner, const std::function<bool()>
   ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
       << awaited << " did not come within " << seconds << " s of game time";
   return false;
+}
+
+// Runs frames until the condition holds, for up to five seconds of wall time: what a sandbox
+// answers from a thread of its own comes in wall time, however fast the frames run. True when
+// the condition held.
+inline bool RunUntilInWallTime(engine::HeadlessRunner& runner,
+                               const std::function<bool()>& condition) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    runner.Frame();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
 }
 
 }  // namespace support

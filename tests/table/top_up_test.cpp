@@ -3,9 +3,7 @@
 // removal, the store's prices, the free chips after their wait, and sharing.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "config/event_manager.h"
 #include "config/remote_settings.h"
@@ -76,13 +74,7 @@ class TopUpTest : public TableTest {
   }
   // The sandboxes answer from their own threads in wall time.
   bool Wait(const std::function<bool()>& condition) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > limit) return false;
-      runner.Frame();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    return support::RunUntilInWallTime(runner, condition);
   }
   void WatchToTheEnd() {
     ASSERT_TRUE(network->Showing());
