@@ -12,6 +12,7 @@
 #include "model/player_preferences.h"
 #include "platform/sandbox/purchase_store_sandbox.h"
 #include "services_fixture.h"
+#include "support/sandbox_services.h"
 
 namespace services_test {
 namespace {
@@ -55,15 +56,7 @@ class PurchaseTest : public ServicesTest {
   }
   // A store as a new run of the game finds it: same catalogue, same account file.
   engine::SandboxPurchaseStore& InstallStore(double deliverySeconds = 0) {
-    engine::SandboxStoreOptions options;
-    options.catalogueFile = ORVANTA_DATA_DIR "/store_catalogue.json";
-    options.accountFile = folder / "account.json";
-    options.initializeSeconds = 0;
-    options.deliverySeconds = deliverySeconds;
-    options.scripted = true;
-    auto owned = std::make_unique<engine::SandboxPurchaseStore>(options);
-    store = owned.get();
-    engine::InstallPurchaseStore(std::move(owned));
+    store = &support::InstallTestStore(folder / "account.json", deliverySeconds);
     return *store;
   }
   void ConfigureWith(RecordingListener& l) {

@@ -19,6 +19,7 @@
 #include "platform/sandbox/remote_config_sandbox.h"
 #include "services/ad_controller.h"
 #include "services/purchase_controller.h"
+#include "support/sandbox_services.h"
 #include "table/autoplay.h"
 #include "table/game_controller.h"
 #include "table/game_over_controller.h"
@@ -97,23 +98,10 @@ TEST(AutoplayTopUp, RewardsAndPurchasesAreCountedInAndNoChipIsMadeOrLost) {
 
   VelAdController& ads = VelAdController::Instance();
   ads.ForgetAdvertisements();
-  engine::SandboxAdOptions adOptions;
-  adOptions.fillRate = 1;
-  adOptions.loadSeconds = 0;
-  adOptions.videoSeconds = 1;
-  auto network = std::make_unique<engine::SandboxAdNetwork>(adOptions);
   TopUps topUps;
-  topUps.network = network.get();
+  topUps.network = &support::InstallQuickAdNetwork();
   topUps.limit = 8;
-  engine::InstallAdNetwork(std::move(network));
-  engine::SandboxStoreOptions storeOptions;
-  storeOptions.catalogueFile = ORVANTA_DATA_DIR "/store_catalogue.json";
-  storeOptions.accountFile = folder / "account.json";
-  storeOptions.initializeSeconds = 0;
-  storeOptions.scripted = true;
-  auto store = std::make_unique<engine::SandboxPurchaseStore>(storeOptions);
-  topUps.store = store.get();
-  engine::InstallPurchaseStore(std::move(store));
+  topUps.store = &support::InstallTestStore(folder / "account.json");
   VelPurchaseController::Instance().ResetForTests();
 
   table::AutoplayOptions options;

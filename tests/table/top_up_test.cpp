@@ -17,6 +17,7 @@
 #include "platform/sandbox/share_desktop.h"
 #include "services/ad_controller.h"
 #include "services/purchase_controller.h"
+#include "support/sandbox_services.h"
 #include "table/game_over_controller.h"
 #include "table_fixture.h"
 
@@ -36,19 +37,8 @@ class TopUpTest : public TableTest {
               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder);
     ads.ForgetAdvertisements();
-    engine::SandboxAdOptions adOptions;
-    adOptions.fillRate = 1;
-    adOptions.loadSeconds = 0;
-    adOptions.videoSeconds = 1;
-    auto network = std::make_unique<engine::SandboxAdNetwork>(adOptions);
-    this->network = network.get();
-    engine::InstallAdNetwork(std::move(network));
-    engine::SandboxStoreOptions storeOptions;
-    storeOptions.catalogueFile = ORVANTA_DATA_DIR "/store_catalogue.json";
-    storeOptions.accountFile = folder / "account.json";
-    storeOptions.initializeSeconds = 0;
-    storeOptions.scripted = true;
-    engine::InstallPurchaseStore(std::make_unique<engine::SandboxPurchaseStore>(storeOptions));
+    network = &support::InstallQuickAdNetwork();
+    support::InstallTestStore(folder / "account.json");
     purchases.ResetForTests();
     engine::InstallShare(std::make_unique<engine::DesktopShare>(folder, nullptr));
     VelModel::VelRemoteSettings::ResetForTests();
