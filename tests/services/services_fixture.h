@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -20,6 +19,7 @@
 #include "engine/memory_store.h"
 #include "engine/remote_config.h"
 #include "platform/sandbox/remote_config_sandbox.h"
+#include "server/test_folder.h"
 #include "support/run_until.h"
 
 namespace services_test {
@@ -29,11 +29,7 @@ class ServicesTest : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetEchoToStandardError(false);
     engine::InstallStore(std::make_unique<engine::MemoryStore>());
-    folder = std::filesystem::temp_directory_path() /
-             ("orvanta_services_" + std::to_string(::getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    folder = FreshTestFolder("orvanta_services_");
     engine.CreateRoot("Scene").AddComponent<EventManager>();
     VelUtilities::VelDispatcher::Initialise();
     runner.Frame();

@@ -15,6 +15,7 @@
 #include "platform/sandbox/ad_network_sandbox.h"
 #include "platform/sandbox/purchase_store_sandbox.h"
 #include "platform/sandbox/share_desktop.h"
+#include "server/test_folder.h"
 #include "services/ad_controller.h"
 #include "services/purchase_controller.h"
 #include "support/sandbox_services.h"
@@ -32,10 +33,7 @@ class TopUpTest : public TableTest {
  protected:
   void SetUp() override {
     TableTest::SetUp();
-    folder = std::filesystem::temp_directory_path() /
-             ("orvanta_top_up_" + std::to_string(::getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder);
+    folder = FreshTestFolder("orvanta_top_up_");
     ads.ForgetAdvertisements();
     network = &support::InstallQuickAdNetwork();
     support::InstallTestStore(folder / "account.json");
