@@ -1,5 +1,6 @@
 #include "menu/menu_kit.h"
 
+#include "art/table_art.h"
 #include "engine/button.h"
 #include "engine/image_view.h"
 #include "engine/sound_player.h"
@@ -29,7 +30,7 @@ VelButton& IconButton(Node& parent, const std::string& name, art::MenuIcon icon,
 engine::Button& MakeTappable(Node& node, std::function<void()> command) {
   auto& button = node.AddComponent<engine::Button>();
   if (command) button.AddClickAction(std::move(command));
-  auto& sound = node.AddComponent<engine::SoundPlayer>(std::string("Sounds/Button"), 0.6f);
+  auto& sound = node.AddComponent<engine::SoundPlayer>(std::string(art::kButtonSound), 0.6f);
   button.AddClickObserver([s = engine::Ref<engine::SoundPlayer>(&sound)] {
     if (s && VelModel::VelPlayerPreferences::SoundEnabled()) s->Play();
   });
