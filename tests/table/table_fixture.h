@@ -20,6 +20,7 @@
 #include "model/shoe_order.h"
 #include "support/fresh_state.h"
 #include "support/run_until.h"
+#include "support/suit_cards.h"
 #include "table/bet_controller.h"
 #include "table/coin_placement.h"
 #include "table/dealer_controller.h"
@@ -32,22 +33,12 @@
 namespace table_test {
 
 using VelModel::VelCard;
-using VelModel::VelCardSuit;
 using VelModel::VelGameState;
 
-// Cards by suit letter and rank: S(1) is the ace of spades, H(13) the king of hearts.
-inline VelCard S(int rank) {
-  return {VelCardSuit::Spades, rank};
-}
-inline VelCard H(int rank) {
-  return {VelCardSuit::Hearts, rank};
-}
-inline VelCard D(int rank) {
-  return {VelCardSuit::Diamonds, rank};
-}
-inline VelCard C(int rank) {
-  return {VelCardSuit::Clubs, rank};
-}
+using support::C;
+using support::D;
+using support::H;
+using support::S;
 
 inline std::string StateName(VelGameState s) {
   return VelModel::VelGameStateName(s);

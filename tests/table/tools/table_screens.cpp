@@ -16,6 +16,7 @@
 #include "model/player_preferences.h"
 #include "model/shoe_order.h"
 #include "support/screen_director.h"
+#include "support/suit_cards.h"
 #include "table/bet_controller.h"
 #include "table/coin_placement.h"
 #include "table/game_controller.h"
@@ -29,21 +30,12 @@ using engine::WaitSeconds;
 using engine::WaitUntil;
 using VelController::VelGameController;
 using VelModel::VelCard;
-using VelModel::VelCardSuit;
 using VelModel::VelGameState;
 
-VelCard S(int r) {
-  return {VelCardSuit::Spades, r};
-}
-VelCard H(int r) {
-  return {VelCardSuit::Hearts, r};
-}
-VelCard D(int r) {
-  return {VelCardSuit::Diamonds, r};
-}
-VelCard C(int r) {
-  return {VelCardSuit::Clubs, r};
-}
+using support::C;
+using support::D;
+using support::H;
+using support::S;
 
 // Taps like a finger and takes the pictures, from inside the running scene.
 class Director : public support::ScreenDirector<Director> {
