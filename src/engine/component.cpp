@@ -8,20 +8,7 @@ namespace engine {
 Component::Component() = default;
 
 Component::~Component() {
-  MarkDestroyed();
-}
-
-std::shared_ptr<const LifeToken> Component::Life() const {
-  if (!life_) {
-    life_ = std::make_shared<LifeToken>();
-    life_->alive = !destroyed_;
-  }
-  return life_;
-}
-
-void Component::MarkDestroyed() {
-  destroyed_ = true;
-  if (life_) life_->alive = false;
+  life_.MarkDestroyed();
 }
 
 void Component::OnFrame(float /*dt*/) {
@@ -77,7 +64,7 @@ void Component::RunDestroy() {
   if (Destroyed()) return;
   RunDisableIfEnabled();
   if (woken_) OnDestroyed();
-  MarkDestroyed();
+  life_.MarkDestroyed();
 }
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
@@ -91,8 +78,9 @@ void Component::StopSequence(const SequenceHandle& handle) {
 }
 
 void Component::StopAllSequences() {
-  if (!life_) return;  // nothing was ever started under this component
-  if (Engine* engine = Engine::TryCurrent()) engine->Sequences().StopOwnedBy(life_.get());
+  const LifeToken* token = life_.MadeToken();
+  if (!token) return;  // nothing was ever started under this component
+  if (Engine* engine = Engine::TryCurrent()) engine->Sequences().StopOwnedBy(token);
 }
 
 void Component::CallLater(const std::string& name, double seconds, std::function<void()> fn) {

@@ -27,9 +27,9 @@ class Component {
   void SetEnabled(bool enabled);
   // Enabled and on a node that is active with all its parents.
   bool EnabledOnActiveNode() const;
-  bool Destroyed() const { return destroyed_; }
+  bool Destroyed() const { return life_.Destroyed(); }
   // Made the first time someone holds a reference or starts a sequence or call.
-  std::shared_ptr<const LifeToken> Life() const;
+  std::shared_ptr<const LifeToken> Life() const { return life_.Token(); }
 
   // Runs the sequence now up to its first wait; from then on the engine's scheduler runs it on
   // this component's behalf, and it stops for good when the component is destroyed.
@@ -74,10 +74,8 @@ class Component {
   void RunStart();
 
   Node* node_ = nullptr;
-  void MarkDestroyed();
 
-  mutable std::shared_ptr<LifeToken> life_;
-  bool destroyed_ = false;      // what life_ says, kept here because every frame reads it
+  Lifetime life_;
   bool wantsFrame_ = true;      // false once the default OnFrame ran
   bool wantsFixedStep_ = true;  // false once the default OnFixedStep ran
   bool enabled_ = true;

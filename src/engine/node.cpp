@@ -9,21 +9,8 @@ namespace engine {
 Node::Node(std::string name) : name_(std::move(name)) {}
 
 Node::~Node() {
-  MarkDestroyed();
-  for (auto& c : components_) c->MarkDestroyed();
-}
-
-std::shared_ptr<const LifeToken> Node::Life() const {
-  if (!life_) {
-    life_ = std::make_shared<LifeToken>();
-    life_->alive = !destroyed_;
-  }
-  return life_;
-}
-
-void Node::MarkDestroyed() {
-  destroyed_ = true;
-  if (life_) life_->alive = false;
+  life_.MarkDestroyed();
+  for (auto& c : components_) c->life_.MarkDestroyed();
 }
 
 bool Node::ActiveWithParents() const {
@@ -138,7 +125,7 @@ void Node::NotifyDestroy() {
   for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->RunDestroy();
   for (Node* child : ChildrenSnapshot())
     if (child->parent_ == this) child->NotifyDestroy();
-  MarkDestroyed();
+  life_.MarkDestroyed();
 }
 
 void Node::Destroy() {

@@ -78,9 +78,9 @@ class Node {
   // notifications are sent now, the memory goes at the end of the frame.
   void Destroy();
   void DestroyComponent(Component& component);
-  bool Destroyed() const { return destroyed_; }
+  bool Destroyed() const { return life_.Destroyed(); }
   // Made the first time someone holds a reference to the node.
-  std::shared_ptr<const LifeToken> Life() const;
+  std::shared_ptr<const LifeToken> Life() const { return life_.Token(); }
 
   // Root nodes only: survive the next scene loads.
   void KeepAcrossScenes();
@@ -120,10 +120,8 @@ class Node {
   Engine* engine_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  void MarkDestroyed();
 
-  mutable std::shared_ptr<LifeToken> life_;
-  bool destroyed_ = false;  // what life_ says, kept here because every frame reads it
+  Lifetime life_;
 };
 
 }  // namespace engine

@@ -11,6 +11,30 @@ struct LifeToken {
   bool alive = true;
 };
 
+// The life of a node or component as its references see it. The token is made the first time
+// someone holds a reference, so that objects nobody refers to cost no allocation.
+class Lifetime {
+ public:
+  bool Destroyed() const { return destroyed_; }
+  std::shared_ptr<const LifeToken> Token() const {
+    if (!token_) {
+      token_ = std::make_shared<LifeToken>();
+      token_->alive = !destroyed_;
+    }
+    return token_;
+  }
+  // The token if one was ever made, else null.
+  const LifeToken* MadeToken() const { return token_.get(); }
+  void MarkDestroyed() {
+    destroyed_ = true;
+    if (token_) token_->alive = false;
+  }
+
+ private:
+  mutable std::shared_ptr<LifeToken> token_;
+  bool destroyed_ = false;  // what the token says, kept here because every frame reads it
+};
+
 template <class T>
 class Ref {
  public:
