@@ -1,8 +1,6 @@
 #include "art/avatars.h"
 
 #include <array>
-#include <cmath>
-#include <numbers>
 
 #include "art/glyphs.h"
 
@@ -24,22 +22,6 @@ constexpr std::array<AvatarStyle, 8> kAvatars = {{
 constexpr Rgba kCream = Rgba::Hex(0xFAF4E4);
 constexpr Rgba kGoldLight = Rgba::Hex(0xF1D58A);
 constexpr Rgba kGoldDark = Rgba::Hex(0xA9812F);
-
-Path StarPath(Vec2 centre, float outer, float inner) {
-  constexpr float kPi = std::numbers::pi_v<float>;
-  Path p;
-  for (int i = 0; i < 10; ++i) {
-    const float a = -kPi / 2 + static_cast<float>(i) * kPi / 5;
-    const float r = i % 2 ? inner : outer;
-    const Vec2 at = centre + Vec2{r * std::cos(a), r * std::sin(a)};
-    if (i == 0)
-      p.MoveTo(at);
-    else
-      p.LineTo(at);
-  }
-  p.Close();
-  return p;
-}
 
 Path CrownPath(Vec2 centre) {
   const float w = 30, top = centre.y - 22, base = centre.y + 18;
@@ -68,7 +50,7 @@ void DrawEmblem(Canvas& c, AvatarEmblem emblem, Vec2 centre, const Paint& paint)
         FillCircle(c, centre + Vec2{dx, dx == 0 ? -24.0f : -14.0f}, 5, paint);
       break;
     }
-    case AvatarEmblem::Star: Fill(c, StarPath(centre + Vec2{0, 3}, 36, 15), paint); break;
+    case AvatarEmblem::Star: Fill(c, Path().Star(centre + Vec2{0, 3}, 36, 15), paint); break;
     case AvatarEmblem::Seven: DrawText(c, "7", centre, {46, 0.2f, 1.0f, 0.1f}, paint); break;
     case AvatarEmblem::Ace: DrawText(c, "A", centre, {46, 0.2f, 1.0f, 0.1f}, paint); break;
   }

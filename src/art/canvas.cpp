@@ -190,6 +190,20 @@ Path& Path::Polygon(std::initializer_list<Vec2> points) {
   return Close();
 }
 
+Path& Path::Star(Vec2 c, float outer, float inner) {
+  constexpr float kPi = std::numbers::pi_v<float>;
+  for (int i = 0; i < 10; ++i) {
+    const float a = -kPi / 2 + static_cast<float>(i) * kPi / 5;
+    const float r = i % 2 == 0 ? outer : inner;
+    const Vec2 p = c + Vec2{r * std::cos(a), r * std::sin(a)};
+    if (i == 0)
+      MoveTo(p);
+    else
+      LineTo(p);
+  }
+  return Close();
+}
+
 Path& Path::Arc(Vec2 c, float r, float a0, float a1) {
   const float size = (Map(c + Vec2{r, 0}) - Map(c)).Length();
   const int n = std::clamp(static_cast<int>(std::abs(a1 - a0) * size / tolerance_), 2, 512);

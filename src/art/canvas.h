@@ -112,6 +112,8 @@ class Path {
   Path& Circle(Vec2 c, float r) { return Ellipse(c, r, r); }
   Path& Ellipse(Vec2 c, float rx, float ry);
   Path& Polygon(std::initializer_list<Vec2> points);
+  // A five-pointed star, a point straight up from the centre.
+  Path& Star(Vec2 c, float outer, float inner);
   // Part of a circle's outline from angle a0 to a1 (radians, clockwise on screen from +x),
   // continuing the current contour (or starting one).
   Path& Arc(Vec2 c, float r, float a0, float a1);

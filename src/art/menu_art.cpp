@@ -49,21 +49,6 @@ const char* IconWord(MenuIcon icon) {
   return "Gear";
 }
 
-Path StarPath(Vec2 c, float outer, float inner) {
-  Path p;
-  for (int i = 0; i < 10; ++i) {
-    const float a = -kPi / 2 + static_cast<float>(i) * kPi / 5;
-    const float r = i % 2 == 0 ? outer : inner;
-    const Vec2 at = c + Vec2{r * std::cos(a), r * std::sin(a)};
-    if (i == 0)
-      p.MoveTo(at);
-    else
-      p.LineTo(at);
-  }
-  p.Close();
-  return p;
-}
-
 void Speaker(Canvas& c, const Paint& white) {
   Path body;
   body.Polygon({{18, 38}, {34, 38}, {52, 20}, {52, 76}, {34, 58}, {18, 58}});
@@ -106,7 +91,7 @@ void PaintIconShape(Canvas& c, MenuIcon icon) {
       for (Vec2 p : {a, b, d}) FillCircle(c, p, 12, white);
       break;
     }
-    case MenuIcon::Star: Fill(c, StarPath(m + Vec2{0, 3}, 42, 18), white); break;
+    case MenuIcon::Star: Fill(c, Path().Star(m + Vec2{0, 3}, 42, 18), white); break;
     case MenuIcon::Mail: {
       FillRoundRect(c, {10, 24}, {86, 72}, 8, white);
       Stroke(c, {{{14, 28}, {48, 54}, {82, 28}}}, 5, Solid(Rgba::Hex(0x303030)));
@@ -284,8 +269,8 @@ void RegisterMenuArt() {
   });
   engine::Pictures::Register(kMenuStar, [] {
     Canvas c(64, 64);
-    Fill(c, StarPath({32, 34}, 30, 14), Rgba::Hex(0x000000, 0.35f));
-    Fill(c, StarPath({32, 32}, 30, 14), Linear({0, 2}, kGoldLight, {0, 62}, kGoldDark));
+    Fill(c, Path().Star({32, 34}, 30, 14), Rgba::Hex(0x000000, 0.35f));
+    Fill(c, Path().Star({32, 32}, 30, 14), Linear({0, 2}, kGoldLight, {0, 62}, kGoldDark));
     return c.ToImage();
   });
   engine::Pictures::Register(kMenuPill, [] {
