@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/app_info.h"
 #include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/image.h"
@@ -58,7 +59,9 @@ inline std::optional<ScreenToolOptions> StartScreenTool(int argc, char** argv, c
   return o;
 }
 
-// Runs the engine for at most `frames` frames in a window of the chosen size, or headless.
+// Runs the engine for at most `frames` frames in a window of the chosen size, or headless. A
+// script ends by asking the application to quit; one still running when the frames are spent
+// has not taken all its pictures, and the tool fails.
 inline int RunScreenTool(engine::Engine& engine, const ScreenToolOptions& o, long long frames) {
   std::unique_ptr<engine::Backend> backend = o.headless ? nullptr : engine::MakeSdlBackend();
   if (!backend) backend = engine::MakeHeadlessBackend();
@@ -66,7 +69,13 @@ inline int RunScreenTool(engine::Engine& engine, const ScreenToolOptions& o, lon
   run.frames = frames;
   run.windowWidth = o.width;
   run.windowHeight = o.height;
-  return backend->Run(engine, run);
+  const int status = backend->Run(engine, run);
+  if (status == 0 && !engine::AppInfo::QuitRequested()) {
+    std::fprintf(stderr, "the script did not finish in %lld frames: pictures are missing\n",
+                 frames);
+    return 1;
+  }
+  return status;
 }
 
 // Down on the node's centre, up a frame later. Nothing when the node is missing.
