@@ -1,6 +1,8 @@
 // A picture in memory: 8-bit RGBA (or RGB for screen captures) rows, top row first.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -17,6 +19,22 @@ struct Image {
 
   bool Empty() const { return width <= 0 || height <= 0; }
 };
+
+// The picture's pixels as RGBA rows, as textures take them: an RGB picture is expanded into
+// `expanded`. Null for a picture without pixels, of another channel count or with fewer bytes
+// than its size needs.
+inline const std::uint8_t* RgbaPixels(const Image& image, std::vector<std::uint8_t>& expanded) {
+  if (image.Empty() || (image.channels != 3 && image.channels != 4)) return nullptr;
+  const std::size_t count = static_cast<std::size_t>(image.width) * image.height;
+  if (image.pixels.size() < count * static_cast<std::size_t>(image.channels)) return nullptr;
+  if (image.channels == 4) return image.pixels.data();
+  expanded.resize(count * 4);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::copy_n(&image.pixels[i * 3], 3, &expanded[i * 4]);
+    expanded[i * 4 + 3] = 255;
+  }
+  return expanded.data();
+}
 
 // Decodes PNG or JPEG bytes into RGBA; nothing for anything else or damaged data.
 std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes);

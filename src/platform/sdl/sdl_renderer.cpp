@@ -141,22 +141,8 @@ SDL_Texture* SdlRenderer::PictureFor(const std::string& path) {
   made.version = version;
   std::size_t cost = 64;
   const auto image = Pictures::Get(path);
-  const bool valid = image && !image->Empty() && (image->channels == 3 || image->channels == 4) &&
-                     image->pixels.size() >=
-                         static_cast<std::size_t>(image->width) * image->height * image->channels;
-  if (valid) {
-    std::vector<std::uint8_t> expanded;
-    const std::uint8_t* rgba = image->pixels.data();
-    if (image->channels == 3) {
-      expanded.resize(static_cast<std::size_t>(image->width) * image->height * 4);
-      for (std::size_t i = 0, n = expanded.size() / 4; i < n; ++i) {
-        expanded[i * 4 + 0] = image->pixels[i * 3 + 0];
-        expanded[i * 4 + 1] = image->pixels[i * 3 + 1];
-        expanded[i * 4 + 2] = image->pixels[i * 3 + 2];
-        expanded[i * 4 + 3] = 255;
-      }
-      rgba = expanded.data();
-    }
+  std::vector<std::uint8_t> expanded;
+  if (const std::uint8_t* rgba = image ? RgbaPixels(*image, expanded) : nullptr) {
     made.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
                                          SDL_TEXTUREACCESS_STATIC, image->width, image->height));
     if (made.texture &&

@@ -54,22 +54,10 @@ int WebRenderer::PictureId(const std::string& path) {
   made.version = version;
   made.lastUsed = frame_;
   const auto image = Pictures::Get(path);
-  if (image && !image->Empty() && (image->channels == 3 || image->channels == 4) &&
-      image->pixels.size() >= static_cast<std::size_t>(image->width) * image->height *
-                                  static_cast<std::size_t>(image->channels)) {
-    const std::size_t count = static_cast<std::size_t>(image->width) * image->height;
-    std::vector<std::uint8_t> expanded;
-    const std::uint8_t* rgba = image->pixels.data();
-    if (image->channels == 3) {
-      expanded.resize(count * 4);
-      for (std::size_t i = 0; i < count; ++i) {
-        std::copy_n(&image->pixels[i * 3], 3, &expanded[i * 4]);
-        expanded[i * 4 + 3] = 255;
-      }
-      rgba = expanded.data();
-    }
+  std::vector<std::uint8_t> expanded;
+  if (const std::uint8_t* rgba = image ? RgbaPixels(*image, expanded) : nullptr) {
     made.id = nextPictureId_++;
-    made.bytes = count * 4;
+    made.bytes = static_cast<std::size_t>(image->width) * image->height * 4;
     orvanta_canvas_picture(made.id, rgba, image->width, image->height);
     // The page's copy is the one drawn; the painted pixels need not stay twice.
     Pictures::ReleasePainted(path);
