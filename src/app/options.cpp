@@ -86,10 +86,9 @@ const char* Usage() {
 
 namespace {
 
-std::string ChipList(VelModel::VelCity city) {
+std::string ChipList(const std::vector<int>& chips) {
   std::string list;
-  for (VelModel::VelCoinValue value : VelModel::VelCoin::CoinValuesForCity(city))
-    list += (list.empty() ? "" : ", ") + VelModel::FormatN0(VelModel::ChipWorth(value));
+  for (int chip : chips) list += (list.empty() ? "" : ", ") + VelModel::FormatN0(chip);
   return list;
 }
 
@@ -105,9 +104,8 @@ std::string CheckStakes(const Options& o, bool minimumGiven) {
     chips.push_back(VelModel::ChipWorth(value));
   if (!VelModel::AmountBuildableFrom(o.minimumBet, chips))
     return std::string(minimumGiven ? "--min " : "the minimum ") + std::to_string(o.minimumBet) +
-           " cannot be made of " + cityName + "'s chips (" + ChipList(city) +
-           "); choose a sum of them, such as " +
-           std::to_string(VelModel::ChipWorth(VelModel::VelCoin::CoinValuesForCity(city).front()));
+           " cannot be made of " + cityName + "'s chips (" + ChipList(chips) +
+           "); choose a sum of them, such as " + std::to_string(chips.front());
   if (o.maximumBet < o.minimumBet)
     return "--max must be at least the minimum bet (" + std::to_string(o.minimumBet) + ")";
   return "";
