@@ -5,9 +5,8 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
+#include "engine/durable_file.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -49,11 +48,7 @@ bool FileCredentials::Save(const std::string& name, const std::string& secret) {
 std::optional<std::string> FileCredentials::Load(const std::string& name) const {
   const auto file = FileFor(name);
   if (!file) return std::nullopt;
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return ReadWholeFile(*file);
 }
 
 }  // namespace engine
