@@ -6,31 +6,9 @@
 #include "engine/button.h"
 #include "engine/engine.h"
 #include "engine/image_view.h"
-#include "engine/text_view.h"
+#include "platform/sandbox/overlay_kit.h"
 
 namespace engine {
-
-namespace {
-
-Node& Plate(Node& parent, const std::string& name, Vec2 centre, Vec2 size, Color color,
-            float radius) {
-  Node& node = parent.CreateChild(name);
-  node.Layout().position = centre;
-  node.Layout().size = size;
-  auto& image = node.AddComponent<ImageView>(std::string(), color);
-  image.SetCornerRadius(radius);
-  return node;
-}
-
-void Text(Node& parent, const std::string& text, Vec2 centre, Vec2 size, float font, Color color) {
-  Node& node = parent.CreateChild("Text");
-  node.Layout().position = centre;
-  node.Layout().size = size;
-  auto& label = node.AddComponent<TextView>(text, font, color);
-  label.SetBold(true);
-}
-
-}  // namespace
 
 bool ShowSignInSheet(const std::string& title, const std::vector<std::string>& accounts,
                      std::function<void(int choice)> chosen) {
@@ -42,17 +20,18 @@ bool ShowSignInSheet(const std::string& title, const std::vector<std::string>& a
   sheet.AddComponent<ImageView>(std::string(), Color{0, 0, 0, 0.7f}).SetBlocksTouches(true);
   const float rows = static_cast<float>(accounts.size() + 2);
   const Vec2 size{440, 150 + 74 * rows};
-  Node& panel = Plate(sheet, "Panel", {0, 0}, size, Color{0.96f, 0.96f, 0.97f, 1}, 20);
-  panel.GetComponent<ImageView>()->SetBlocksTouches(true);
-  Text(panel, title, {0, -size.y / 2 + 40}, {400, 32}, 24, Color{0.1f, 0.1f, 0.12f, 1});
-  Text(panel, "Sandbox: choose a test account", {0, -size.y / 2 + 74}, {400, 20}, 14,
-       Color{0.4f, 0.4f, 0.45f, 1});
+  Node& panel = overlay::Plate(sheet, "Panel", {0, 0}, size, Color{0.96f, 0.96f, 0.97f, 1}, 20);
+  overlay::Text(panel, "Text", title, {0, -size.y / 2 + 40}, {400, 32}, 24,
+                Color{0.1f, 0.1f, 0.12f, 1}, true);
+  overlay::Text(panel, "Text", "Sandbox: choose a test account", {0, -size.y / 2 + 74}, {400, 20},
+                14, Color{0.4f, 0.4f, 0.45f, 1}, true);
 
   auto shared = std::make_shared<std::function<void(int)>>(std::move(chosen));
   Ref<Node> self(&sheet);
   auto button = [&](const std::string& label, int choice, float y, Color color) {
-    Node& node = Plate(panel, "Choice" + std::to_string(choice), {0, y}, {360, 60}, color, 12);
-    Text(node, label, {0, 0}, {340, 40}, 20, Color{1, 1, 1, 1});
+    Node& node =
+        overlay::Plate(panel, "Choice" + std::to_string(choice), {0, y}, {360, 60}, color, 12);
+    overlay::Text(node, "Text", label, {0, 0}, {340, 40}, 20, Color{1, 1, 1, 1}, true);
     node.AddComponent<Button>().AddClickAction([shared, self, choice] {
       if (self) self->Destroy();
       if (*shared) std::exchange(*shared, nullptr)(choice);
