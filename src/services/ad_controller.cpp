@@ -1,5 +1,7 @@
 #include "services/ad_controller.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -27,6 +29,10 @@ VelAdController& Controller() {
   return VelAdController::Instance();
 }
 
+constexpr double kRetryFirstSeconds = 2.0;
+constexpr double kRetryLongestSeconds = 60.0;
+constexpr const char* kRetryCall = "RetryRewardVideo";
+
 }  // namespace
 
 VelAdController& VelAdController::Instance() {
@@ -43,6 +49,9 @@ void VelAdController::ForgetAdvertisements() {
   bannerView.reset();
   rewardVideo = nullptr;
   rewardVideoAdLoaded = false;
+  rewardVideoFailures = 0;
+  if (VelDispatcher::IsAvailable())
+    if (VelDispatcher* dispatcher = VelDispatcher::Instance()) dispatcher->CancelCall(kRetryCall);
   bannerVisible = true;
   interstitialRequests = interstitialDisplayCalls = 0;
 }
@@ -84,9 +93,16 @@ void VelAdController::RequestRewardVideo() {
   if (!rewardVideo) {
     rewardVideo = &engine::Ads().SharedRewardedVideo();
     engine::RewardedVideoHandlers handlers;
-    // Loaded and failed only flip the flag, right on the network's thread.
-    handlers.loaded = [] { Controller().rewardVideoAdLoaded = true; };
-    handlers.failedToLoad = [](const std::string&) { Controller().rewardVideoAdLoaded = false; };
+    // Loaded and failed flip the flag right on the network's thread; a failed load is tried
+    // again later from the main thread, or no video would show for the rest of the run.
+    handlers.loaded = [] {
+      Controller().rewardVideoFailures = 0;
+      Controller().rewardVideoAdLoaded = true;
+    };
+    handlers.failedToLoad = [](const std::string&) {
+      Controller().rewardVideoAdLoaded = false;
+      OnMainThread([] { Controller().OnRewardVideoFailed(); });
+    };
     handlers.closed = [] { OnMainThread([] { Controller().OnRewardVideoClosed(); }); };
     handlers.rewarded = [] { OnMainThread([] { Controller().OnRewardVideoRewarded(); }); };
     rewardVideo->SetHandlers(std::move(handlers));
@@ -128,6 +144,12 @@ bool VelAdController::DisplayInterstitial(bool ignoreInterval) {
   return false;
 }
 
+bool VelAdController::PendingRetry() const {
+  if (!VelDispatcher::IsAvailable()) return false;
+  VelDispatcher* dispatcher = VelDispatcher::Instance();
+  return dispatcher && dispatcher->IsCallPending(kRetryCall);
+}
+
 bool VelAdController::IsRewardVideoAvailable() const {
   return rewardVideo && rewardVideo->IsLoaded();
 }
@@ -155,6 +177,20 @@ void VelAdController::OnInterstitialFailed(std::uint64_t generation) {
 
 void VelAdController::OnBannerFailed(std::uint64_t generation) {
   if (generation == bannerGeneration) bannerView.reset();
+}
+
+// The pause before the next try doubles with every failure in a row (2 s, 4 s, ... up to a
+// minute), so a network without fill is not asked over and over.
+void VelAdController::OnRewardVideoFailed() {
+  const int failures = ++rewardVideoFailures;
+  const double pause =
+      std::min(kRetryLongestSeconds, kRetryFirstSeconds * std::pow(2.0, failures - 1));
+  VelDispatcher* dispatcher = VelDispatcher::Instance();
+  if (!dispatcher) return;
+  dispatcher->CallLater(kRetryCall, pause, [] {
+    VelAdController& ads = Controller();
+    if (ads.rewardVideo && !ads.rewardVideoAdLoaded) ads.RequestRewardVideo();
+  });
 }
 
 void VelAdController::OnRewardVideoClosed() {

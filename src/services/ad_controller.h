@@ -42,6 +42,8 @@ class VelAdController {
   bool HasBanner() const { return bannerView != nullptr; }
   bool HasInterstitial() const { return interstitial != nullptr; }
   bool IsInterstitialLoaded() const { return interstitial && interstitial->IsLoaded(); }
+  // A failed video load waits for its next try.
+  bool PendingRetry() const;
 
   // The menu's background music, kept here so that it survives scene changes.
   engine::Ref<engine::MusicPlayer> BackgroundMusic;
@@ -66,6 +68,7 @@ class VelAdController {
   void OnInterstitialClosed(std::uint64_t generation);
   void OnInterstitialFailed(std::uint64_t generation);
   void OnBannerFailed(std::uint64_t generation);
+  void OnRewardVideoFailed();
   void OnRewardVideoClosed();
   void OnRewardVideoRewarded();
   void MoveBannerToBottom();
@@ -75,6 +78,8 @@ class VelAdController {
   engine::RewardedVideoAd* rewardVideo = nullptr;
   // Written by the network's load handlers on its threads, read on the main thread.
   std::atomic<bool> rewardVideoAdLoaded{false};
+  // Failed loads since the last one that filled; sets the pause before the next try.
+  std::atomic<int> rewardVideoFailures{0};
   bool bannerVisible = true;
   // Which interstitial and banner a handler speaks of: a late report of a replaced one is ignored.
   std::uint64_t interstitialGeneration = 0;

@@ -144,6 +144,23 @@ TEST_F(AdTest, AVideoWatchedToItsEndRewardsThenClosesOnTheMainThread) {
   EXPECT_TRUE(RunUntil([&] { return ads.IsRewardVideoAvailable(); }));
 }
 
+TEST_F(AdTest, AFailedVideoLoadIsTriedAgainAfterAGrowingPause) {
+  Install({false, false, true});
+  ads.RequestRewardVideo();
+  ASSERT_TRUE(RunUntil([&] { return network->LoadsStarted() == 1 && ads.PendingRetry(); }));
+  runner.Advance(1.9);
+  EXPECT_EQ(network->LoadsStarted(), 1);  // the first pause is two seconds
+  runner.Advance(0.2);
+  EXPECT_EQ(network->LoadsStarted(), 2);
+  ASSERT_TRUE(RunUntil([&] { return ads.PendingRetry(); }));
+  runner.Advance(3.8);
+  EXPECT_EQ(network->LoadsStarted(), 2);  // then four
+  runner.Advance(0.3);
+  EXPECT_EQ(network->LoadsStarted(), 3);
+  ASSERT_TRUE(RunUntil([&] { return ads.IsRewardVideoAvailable(); }));
+  EXPECT_TRUE(ads.DisplayRewardVideo());
+}
+
 TEST_F(AdTest, AVideoClosedEarlyOnlyCloses) {
   ads.RequestRewardVideo();
   ASSERT_TRUE(RunUntil([&] { return ads.IsRewardVideoAvailable(); }));
