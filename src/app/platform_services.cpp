@@ -24,6 +24,7 @@
 #include "platform/sandbox/social_network_sandbox.h"
 #include "platform/secrets/keyring_credentials.h"
 #ifdef __EMSCRIPTEN__
+#include "platform/web/page_timers.h"
 #include "platform/web/web_share.h"
 #endif
 #include "services/ad_controller.h"
@@ -66,10 +67,11 @@ void InstallPlatformServices(engine::Engine& engine, const online::LeaderboardSe
   ads.videoSeconds =
       static_cast<float>(FromEnvironment("ORVANTA_VIDEO_SECONDS", ads.videoSeconds, 1, 600));
 #ifdef __EMSCRIPTEN__
-  // The browser build has no threads, which the advertising and notification sandboxes run
-  // their timers on: there the game has the engine's defaults (no advertisement ever fills,
-  // notifications are not available).
-  static_cast<void>(ads);
+  // The page has one thread: the house advertisements answer from its timers. Notifications
+  // stay the engine's default there (not available: a page cannot receive them without a push
+  // service of the browser's).
+  engine::InstallAdNetwork(
+      std::make_unique<engine::SandboxAdNetwork>(ads, engine::web::MakePageTimers()));
 #else
   engine::InstallAdNetwork(std::make_unique<engine::SandboxAdNetwork>(ads));
   engine::InstallPushNotifications(std::make_unique<engine::SandboxPushNotifications>());

@@ -355,19 +355,17 @@ class SandboxRewardedVideo final : public RewardedVideoAd {
 
 // --- the network ------------------------------------------------------------------------------
 
-SandboxAdNetwork::SandboxAdNetwork(SandboxAdOptions options)
-    : options_(options), random_(std::random_device{}()), banner_(std::make_unique<BannerView>()) {
+SandboxAdNetwork::SandboxAdNetwork(SandboxAdOptions options, std::unique_ptr<SandboxTimers> timers)
+    : options_(options),
+      random_(std::random_device{}()),
+      banner_(std::make_unique<BannerView>()),
+      timers_(std::move(timers)) {
   video_ = std::make_unique<SandboxRewardedVideo>(*this);
-  worker_ = std::thread([this] { Work(); });
 }
 
 SandboxAdNetwork::~SandboxAdNetwork() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
-  worker_.join();
+  // No task runs once the timers are gone, so none reaches the video afterwards.
+  timers_.reset();
   video_.reset();
 }
 
@@ -406,37 +404,7 @@ bool SandboxAdNetwork::NextFill() {
 }
 
 void SandboxAdNetwork::RunOnWorker(double seconds, std::function<void()> task) {
-  {
-    std::lock_guard lock(mutex_);
-    const auto due = std::chrono::steady_clock::now() +
-                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                         std::chrono::duration<double>(std::max(0.0, seconds)));
-    tasks_.push_back({due, std::move(task)});
-  }
-  wake_.notify_all();
-}
-
-void SandboxAdNetwork::Work() {
-  std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    if (tasks_.empty()) {
-      wake_.wait(lock);
-      continue;
-    }
-    auto next = std::min_element(tasks_.begin(), tasks_.end(),
-                                 [](const Task& a, const Task& b) { return a.due < b.due; });
-    if (next->due > std::chrono::steady_clock::now()) {
-      // A copy: the wait lets go of the lock, and a task added meanwhile may move the list.
-      const auto due = next->due;
-      wake_.wait_until(lock, due);
-      continue;
-    }
-    std::function<void()> run = std::move(next->run);
-    tasks_.erase(next);
-    lock.unlock();
-    run();
-    lock.lock();
-  }
+  timers_->After(seconds, std::move(task));
 }
 
 }  // namespace engine

@@ -2,21 +2,19 @@
 // a delay and fill at a set rate (or by a script), shown as the studio's own house
 // advertisements drawn over the game: full-screen with a countdown and a close control, and a
 // banner at the bottom. Like a real network it reports from its own thread, so every handler
-// runs on the sandbox's worker thread, never on the caller's.
+// runs on the sandbox's timers (a worker thread on the desktop, the page's timers in the
+// browser), never inside the caller's call.
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <random>
-#include <thread>
-#include <vector>
 
 #include "engine/ad_network.h"
+#include "platform/sandbox/sandbox_timers.h"
 
 namespace engine {
 
@@ -29,7 +27,8 @@ struct SandboxAdOptions {
 
 class SandboxAdNetwork final : public AdNetwork {
  public:
-  explicit SandboxAdNetwork(SandboxAdOptions options = {});
+  explicit SandboxAdNetwork(SandboxAdOptions options = {},
+                            std::unique_ptr<SandboxTimers> timers = MakeWorkerTimers());
   ~SandboxAdNetwork() override;
 
   void Initialize(const std::string& appId) override;
@@ -46,7 +45,7 @@ class SandboxAdNetwork final : public AdNetwork {
   // grants its reward) or closed early.
   void CloseShowing(bool watchedToEnd);
   bool Showing() const;
-  // Runs a task on the worker thread after the given wall-clock seconds.
+  // Runs a task on the sandbox's timers after the given wall-clock seconds.
   void RunOnWorker(double seconds, std::function<void()> task);
   // Decides one load: the next scripted fill, else by the fill rate.
   bool NextFill();
@@ -61,17 +60,8 @@ class SandboxAdNetwork final : public AdNetwork {
   void ShowFullScreen(bool rewarded, std::function<void(bool watchedToEnd)> ended);
 
  private:
-  void Work();
-
   SandboxAdOptions options_;
   std::mutex mutex_;
-  std::condition_variable wake_;
-  struct Task {
-    std::chrono::steady_clock::time_point due;
-    std::function<void()> run;
-  };
-  std::vector<Task> tasks_;
-  bool stopping_ = false;
   std::deque<bool> fills_;
   std::atomic<int> loads_{0};
   std::mt19937 random_;
@@ -79,7 +69,7 @@ class SandboxAdNetwork final : public AdNetwork {
   std::unique_ptr<BannerView> banner_;
   std::unique_ptr<FullScreen> showing_;
   int nextHouseAd_ = 0;
-  std::thread worker_;
+  std::unique_ptr<SandboxTimers> timers_;
 };
 
 }  // namespace engine
