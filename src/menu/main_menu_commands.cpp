@@ -116,26 +116,12 @@ void VelMainMenuController::UpdateAvailableCoins(bool animated) {
 }
 
 void VelMainMenuController::DisplayVideoAd() {
-  VelAdController& ads = VelAdController::Instance();
-  if (!ads.IsRewardVideoAvailable()) {
-    SetActive(AdUnavailablePanel, true);
-    return;
-  }
-  rewardCoins = false;
-  ads.DisplayRewardVideo();
-}
-
-void VelMainMenuController::RewardVideoAdRewarded() {
-  rewardCoins = true;
+  if (!VelAdController::Instance().DisplayRewardVideo()) SetActive(AdUnavailablePanel, true);
 }
 
 void VelMainMenuController::RewardVideoAdDidClose() {
-  const int amount = VelRemoteSettings::VideoAdReward();
-  if (amount <= 0 || !rewardCoins) return;
-  rewardCoins = false;
-  VelModel::VelPlayerWallet::Standard().AddCash(amount);
+  if (!VelAdController::Instance().RewardVideoCredited()) return;
   UpdateAvailableCoins(true);
-  VelLeaderboards::Shared().RewardPointsForEvent(VelModel::VelLEvents::WatchedRewardVideoAd);
   UpdatePoints();  // the experience bar follows at once; its figure must too
   if (CollectAudio && VelPlayerPreferences::SoundEnabled()) CollectAudio->Play();
 }
@@ -193,20 +179,14 @@ void VelMainMenuController::OnProductsDescription(
   }
 }
 
-void VelMainMenuController::OnPurchaseSuccess(VelModel::VelStoreProduct product,
+void VelMainMenuController::OnPurchaseSuccess(VelModel::VelStoreProduct /*product*/,
                                               const VelModel::VelProduct& record) {
-  using VelModel::VelLEvents;
-  using VelModel::VelStoreProduct;
   if (record.Consumable) {
-    VelModel::VelPlayerWallet::Standard().AddCash(record.Value);
     UpdateAvailableCoins(true);
   } else {
-    VelPlayerPreferences::SetAdsDisabled(true);
     for (const auto& button : ButtonNoAds)
       if (button) button->SetInteractable(false);
-    VelAdController::Instance().HideBanner();
   }
-  VelLeaderboards::Shared().RewardPointsForEvent(VelModel::PurchaseExperienceEvent(product));
   UpdatePoints();
 }
 

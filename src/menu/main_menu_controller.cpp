@@ -141,8 +141,6 @@ void VelMainMenuController::FirstFrame() {
 }
 
 void VelMainMenuController::OnEnabled() {
-  EventManager::StartListening(VelAdController::RewardVideoAdRewardedEvent, this,
-                               &VelMainMenuController::RewardVideoAdRewarded);
   EventManager::StartListening(VelAdController::RewardVideoAdDidCloseEvent, this,
                                &VelMainMenuController::RewardVideoAdDidClose);
   EventManager::StartListening(VelModel::VelRemoteSettings::HasUpdatesEvent, this,
@@ -150,8 +148,6 @@ void VelMainMenuController::OnEnabled() {
 }
 
 void VelMainMenuController::OnDisabled() {
-  EventManager::StopListening(VelAdController::RewardVideoAdRewardedEvent, this,
-                              &VelMainMenuController::RewardVideoAdRewarded);
   EventManager::StopListening(VelAdController::RewardVideoAdDidCloseEvent, this,
                               &VelMainMenuController::RewardVideoAdDidClose);
   EventManager::StopListening(VelModel::VelRemoteSettings::HasUpdatesEvent, this,

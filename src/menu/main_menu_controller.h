@@ -117,7 +117,6 @@ class VelMainMenuController : public engine::Component, public IPurchaseListener
   void QuitApplication();
   void ResetScrollRect(engine::ScrollView* scrollView);
   void DisplayVideoAd();
-  void RewardVideoAdRewarded();
   void RewardVideoAdDidClose();
   void DisplayLevelProgressPanel();
   void CollectLevelProgressReward();
@@ -169,7 +168,6 @@ class VelMainMenuController : public engine::Component, public IPurchaseListener
   int selectedAvatar = -1;
   bool synchPlayerNameWithFacebook = false;
   std::map<std::string, VelProductInfo> purchasableProducts;
-  bool rewardCoins = false;
   bool firstFrameDone = false;
 };
 

@@ -8,7 +8,10 @@
 #include "config/dispatcher.h"
 #include "config/event_manager.h"
 #include "config/remote_settings.h"
+#include "engine/key_value_store.h"
 #include "model/player_preferences.h"
+#include "model/player_wallet.h"
+#include "online/leaderboards.h"
 
 namespace VelController {
 
@@ -53,6 +56,7 @@ void VelAdController::ForgetAdvertisements() {
   if (VelDispatcher::IsAvailable())
     if (VelDispatcher* dispatcher = VelDispatcher::Instance()) dispatcher->CancelCall(kRetryCall);
   bannerVisible = true;
+  rewardCoins = rewardVideoCredited = false;
   interstitialRequests = interstitialDisplayCalls = 0;
 }
 
@@ -156,6 +160,7 @@ bool VelAdController::IsRewardVideoAvailable() const {
 
 bool VelAdController::DisplayRewardVideo() {
   if (rewardVideo && rewardVideo->IsLoaded()) {
+    rewardCoins = false;
     rewardVideo->Show();
     return true;
   }
@@ -195,6 +200,7 @@ void VelAdController::OnRewardVideoFailed() {
 
 void VelAdController::OnRewardVideoClosed() {
   rewardVideoAdLoaded = false;
+  rewardVideoCredited = CreditRewardVideo();
   EventManager::TriggerEvent(RewardVideoAdDidCloseEvent);
   RequestRewardVideo();
   MoveBannerToBottom();
@@ -202,8 +208,19 @@ void VelAdController::OnRewardVideoClosed() {
 
 void VelAdController::OnRewardVideoRewarded() {
   rewardVideoAdLoaded = false;
+  rewardCoins = true;
   EventManager::TriggerEvent(RewardVideoAdRewardedEvent);
   RequestRewardVideo();
+}
+
+bool VelAdController::CreditRewardVideo() {
+  const int reward = VelModel::VelRemoteSettings::VideoAdReward();
+  if (reward <= 0 || !rewardCoins) return false;
+  rewardCoins = false;
+  engine::StoreBatch batch;  // the chips and their experience in one write
+  VelModel::VelPlayerWallet::Standard().AddCash(reward);
+  VelLeaderboards::Shared().RewardPointsForEvent(VelModel::VelLEvents::WatchedRewardVideoAd);
+  return true;
 }
 
 void VelAdController::MoveBannerToBottom() {

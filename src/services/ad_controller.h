@@ -3,6 +3,9 @@
 // rewarded video watched for chips. The network reports on its own threads; everything it
 // reports that touches the game is queued to the main thread through the dispatcher, and the
 // outcomes other parts care about are raised as events on the scene's event bus.
+//
+// A rewarded video's chips and experience are credited here when it closes after its reward,
+// once, whatever scene shows by then; the scenes only show what was credited.
 #pragma once
 
 #include <atomic>
@@ -36,7 +39,11 @@ class VelAdController {
   void HideBanner();
   // True when an interstitial was shown; ignoreInterval skips the hands-played pacing.
   bool DisplayInterstitial(bool ignoreInterval);
+  // Shows a loaded rewarded video and returns true; false when none is ready (the caller shows
+  // its own notice).
   bool DisplayRewardVideo();
+  // The rewarded video that closed last paid its chips (read on "VelAdRewardVideoAdDidCloseEvent").
+  bool RewardVideoCredited() const { return rewardVideoCredited; }
   bool IsBannerVisible() const { return bannerVisible; }
   bool IsRewardVideoAvailable() const;
   bool HasBanner() const { return bannerView != nullptr; }
@@ -71,6 +78,8 @@ class VelAdController {
   void OnRewardVideoFailed();
   void OnRewardVideoClosed();
   void OnRewardVideoRewarded();
+  // Credits VideoAdReward and the video's experience when the reward came before the close.
+  bool CreditRewardVideo();
   void MoveBannerToBottom();
 
   std::unique_ptr<engine::InterstitialAd> interstitial;
@@ -81,6 +90,10 @@ class VelAdController {
   // Failed loads since the last one that filled; sets the pause before the next try.
   std::atomic<int> rewardVideoFailures{0};
   bool bannerVisible = true;
+  // The network granted the reward of the video on screen; cleared when a video is shown and
+  // when it is credited.
+  bool rewardCoins = false;
+  bool rewardVideoCredited = false;
   // Which interstitial and banner a handler speaks of: a late report of a replaced one is ignored.
   std::uint64_t interstitialGeneration = 0;
   std::uint64_t bannerGeneration = 0;

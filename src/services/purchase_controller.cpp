@@ -4,6 +4,9 @@
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "model/player_preferences.h"
+#include "model/player_wallet.h"
+#include "online/leaderboards.h"
+#include "services/ad_controller.h"
 
 namespace VelController {
 
@@ -44,7 +47,6 @@ void VelPurchaseController::ResetForTests() {
   listener = nullptr;
   listenerLife.reset();
   configured = configuring = false;
-  waiting.clear();
 }
 
 std::vector<VelModel::VelStoreListing> VelPurchaseController::AllProducts() const {
@@ -68,11 +70,6 @@ void VelPurchaseController::RegisterListener(IPurchaseListener* newListener) {
   if (!newListener) return;
   listener = newListener;
   listenerLife = newListener->ListenerLife();
-  // Purchases paid while no scene could credit them are credited by this one.
-  auto held = std::move(waiting);
-  waiting.clear();
-  for (const engine::StorePurchase& purchase : held)
-    if (Credit(purchase)) engine::Purchases().ConfirmPendingPurchase(purchase.transactionId);
 }
 
 void VelPurchaseController::DeregisterListener(IPurchaseListener* oldListener) {
@@ -127,27 +124,31 @@ engine::PurchaseProcessing VelPurchaseController::ProcessPurchase(
     const engine::StorePurchase& purchase) {
   engine::Log::Info("Validating purchase of the product " + purchase.productId);
   engine::Log::Info("Successfully purchased product " + purchase.productId);
-  if (Credit(purchase)) return engine::PurchaseProcessing::Complete;
-  // Nobody can credit it now: the store keeps it open (and redelivers it after a restart)
-  // until a listener registers and credits it.
-  if (EntryIndex(purchase.productId) < 0) return engine::PurchaseProcessing::Complete;
-  waiting.push_back(purchase);
-  return engine::PurchaseProcessing::Pending;
+  Credit(purchase);
+  return engine::PurchaseProcessing::Complete;
 }
 
 bool VelPurchaseController::Credit(const engine::StorePurchase& purchase) {
-  IPurchaseListener* live = Listener();
-  if (!live) return false;
   // Credited before, and the game stopped before the store heard it was done: the store
   // delivers it again, and it is only confirmed now.
   if (VelModel::VelPlayerPreferences::WasPurchaseCredited(purchase.transactionId)) return true;
   const int index = EntryIndex(purchase.productId);
-  // The chips and the note that this payment brought them are stored in one write.
-  engine::StoreBatch batch;
-  if (index >= 0)
-    live->OnPurchaseSuccess(static_cast<VelModel::VelStoreProduct>(index),
-                            VelProductTable()[static_cast<std::size_t>(index)]);
-  VelModel::VelPlayerPreferences::RememberCreditedPurchase(purchase.transactionId);
+  if (index < 0) return true;  // not one of ours: nothing to credit
+  const auto product = static_cast<VelModel::VelStoreProduct>(index);
+  const VelModel::VelProduct& record = VelProductTable()[static_cast<std::size_t>(index)];
+  {
+    // What the payment brings, its experience and the note that this payment brought them are
+    // stored in one write.
+    engine::StoreBatch batch;
+    if (record.Consumable)
+      VelModel::VelPlayerWallet::Standard().AddCash(record.Value);
+    else
+      VelModel::VelPlayerPreferences::SetAdsDisabled(true);
+    VelLeaderboards::Shared().RewardPointsForEvent(VelModel::PurchaseExperienceEvent(product));
+    VelModel::VelPlayerPreferences::RememberCreditedPurchase(purchase.transactionId);
+  }
+  if (!record.Consumable) VelAdController::Instance().HideBanner();
+  if (IPurchaseListener* live = Listener()) live->OnPurchaseSuccess(product, record);
   return true;
 }
 

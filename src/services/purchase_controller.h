@@ -1,6 +1,7 @@
 // The game's connection to the platform's in-app purchase service: the product table,
 // configuring the store with it, purchases and restores, and the one listener (the showing
-// scene's controller) told of every outcome. The controller changes no balance itself.
+// scene's controller) told of every outcome. Every paid purchase is credited here, whatever scene
+// shows, so that one rule holds on every screen; the listener only shows what was credited.
 #pragma once
 
 #include <array>
@@ -36,8 +37,7 @@ class VelPurchaseController : private engine::StoreListener {
   // The registered listener while it lives, else nullptr.
   IPurchaseListener* Listener() const;
 
-  // A listener replaces the current one (held weakly); nullptr is ignored. Purchases that
-  // arrived while no listener was alive are handed to it now.
+  // A listener replaces the current one (held weakly); nullptr is ignored.
   void RegisterListener(IPurchaseListener* listener);
   // Clears the registration when this listener is the registered one.
   void DeregisterListener(IPurchaseListener* listener);
@@ -58,15 +58,14 @@ class VelPurchaseController : private engine::StoreListener {
   engine::PurchaseProcessing ProcessPurchase(const engine::StorePurchase& purchase) override;
   void OnPurchaseFailed(const engine::StoreProductListing& product,
                         engine::PurchaseFailure reason) override;
-  // Credits a purchase to the live listener; false when there is none.
+  // Credits a paid purchase (chips or the ad removal, and its experience) and tells the live
+  // listener; true once the payment is credited, now or by an earlier run.
   bool Credit(const engine::StorePurchase& purchase);
 
   IPurchaseListener* listener = nullptr;
   std::shared_ptr<const engine::LifeToken> listenerLife;
   bool configured = false;
   bool configuring = false;
-  // Paid purchases that found no live listener; the store holds them open until one credits them.
-  std::vector<engine::StorePurchase> waiting;
 };
 
 }  // namespace VelController

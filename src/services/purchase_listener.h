@@ -16,6 +16,7 @@ class IPurchaseListener {
   virtual ~IPurchaseListener() = default;
 
   virtual void OnProductsInitialized(const std::vector<VelModel::VelStoreListing>& products) = 0;
+  // The purchase has been credited (by the purchase controller): show it.
   virtual void OnPurchaseSuccess(VelModel::VelStoreProduct product,
                                  const VelModel::VelProduct& record) = 0;
   virtual void OnPurchaseFailed(VelModel::VelStoreProduct product) = 0;

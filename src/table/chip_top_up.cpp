@@ -1,8 +1,6 @@
 // Chips at the table without leaving it: the no-chips popup, rewarded videos, chip packs from
 // the store, the unlimited-chips top-up, and the out-of-chips screen.
-#include "config/remote_settings.h"
 #include "engine/log.h"
-#include "model/number_format.h"
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"
 #include "services/ad_controller.h"
@@ -11,13 +9,11 @@
 #include "table/coin_placement.h"
 #include "table/game_controller.h"
 #include "table/game_over_controller.h"
-#include "table/hand_report.h"
 #include "table/player_controller.h"
 
 namespace VelController {
 
 using VelModel::VelGameState;
-using VelModel::VelLEvents;
 using VelModel::VelPlayerPreferences;
 using VelModel::VelStoreProduct;
 
@@ -28,13 +24,8 @@ void VelGameController::DisplayNoChipsPanel() {
 }
 
 void VelGameController::WatchVideo() {
-  VelAdController& ads = VelAdController::Instance();
-  if (ads.IsRewardVideoAvailable()) {
-    rewardCoins = false;
-    ads.DisplayRewardVideo();
-    return;
-  }
-  if (AdUnavailablePanel) AdUnavailablePanel->SetActive(true);
+  if (!VelAdController::Instance().DisplayRewardVideo() && AdUnavailablePanel)
+    AdUnavailablePanel->SetActive(true);
 }
 
 void VelGameController::BuyProduct(int product) {
@@ -64,21 +55,12 @@ void VelGameController::HideGameOverScreen() {
   SetGameState(VelGameState::WaitForPlayerBets);
 }
 
-void VelGameController::RewardVideoAdRewarded() {
-  rewardCoins = true;
-}
-
 void VelGameController::RewardVideoAdDidClose() {
-  // A video watched from the open out-of-chips screen is credited by the screen, once.
-  if (GameOverController && GameOverController->GetNode().ActiveFlag()) {
-    rewardCoins = false;
-    return;
-  }
-  const int reward = VelModel::VelRemoteSettings::VideoAdReward();
-  if (reward <= 0 || !rewardCoins) return;
-  rewardCoins = false;
-  RewardCash(reward);
-  AwardExperience(VelLEvents::WatchedRewardVideoAd);
+  if (!VelAdController::Instance().RewardVideoCredited()) return;
+  ShowCash();
+  if (CoinPlacement) CoinPlacement->UpdateCoinState();
+  // The open out-of-chips screen plays its own collect sound.
+  if (GameOverController && GameOverController->GetNode().ActiveFlag()) return;
   if (CollectAudio && VelPlayerPreferences::SoundEnabled()) CollectAudio->Play();
 }
 
@@ -95,16 +77,14 @@ void VelGameController::OnProductsInitialized(
                       product.localizedPriceString);
 }
 
-void VelGameController::OnPurchaseSuccess(VelStoreProduct product,
+void VelGameController::OnPurchaseSuccess(VelStoreProduct /*product*/,
                                           const VelModel::VelProduct& record) {
-  if (record.Consumable) {
-    RewardCash(record.Value);
-  } else {
-    VelPlayerPreferences::SetAdsDisabled(true);
+  if (!record.Consumable) {
     if (ButtonNoAds) ButtonNoAds->SetIsInteractable(false);
-    VelAdController::Instance().HideBanner();
+    return;
   }
-  AwardExperience(VelModel::PurchaseExperienceEvent(product));
+  ShowCash();
+  if (CoinPlacement) CoinPlacement->UpdateCoinState();
 }
 
 void VelGameController::OnPurchaseFailed(VelStoreProduct product) {

@@ -37,7 +37,6 @@ void VelGameController::OnWake() {
   deck = std::make_unique<VelModel::VelDeck>(DeckCount);
   boughtInsurance = false;
   insuranceAmount = 0;
-  rewardCoins = false;
   audioSource = GetNode().GetComponent<engine::SoundPlayer>();
   purchasableProducts.clear();
   for (const VelModel::VelProductInfo& info : ProductInfo) purchasableProducts[info.Name] = info;
@@ -61,15 +60,11 @@ void VelGameController::OnStart() {
 }
 
 void VelGameController::OnEnabled() {
-  EventManager::StartListening(VelAdController::RewardVideoAdRewardedEvent, this,
-                               &VelGameController::RewardVideoAdRewarded);
   EventManager::StartListening(VelAdController::RewardVideoAdDidCloseEvent, this,
                                &VelGameController::RewardVideoAdDidClose);
 }
 
 void VelGameController::OnDisabled() {
-  EventManager::StopListening(VelAdController::RewardVideoAdRewardedEvent, this,
-                              &VelGameController::RewardVideoAdRewarded);
   EventManager::StopListening(VelAdController::RewardVideoAdDidCloseEvent, this,
                               &VelGameController::RewardVideoAdDidClose);
 }

@@ -173,7 +173,6 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   void SetPlayButtonsVisible(bool show);
   void SetBetButtonsActive(bool active);
   void SetSplitInteractable(bool on);
-  void RewardVideoAdRewarded();
   void RewardVideoAdDidClose();
 
   inline static VelModel::VelGameState gameState = VelModel::VelGameState::WaitForPlayerBets;
@@ -184,7 +183,6 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   engine::Ref<engine::SoundPlayer> audioSource;
   bool boughtInsurance = false;
   int insuranceAmount = 0;
-  bool rewardCoins = false;
   std::map<std::string, VelModel::VelProductInfo> purchasableProducts;
   // Split stakes per hand: the player seat's hand and the split seat's hand.
   int playerHandStake = 0;

@@ -9,7 +9,6 @@
 #include "model/player_wallet.h"
 #include "services/ad_controller.h"
 #include "table/game_controller.h"
-#include "table/hand_report.h"
 
 #ifndef ORVANTA_PACKAGE_ID
 #error "the build supplies ORVANTA_PACKAGE_ID and ORVANTA_STORE_WEB_HOST for the share text"
@@ -30,19 +29,14 @@ std::string ShareText(int totalCashWon) {
 void VelGameOverController::OnWake() {
   secondsToWait = 0;
   rewardTime = VelDateTime::Now();
-  rewardCoins = false;
 }
 
 void VelGameOverController::OnEnabled() {
-  EventManager::StartListening(VelAdController::RewardVideoAdRewardedEvent, this,
-                               &VelGameOverController::RewardVideoAdRewarded);
   EventManager::StartListening(VelAdController::RewardVideoAdDidCloseEvent, this,
                                &VelGameOverController::RewardVideoAdDidClose);
 }
 
 void VelGameOverController::OnDisabled() {
-  EventManager::StopListening(VelAdController::RewardVideoAdRewardedEvent, this,
-                              &VelGameOverController::RewardVideoAdRewarded);
   EventManager::StopListening(VelAdController::RewardVideoAdDidCloseEvent, this,
                               &VelGameOverController::RewardVideoAdDidClose);
 }
@@ -102,26 +96,13 @@ void VelGameOverController::RewardChips(int amount) {
 }
 
 void VelGameOverController::WatchVideo() {
-  VelAdController& ads = VelAdController::Instance();
-  if (ads.IsRewardVideoAvailable()) {
-    rewardCoins = false;
-    ads.DisplayRewardVideo();
-    return;
-  }
-  if (AdUnavailablePanel) AdUnavailablePanel->SetActive(true);
-}
-
-void VelGameOverController::RewardVideoAdRewarded() {
-  rewardCoins = true;
+  if (!VelAdController::Instance().DisplayRewardVideo() && AdUnavailablePanel)
+    AdUnavailablePanel->SetActive(true);
 }
 
 void VelGameOverController::RewardVideoAdDidClose() {
-  const int reward = VelModel::VelRemoteSettings::VideoAdReward();
-  if (reward <= 0 || !rewardCoins) return;
-  rewardCoins = false;
-  VelModel::VelPlayerWallet::Standard().AddCash(reward);
+  if (!VelAdController::Instance().RewardVideoCredited()) return;
   if (AvailableCoins) AvailableCoins->SetValue(VelModel::VelPlayerWallet::Standard().Cash(), false);
-  AwardExperience(VelModel::VelLEvents::WatchedRewardVideoAd);
   if (CollectAudio && VelPlayerPreferences::SoundEnabled()) CollectAudio->Play();
 }
 

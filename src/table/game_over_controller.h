@@ -55,7 +55,6 @@ class VelGameOverController : public engine::Component {
 
  private:
   void RewardChips(int amount);
-  void RewardVideoAdRewarded();
   void RewardVideoAdDidClose();
   // Seconds until the stored reward time; 0 once it has passed or when no reward is due.
   float SecondsLeft() const;
@@ -64,7 +63,6 @@ class VelGameOverController : public engine::Component {
 
   float secondsToWait = 0;
   VelModel::VelDateTime rewardTime;
-  bool rewardCoins = false;
 };
 
 // The text shared with the picture of the table.

@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "model/player_preferences.h"
+#include "model/player_wallet.h"
 #include "platform/sandbox/purchase_store_sandbox.h"
 #include "services_fixture.h"
 #include "support/sandbox_services.h"
@@ -169,18 +170,17 @@ TEST_F(PurchaseTest, TheListenerIsHeldWeaklyAndAnEmptyOneKeepsTheRegistration) {
   EXPECT_EQ(controller.Listener(), nullptr);
 }
 
-TEST_F(PurchaseTest, APurchasePaidWhileNobodyListensIsCreditedByTheNextListener) {
+// Between two scenes nobody listens: the payment is credited all the same, and confirmed.
+TEST_F(PurchaseTest, APurchasePaidWhileNobodyListensIsCreditedAtOnce) {
   ConfigureWith(listener);
   controller.DeregisterListener(&listener);
+  const int cash = VelModel::VelPlayerWallet::Standard().Cash();
   controller.BuyProduct(0);
-  ASSERT_TRUE(RunUntil([&] { return !store->OpenPurchases().empty(); }));
-  runner.Frames(3);
-  EXPECT_EQ(store->OpenPurchases().size(), 1u);  // held open, not lost
-  RecordingListener next;
-  controller.RegisterListener(&next);
-  EXPECT_EQ(next.credited,
-            (std::vector<std::pair<VelStoreProduct, int>>{{VelStoreProduct::Chips10K, 10000}}));
-  EXPECT_TRUE(store->OpenPurchases().empty());
+  ASSERT_TRUE(RunUntil([&] { return VelModel::VelPlayerWallet::Standard().Cash() != cash; }));
+  EXPECT_EQ(VelModel::VelPlayerWallet::Standard().Cash(), cash + 10000);
+  EXPECT_EQ(VelModel::VelPlayerPreferences::AvailableCash(), cash + 10000);
+  EXPECT_TRUE(RunUntil([&] { return store->OpenPurchases().empty(); }));
+  EXPECT_TRUE(listener.credited.empty());
 }
 
 TEST_F(PurchaseTest, APurchasePaidButNotDeliveredComesOnceAtTheNextStart) {

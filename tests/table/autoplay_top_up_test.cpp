@@ -140,8 +140,8 @@ TEST(AutoplayTopUp, RewardsAndPurchasesAreCountedInAndNoChipIsMadeOrLost) {
   EXPECT_GT(s.hands, topUps.limit);
   // Every chip the wallet holds came from the start, the table, a video or a pack.
   EXPECT_EQ(s.chipsStart + handsReturned - s.totalStaked + topUps.granted, s.walletEnd);
-  // The seat hands the top-ups over like the table's payouts; together they are all it gave.
-  EXPECT_EQ(handsReturned + topUps.granted, s.totalReturned);
+  // Top-ups go to the wallet, not through the seat: what the seat handed back is the hands' own.
+  EXPECT_EQ(handsReturned, s.totalReturned);
   EXPECT_GE(s.lowestCash, 0);
   // Interstitials came every fourth hand since the last one (or a multiple, when none was ready).
   // (How many depends on how fast the network loads the next one, in wall time.)
