@@ -178,15 +178,16 @@ void VelGameController::EvaluateCards() {
   SetGameState(result);
 }
 
-// An insurance that won (the dealer holds a natural) pays twice its stake. One that lost stays
-// counted in the seat's stake, and later payouts leave it out.
+// An insurance that won (the dealer holds a natural) pays twice its stake, once. Its stake stays
+// counted in the seat's stake either way, so insuranceAmount keeps its value: every later payout
+// is worked out on the main stake alone, Bet - insuranceAmount, and a push against the natural
+// hands back that main stake, not the insurance a second time.
 void VelGameController::SettleInsurance() {
   VelDealerController* dealer = DealerController.Get();
   if (!boughtInsurance || !dealer || !dealer->Hand().IsBlackjack()) return;
   PayOut(ClampToChips(2.0 * insuranceAmount));
-  if (BetController) BetController->UpdateBet();
-  insuranceAmount = 0;
   boughtInsurance = false;
+  if (BetController) BetController->UpdateBet();
 }
 
 // Each result is paid, reported and closed in one batch of writes, so that a crash can never

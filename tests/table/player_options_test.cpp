@@ -99,13 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
                       850,
                       VelGameState::PlayerLost,
                       950},
-        // A player 21 pushes the natural, and the whole stake of 150 comes back besides.
+        // A player 21 pushes the natural: the insurance brings 100 and the push hands back the
+        // main stake of 100 alone, not the insurance stake a second time.
         InsuranceCase{"BoughtDealerNaturalPlayer21",
                       {H(10), S(1), D(5), C(13), H(6)},
                       "ih",
                       850,
                       VelGameState::DealerPush,
-                      1100},
+                      1050},
         // No dealer natural: the 50 is lost and a win pays twice the main stake.
         InsuranceCase{"BoughtNoNaturalPlayerWins",
                       {H(10), S(1), D(9), C(7), S(10)},
