@@ -3,6 +3,7 @@
 #include "config/event_manager.h"
 #include "config/remote_settings.h"
 #include "engine/image.h"
+#include "engine/key_value_store.h"
 #include "engine/screen.h"
 #include "engine/share.h"
 #include "model/player_preferences.h"
@@ -88,10 +89,15 @@ void VelGameOverController::CollectReward() {
   RewardChips(VelPlayerPreferences::CashReward());
 }
 
+// The record that the chips are due and the chips themselves change in one write: a crash in
+// between would otherwise have cleared the one without the other, and the chips were lost.
 void VelGameOverController::RewardChips(int amount) {
-  VelPlayerPreferences::SetIsGameOver(false);
   if (!GameController) return;
-  GameController->RewardCash(amount);
+  {
+    engine::StoreBatch batch;
+    VelPlayerPreferences::SetIsGameOver(false);
+    GameController->RewardCash(amount);
+  }
   GameController->HideGameOverScreen();
 }
 
