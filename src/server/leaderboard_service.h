@@ -40,7 +40,7 @@ struct ServiceOptions {
   std::size_t storageThreads = 0;
   std::size_t storageQueue = 0;
   // A batch of 100 events with a few data keys each holds thousands of JSON values.
-  wire::JsonLimits analyticsJson{8, 8192};
+  wire::JsonLimits analyticsJson{8, 8192, true};
 };
 
 class LeaderboardService {

@@ -14,7 +14,7 @@
 namespace server {
 
 struct DecodeLimits {
-  wire::JsonLimits json{16, 1024};
+  wire::JsonLimits json{16, 1024, true};
   std::size_t maxDataBytes = 48 * 1024;  // the Base64 text of the payload
 };
 

@@ -1,5 +1,6 @@
 #include "wire/json_reader.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 namespace wire {
 
 namespace {
+
+constexpr std::int64_t kMostExact = std::int64_t{1} << 53;
 
 // Builds values straight from the parser's events: no intermediate document, and the
 // depth is checked before each container opens.
@@ -17,8 +20,14 @@ class Builder {
 
   bool null() { return Put(Value()); }
   bool boolean(bool b) { return Put(Value(b)); }
-  bool number_integer(json::number_integer_t i) { return Put(Value(static_cast<double>(i))); }
-  bool number_unsigned(json::number_unsigned_t u) { return Put(Value(static_cast<double>(u))); }
+  bool number_integer(json::number_integer_t i) {
+    if (limits_.exactIntegers && (i > kMostExact || i < -kMostExact)) return false;
+    return Put(Value(static_cast<double>(i)));
+  }
+  bool number_unsigned(json::number_unsigned_t u) {
+    if (limits_.exactIntegers && u > static_cast<json::number_unsigned_t>(kMostExact)) return false;
+    return Put(Value(static_cast<double>(u)));
+  }
   bool number_float(json::number_float_t d, const std::string&) { return Put(Value(d)); }
   bool string(std::string& s) { return Put(Value(std::move(s))); }
   bool binary(json::binary_t&) { return false; }

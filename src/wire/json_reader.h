@@ -13,6 +13,9 @@ namespace wire {
 struct JsonLimits {
   std::size_t maxDepth = 32;        // nesting of objects and arrays
   std::size_t maxValues = 1000000;  // every value counted, members and items alike
+  // Refuse whole numbers written out in digits that a double cannot hold exactly (beyond
+  // +-2^53): read as doubles they would silently become a neighbouring number.
+  bool exactIntegers = false;
 };
 
 // Objects become member-ordered maps (a repeated key keeps its first place and its last

@@ -196,6 +196,17 @@ TEST_F(ServiceTest, AnswersEachBadRequestWithItsErrorCode) {
            {{"playername", "A"}, {"playerid", "1"}, {"table", "t"}, {"points", "9007199254740993"}},
            kPublic, kPrivate, "save"),
        kPublic, 4},
+      // Read as a double, 2^53 + 1 would have been stored as 2^53.
+      {"points as a number beyond 2^53",
+       SignedText(R"({"section":"leaderboards","action":"save","playername":"A","playerid":"1",)"
+                  R"("table":"t","points":9007199254740993})",
+                  kPrivate),
+       kPublic, 4},
+      {"points as a number below -2^53",
+       SignedText(R"({"section":"leaderboards","action":"save","playername":"A","playerid":"1",)"
+                  R"("table":"t","points":-9007199254740993})",
+                  kPrivate),
+       kPublic, 4},
       {"fields not a map",
        SignedForm({{"playername", "A"}, {"playerid", "1"}, {"table", "t"}, {"fields", 3}}, kPublic,
                   kPrivate, "save"),
