@@ -51,7 +51,16 @@ int HttpRequestReader::CheckHead() const {
   if (const auto expect = head.find(http::field::expect); expect != head.end()) {
     if (!boost::beast::iequals(expect->value(), "100-continue")) return 417;
   }
+  // RFC 9112 3.2: an HTTP/1.1 request without Host, or any request with two, is refused.
+  const std::size_t hosts = head.count(http::field::host);
+  if (hosts > 1 || (hosts == 0 && head.version() == 11)) return 400;
   return 0;
+}
+
+std::size_t HttpRequestReader::BlankLinesAhead(std::string_view bytes) {
+  std::size_t at = 0;
+  while (bytes.substr(at, 2) == "\r\n") at += 2;
+  return at;
 }
 
 bool HttpRequestReader::WantsContinue() const {
@@ -114,7 +123,9 @@ HttpRequest HttpRequestReader::Refused(int status, const std::string& peer) cons
 int ParseRequests(std::string_view bytes, const HttpLimits& limits,
                   const std::function<void(HttpRequest)>& each) {
   HttpRequestReader reader(limits);
-  while (!bytes.empty()) {
+  for (;;) {
+    bytes.remove_prefix(HttpRequestReader::BlankLinesAhead(bytes));
+    if (bytes.empty()) break;
     const std::string_view all = bytes;
     auto& parser = reader.parser();
     bool checked = false;

@@ -27,6 +27,9 @@ class HttpRequestReader {
 
   // Once the head is in: 0 to go on, or the status to refuse the request with.
   int CheckHead() const;
+  // How many bytes of empty lines (CRLF) lead `bytes`: RFC 9112 2.2 asks servers to ignore
+  // those before a request line.
+  static std::size_t BlankLinesAhead(std::string_view bytes);
   // The head asks for "100 Continue" before a body that has not arrived yet.
   bool WantsContinue() const;
   // The status that a read error is answered with; 0 when it just ends the connection (the

@@ -212,6 +212,24 @@ class Connection final : public Answerable,
   }
 
   void ReadHead() {
+    // Empty lines before a request line are skipped (the request deadline still runs), so
+    // the parser starts on the first byte that is not one.
+    const auto data = buffer_.data();
+    const std::string_view ahead(static_cast<const char*>(data.data()), data.size());
+    const std::size_t blank = HttpRequestReader::BlankLinesAhead(ahead);
+    const bool undecided = ahead.size() == blank || ahead.substr(blank) == "\r";
+    buffer_.consume(blank);
+    if (!undecided) return ReadHeadFromStream();
+    stream_.async_read_some(
+        buffer_.prepare(4096),
+        [self = this->shared_from_this()](const boost::system::error_code& e, std::size_t n) {
+          self->buffer_.commit(n);
+          if (e) return self->Close();
+          self->ReadHead();
+        });
+  }
+
+  void ReadHeadFromStream() {
     http::async_read_header(stream_, buffer_, reader_.parser(),
                             [self = this->shared_from_this()](const boost::system::error_code& e,
                                                               std::size_t) { self->OnHead(e); });

@@ -122,17 +122,21 @@ TEST_F(HttpServerTest, ABodySentAfterItsHeadStaysWithItsRequest) {
 TEST_F(HttpServerTest, RefusesMalformedAndOversizedRequestsThenCloses) {
   const std::pair<std::string, const char*> cases[] = {
       {"garbage\r\n\r\n", "400"},
-      {"GET http://elsewhere/ HTTP/1.1\r\n\r\n", "400"},
+      {"GET http://elsewhere/ HTTP/1.1\r\nHost: x\r\n\r\n", "400"},
       {"GET / HTTP/2.0\r\n\r\n", "505"},
-      {"GET / HTTP/1.1\r\nBad Header\r\n\r\n", "400"},
-      {"POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n", "400"},
-      {"POST / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n", "400"},
-      {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", "501"},
-      {"POST / HTTP/1.1\r\nContent-Length: 999999\r\n\r\n", "413"},
-      {"GET /" + std::string(4096, 'a') + " HTTP/1.1\r\n\r\n", "431"},
-      {"GET / HTTP/1.1\r\nExpect: something\r\n\r\n", "417"},
+      {"GET / HTTP/1.1\r\nHost: x\r\nBad Header\r\n\r\n", "400"},
+      {"POST / HTTP/1.1\r\nHost: x\r\nContent-Length: -1\r\n\r\n", "400"},
+      {"POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n", "400"},
+      {"POST / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n", "501"},
+      {"POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 999999\r\n\r\n", "413"},
+      {"GET /" + std::string(4096, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", "431"},
+      {"GET / HTTP/1.1\r\nHost: x\r\nExpect: something\r\n\r\n", "417"},
       {"GET / HTTP/1.1\nHost: x\n\n", "400"},  // bare line feeds
-      {"POST / HTTP/1.1\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n", "400"},
+      {"GET / HTTP/1.1\r\n\r\n", "400"},       // HTTP/1.1 names its host
+      {"GET / HTTP/1.1\r\nHost: x\r\nHost: y\r\n\r\n", "400"},
+      {"\n\nGET / HTTP/1.1\r\nHost: x\r\n\r\n", "400"},  // empty lines are CRLF
+      {"POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n",
+       "400"},
   };
   for (const auto& [request, status] : cases) {
     Socket s(http->BoundPort());
@@ -146,9 +150,21 @@ TEST_F(HttpServerTest, RefusesMalformedAndOversizedRequestsThenCloses) {
   }
 }
 
+TEST_F(HttpServerTest, EmptyLinesBeforeARequestAreSkippedAndHttp10NeedsNoHost) {
+  Socket s(http->BoundPort());
+  s.Send("\r");
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  s.Send("\n\r\nGET /a HTTP/1.1\r\nHost: x\r\n\r\n\r\nGET /b HTTP/1.0\r\n\r\n");
+  const std::string both = s.Receive(2);
+  EXPECT_EQ(both.rfind("HTTP/1.1 200", 0), 0u) << both;
+  EXPECT_NE(both.find("GET /a"), std::string::npos) << both;
+  EXPECT_NE(both.find("GET /b"), std::string::npos) << both;
+  EXPECT_EQ(both.find("refused"), std::string::npos) << both;
+}
+
 TEST_F(HttpServerTest, HeadAnswersCarryTheLengthButNoBody) {
   Socket s(http->BoundPort());
-  s.Send("HEAD /x HTTP/1.1\r\n\r\nGET /y HTTP/1.1\r\n\r\n");
+  s.Send("HEAD /x HTTP/1.1\r\nHost: x\r\n\r\nGET /y HTTP/1.1\r\nHost: x\r\n\r\n");
   const std::string both = s.Receive(2);
   const auto second = both.find("HTTP/1.1", 1);
   ASSERT_NE(second, std::string::npos) << both;
@@ -160,10 +176,10 @@ TEST_F(HttpServerTest, HeadAnswersCarryTheLengthButNoBody) {
 
 TEST_F(HttpServerTest, LetsGoOfSlowAndIdleClients) {
   Socket slow(http->BoundPort());
-  slow.Send("POST / HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc");  // never finishes
+  slow.Send("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\nabc");  // never finishes
   Socket silent(http->BoundPort());  // never sends a byte: the request deadline, not idle time
   Socket idle(http->BoundPort());
-  idle.Send("GET /first HTTP/1.1\r\n\r\n");
+  idle.Send("GET /first HTTP/1.1\r\nHost: x\r\n\r\n");
   EXPECT_NE(idle.Receive().find("GET /first"), std::string::npos);
   const auto started = std::chrono::steady_clock::now();
   EXPECT_TRUE(slow.ClosedByPeer());
@@ -173,7 +189,7 @@ TEST_F(HttpServerTest, LetsGoOfSlowAndIdleClients) {
   EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
   // Meanwhile the server kept answering.
   Socket fresh(http->BoundPort());
-  fresh.Send("GET /ok HTTP/1.1\r\n\r\n");
+  fresh.Send("GET /ok HTTP/1.1\r\nHost: x\r\n\r\n");
   EXPECT_NE(fresh.Receive().find("GET /ok"), std::string::npos);
 }
 
@@ -191,8 +207,8 @@ TEST(HttpServerLimits, OneAddressCannotTakeEverySlot) {
   ASSERT_TRUE(http.Start(error)) << error;
   Socket first(http.BoundPort());
   auto second = std::make_unique<Socket>(http.BoundPort());
-  first.Send("GET /1 HTTP/1.1\r\n\r\n");
-  second->Send("GET /2 HTTP/1.1\r\n\r\n");
+  first.Send("GET /1 HTTP/1.1\r\nHost: x\r\n\r\n");
+  second->Send("GET /2 HTTP/1.1\r\nHost: x\r\n\r\n");
   EXPECT_NE(first.Receive().find("/1"), std::string::npos);
   EXPECT_NE(second->Receive().find("/2"), std::string::npos);
   {
@@ -205,7 +221,7 @@ TEST(HttpServerLimits, OneAddressCannotTakeEverySlot) {
   for (int attempt = 0; attempt < 50 && !served; ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     Socket again(http.BoundPort());
-    again.Send("GET /3 HTTP/1.1\r\n\r\n");
+    again.Send("GET /3 HTTP/1.1\r\nHost: x\r\n\r\n");
     served = again.Receive().find("/3") != std::string::npos;
   }
   EXPECT_TRUE(served);
@@ -268,14 +284,15 @@ TEST(HttpServerAsync, AnAnswerGivenLaterHoldsUpOnlyItsOwnConnection) {
   ASSERT_TRUE(http.Start(error)) << error;
 
   Socket waiting(http.BoundPort());
-  waiting.Send("GET /later HTTP/1.1\r\n\r\nGET /next HTTP/1.1\r\n\r\n");  // pipelined
+  waiting.Send(
+      "GET /later HTTP/1.1\r\nHost: x\r\n\r\nGET /next HTTP/1.1\r\nHost: x\r\n\r\n");  // pipelined
   {
     Socket gone(http.BoundPort());
-    gone.Send("GET /later HTTP/1.1\r\n\r\n");
+    gone.Send("GET /later HTTP/1.1\r\nHost: x\r\n\r\n");
     ASSERT_TRUE(answers.WaitFor(2));
   }                                // closed before its answer comes
   Socket other(http.BoundPort());  // on the same, only worker
-  other.Send("GET /now HTTP/1.1\r\n\r\n");
+  other.Send("GET /now HTTP/1.1\r\nHost: x\r\n\r\n");
   EXPECT_NE(other.Receive().find("now /now"), std::string::npos);
 
   answers.AnswerAll();
@@ -285,7 +302,7 @@ TEST(HttpServerAsync, AnAnswerGivenLaterHoldsUpOnlyItsOwnConnection) {
   ASSERT_NE(later, std::string::npos) << both;
   ASSERT_NE(next, std::string::npos) << both;
   EXPECT_LT(later, next);
-  other.Send("GET /again HTTP/1.1\r\n\r\n");
+  other.Send("GET /again HTTP/1.1\r\nHost: x\r\n\r\n");
   EXPECT_NE(other.Receive().find("now /again"), std::string::npos);
 }
 
@@ -296,7 +313,7 @@ TEST(HttpServerAsync, StopWaitsForTheAnswersStillOwed) {
   std::string error;
   ASSERT_TRUE(http.Start(error)) << error;
   Socket s(http.BoundPort());
-  s.Send("GET /later HTTP/1.1\r\n\r\n");
+  s.Send("GET /later HTTP/1.1\r\nHost: x\r\n\r\n");
   ASSERT_TRUE(answers.WaitFor(1));
   std::atomic<bool> stopped{false};
   std::thread stopper([&] {
@@ -323,10 +340,10 @@ TEST(HttpServerAsync, ConnectionsGoToTheLeastBusyWorker) {
   ASSERT_TRUE(http.Start(error)) << error;
   Socket busy(http.BoundPort());
   Socket quick(http.BoundPort());
-  busy.Send("GET /block HTTP/1.1\r\n\r\n");
+  busy.Send("GET /block HTTP/1.1\r\nHost: x\r\n\r\n");
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const auto started = std::chrono::steady_clock::now();
-  quick.Send("GET /quick HTTP/1.1\r\n\r\n");
+  quick.Send("GET /quick HTTP/1.1\r\nHost: x\r\n\r\n");
   EXPECT_NE(quick.Receive().find("/quick"), std::string::npos);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(400));
   EXPECT_NE(busy.Receive().find("/block"), std::string::npos);
