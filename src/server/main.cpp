@@ -15,6 +15,7 @@
 #include "server/leaderboard_service.h"
 #include "server/postgres_storage.h"
 #include "server/server_options.h"
+#include "server/serving_lock.h"
 #include "server/sqlite_storage.h"
 #include "server/tls_context.h"
 
@@ -51,12 +52,15 @@ int AddGame(const server::ServerOptions& o) {
   return 0;
 }
 
+std::string SqliteFile(const server::ServerOptions& o) {
+  return o.db.rfind("sqlite:", 0) == 0 ? o.db.substr(7) : o.db;
+}
+
 std::unique_ptr<server::Storage> OpenStorage(const server::ServerOptions& o, int connections,
                                              std::string& error) {
   if (server::IsPostgresUrl(o.db))
     return server::PostgresStorage::Open(o.db, connections, error, o.indexedFields);
-  const std::string file = o.db.rfind("sqlite:", 0) == 0 ? o.db.substr(7) : o.db;
-  return server::SqliteStorage::Open(file, o.sqliteFullSync, error, o.indexedFields);
+  return server::SqliteStorage::Open(SqliteFile(o), o.sqliteFullSync, error, o.indexedFields);
 }
 
 // One line per (day, name): YYYY-MM-DD, TAB, the event name, TAB, how many were stored.
@@ -141,6 +145,11 @@ int main(int argc, char** argv) {
                     : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
   // As many storage threads as PostgreSQL connections: none waits for a connection.
   serviceOptions.storageThreads = static_cast<std::size_t>(threads);
+  server::ServingLock servingLock;  // outlives the store
+  if (!server::IsPostgresUrl(o.db) && !servingLock.Take(SqliteFile(o), error)) {
+    logging::Log::Error(error);
+    return 1;
+  }
   std::unique_ptr<server::Storage> storage = OpenStorage(o, threads, error);
   if (!storage) {
     logging::Log::Error(error);

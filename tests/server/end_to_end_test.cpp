@@ -426,6 +426,21 @@ TEST_P(EndToEndSqlite, AtTheFileLimitNewConnectionsAreClosedWithoutFloodingTheLo
   EXPECT_LT(std::count(log.begin(), log.end(), '\n'), 20) << log.substr(0, 2000);
 }
 
+// A second process on the same file had started without a word, each with its own writer.
+TEST_P(EndToEndSqlite, ASecondProcessOnTheSameFileIsRefused) {
+  const std::vector<std::string> args = {"--db", (dir / "one.sqlite").string()};
+  Start(args);
+  ServiceProcess second(dir / "second", publicKey, privateKey, args);
+  EXPECT_FALSE(second.WaitUntilReady());
+  EXPECT_NE(second.Log().find("is served by another process"), std::string::npos) << second.Log();
+  online::ScoreRecord record = PlayerRecord("still-served", 10, 1);
+  EXPECT_TRUE(SaveAndWait(record).success);
+  // Once the first has stopped, the file is free again.
+  service->Stop();
+  ServiceProcess third(dir / "third", publicKey, privateKey, args);
+  EXPECT_TRUE(third.WaitUntilReady()) << third.Log();
+}
+
 INSTANTIATE_TEST_SUITE_P(Storage, EndToEndSqlite, ::testing::Values("sqlite"),
                          [](const auto& info) { return info.param; });
 
