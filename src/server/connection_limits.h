@@ -1,5 +1,5 @@
-// How many connections the service keeps at once, in all and per client address, so that
-// no one address can take every slot.
+// How many connections the service keeps at once, in all and per client address (an IPv6
+// client by its /64, see AddressGroup), so that no one client can take every slot.
 #pragma once
 
 #include <cstddef>
@@ -21,16 +21,17 @@ class ConnectionLimits {
   // Holds one connection's place; gives it back when destroyed. Must not outlive the limits.
   class Slot {
    public:
-    Slot(ConnectionLimits& limits, std::string address)
-        : limits_(&limits), address_(std::move(address)) {}
+    Slot(ConnectionLimits& limits, std::string address, std::string group)
+        : limits_(&limits), address_(std::move(address)), group_(std::move(group)) {}
     Slot(const Slot&) = delete;
     Slot& operator=(const Slot&) = delete;
-    ~Slot() { limits_->Release(address_); }
+    ~Slot() { limits_->Release(group_); }
     const std::string& address() const { return address_; }
 
    private:
     ConnectionLimits* limits_;
     std::string address_;
+    std::string group_;  // what the per-address cap counts
   };
 
   enum class Verdict { Admitted, TooMany, TooManyFromAddress };
@@ -41,7 +42,7 @@ class ConnectionLimits {
   std::size_t perAddress() const { return perAddress_; }
 
  private:
-  void Release(const std::string& address);
+  void Release(const std::string& group);
 
   mutable std::mutex mutex_;
   std::size_t total_;

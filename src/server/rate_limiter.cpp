@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "server/client_address.h"
+
 namespace server {
 
 namespace {
@@ -13,8 +15,9 @@ constexpr auto kLogEvery = std::chrono::seconds(10);
 RateLimiter::RateLimiter(double perSecond, double burst)
     : perSecond_(perSecond), burst_(std::max(burst, 1.0)) {}
 
-RateLimiter::Verdict RateLimiter::Admit(const std::string& address, Clock::time_point now) {
+RateLimiter::Verdict RateLimiter::Admit(const std::string& client, Clock::time_point now) {
   if (!Enabled()) return Verdict::Allowed;
+  const std::string address = AddressGroup(client);
   Shard& shard = shards_[std::hash<std::string>{}(address) % shards_.size()];
   std::lock_guard lock(shard.mutex);
   if (shard.buckets.size() >= kMaxBucketsPerShard && !shard.buckets.count(address)) {
@@ -43,8 +46,9 @@ RateLimiter::Verdict RateLimiter::Admit(const std::string& address, Clock::time_
   return Verdict::Refused;
 }
 
-void RateLimiter::Charge(const std::string& address, double cost, Clock::time_point now) {
+void RateLimiter::Charge(const std::string& client, double cost, Clock::time_point now) {
   if (!Enabled()) return;
+  const std::string address = AddressGroup(client);
   Shard& shard = shards_[std::hash<std::string>{}(address) % shards_.size()];
   std::lock_guard lock(shard.mutex);
   const auto it = shard.buckets.find(address);

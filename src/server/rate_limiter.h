@@ -1,4 +1,5 @@
-// Caps the requests per second of each client address with a token bucket per address.
+// Caps the requests per second of each client address with a token bucket per address (an
+// IPv6 client by its /64, see AddressGroup).
 #pragma once
 
 #include <array>
