@@ -17,6 +17,7 @@
 #include <boost/beast/http/write.hpp>
 #include <boost/beast/ssl/ssl_stream.hpp>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -39,9 +40,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Files kept free of connections: the log, the database and its journal, the connections
-// to PostgreSQL, and a few to spare.
-constexpr std::size_t kReservedFiles = 64;
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 constexpr auto kConditionLogInterval = std::chrono::seconds(10);
 
@@ -140,6 +138,8 @@ struct HttpServer::Impl {
     net::io_context context{1};  // run by one thread
     // Keeps it running while it has nothing to do.
     net::executor_work_guard<net::io_context::executor_type> busy{context.get_executor()};
+    // Makes the loop's descriptors (epoll, eventfd, timerfd) now, so that Start counts them.
+    net::steady_timer warm{context};
     std::atomic<std::size_t> connections{0};
   };
   std::vector<std::unique_ptr<Loop>> loops;
@@ -354,6 +354,20 @@ class Connection final : public Answerable,
 
 }  // namespace
 
+namespace {
+
+// The descriptors the process holds (without the one that lists them); 0 when unknown.
+std::size_t OpenFiles() {
+  std::error_code error;
+  std::size_t count = 0;
+  for (std::filesystem::directory_iterator it("/proc/self/fd", error), end; !error && it != end;
+       it.increment(error))
+    ++count;
+  return count > 0 ? count - 1 : 0;
+}
+
+}  // namespace
+
 void HttpServer::Impl::LimitToFiles() {
   // Every connection is a file. Past the limit, accept fails and the connection waits in
   // the queue; the cap keeps the service short of that limit instead.
@@ -366,8 +380,9 @@ void HttpServer::Impl::LimitToFiles() {
   }
   if (files.rlim_cur == RLIM_INFINITY) return;
   const std::size_t available = static_cast<std::size_t>(files.rlim_cur);
-  const std::size_t room =
-      available > 2 * kReservedFiles ? available - kReservedFiles : available / 2;
+  // What the process holds already (the loops, the store, the log...) plus what it may open.
+  const std::size_t kept = OpenFiles() + options.reservedFiles;
+  const std::size_t room = available > 2 * kept ? available - kept : available / 2;
   if (room < limits.total()) {
     logging::Log::Warning("HTTP: the file limit of " + std::to_string(available) + " allows " +
                           std::to_string(room) + " connections; the cap of " +

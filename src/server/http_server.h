@@ -26,6 +26,10 @@ struct HttpServerOptions {
   std::chrono::milliseconds idleTimeout{30000};   // keep-alive connection with nothing to do
   std::chrono::milliseconds writeTimeout{10000};  // an answer must be taken within this time
   std::size_t maxConnections = 10000;             // lowered at Start to what the file limit allows
+  // Files the process may still open after Start beyond its connections (the store's
+  // readers, a log reopened, a few to spare): the cap leaves room for these on top of every
+  // file the process holds when it starts.
+  std::size_t reservedFiles = 64;
   std::size_t maxConnectionsPerAddress = 256;
   SSL_CTX* tls = nullptr;  // not owned; set for https
 };

@@ -181,6 +181,9 @@ int main(int argc, char** argv) {
   httpOptions.limits.maxBodyBytes = o.maxBodyBytes;
   httpOptions.maxConnections = o.maxConnections;
   httpOptions.maxConnectionsPerAddress = o.maxConnectionsPerAddress;
+  // A SQLite reader holds the file and its journal, and the pool grows to one per storage
+  // thread and background count; PostgreSQL's connections are all open by now.
+  httpOptions.reservedFiles = 16 + 2 * (static_cast<std::size_t>(threads) + 2);
   httpOptions.tls = tls.get();
   // A save is answered when the storage has it, without holding up the worker meanwhile.
   server::HttpServer http(httpOptions,

@@ -426,6 +426,50 @@ TEST_P(EndToEndSqlite, AtTheFileLimitNewConnectionsAreClosedWithoutFloodingTheLo
   EXPECT_LT(std::count(log.begin(), log.end(), '\n'), 20) << log.substr(0, 2000);
 }
 
+// With the connection cap full, lists and saves had failed with 500 when the store opened a
+// reader: the reserve of files left for it did not count the event loops' own descriptors
+// (three per loop), which sixteen loops make 48 of.
+TEST_P(EndToEndSqlite, AtTheFileLimitWithTheCapFullNoRequestFailsForAFile) {
+  service.reset();
+  service = std::make_unique<ServiceProcess>(
+      dir, publicKey, privateKey,
+      std::vector<std::string>{"--db", (dir / "files.sqlite").string(), "--threads", "16",
+                               "--rate-limit", "0", "--quiet"},
+      std::vector<std::string>{"/usr/bin/prlimit", "--nofile=256:256", "--"});
+  ASSERT_TRUE(service->WaitUntilReady()) << service->Log();
+  std::vector<std::unique_ptr<testing_support::RawClient>> clients;
+  for (int i = 0; i < 300; ++i)
+    clients.push_back(std::make_unique<testing_support::RawClient>(service->port()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The ones the cap let in; the others have been closed.
+  const std::string list = testing_support::SignedForm(wire::Map{{"table", "highscores"}},
+                                                       publicKey, privateKey, "list");
+  std::vector<testing_support::RawClient*> admitted;
+  for (auto& c : clients)
+    if (c->Post(publicKey, list).status == 200) admitted.push_back(c.get());
+  ASSERT_GE(admitted.size(), 32u) << service->Log().substr(0, 2000);
+  std::atomic<int> failed{0}, answered{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 32; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 25; ++i) {
+        const std::string form =
+            i % 2 ? list
+                  : testing_support::SignedForm(wire::Map{{"table", "highscores"},
+                                                          {"playername", "P"},
+                                                          {"playerid", "p" + std::to_string(t)},
+                                                          {"points", i}},
+                                                publicKey, privateKey, "save");
+        const int status = admitted[static_cast<std::size_t>(t)]->Post(publicKey, form).status;
+        ++(status == 200 ? answered : failed);
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(failed.load(), 0) << service->Log().substr(0, 3000);
+  EXPECT_EQ(answered.load(), 800);
+}
+
 // A second process on the same file had started without a word, each with its own writer.
 TEST_P(EndToEndSqlite, ASecondProcessOnTheSameFileIsRefused) {
   const std::vector<std::string> args = {"--db", (dir / "one.sqlite").string()};
