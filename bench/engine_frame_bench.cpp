@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/image_view.h"
-#include "engine/text_view.h"
+#include "engine/core/engine.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/text_view.h"
 
 using namespace engine;
 

@@ -2,7 +2,8 @@
 # Fails when a source file includes a header of a layer above its own. Each rule names the files
 # it covers (the first rule that matches a file applies) and the headers they may include; the
 # layers follow the libraries' link order in the CMakeLists.txt files. Tests, benchmarks and
-# fuzz targets may include anything.
+# fuzz targets may include anything. Inside the engine, the core (nodes, components, sequences, the
+# frame) knows neither the interface elements nor the service interfaces built on it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 set -f  # the patterns below are matched, never expanded against files
@@ -10,7 +11,10 @@ set -f  # the patterns below are matched, never expanded against files
 low="engine/* logging/*"
 rules=(
   "src/logging/*|logging/*"
-  "src/engine/*|$low"
+  "src/engine/core/*|engine/core/* engine/io/* logging/*"
+  "src/engine/io/*|engine/io/* engine/core/* logging/*"
+  "src/engine/ui/*|engine/ui/* engine/core/* engine/io/* logging/*"
+  "src/engine/services/*|engine/services/* engine/core/* engine/io/* logging/*"
   "src/platform/*|platform/* $low"
   "src/art/*|art/* $low"
   "src/wire/*|wire/*"

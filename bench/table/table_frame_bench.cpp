@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "engine/engine.h"
-#include "engine/headless_runner.h"
-#include "engine/log.h"
-#include "engine/memory_store.h"
-#include "engine/random.h"
+#include "engine/core/engine.h"
+#include "engine/core/headless_runner.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/services/memory_store.h"
 #include "model/player_preferences.h"
 #include "table/game_controller.h"
 #include "table/game_state.h"

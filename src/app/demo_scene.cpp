@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/animator.h"
-#include "engine/button.h"
-#include "engine/image_view.h"
-#include "engine/pictures.h"
-#include "engine/sound_player.h"
-#include "engine/text_view.h"
+#include "engine/io/pictures.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/sound_player.h"
+#include "engine/ui/text_view.h"
 
 namespace app::demo {
 

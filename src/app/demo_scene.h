@@ -2,7 +2,7 @@
 // box across the screen in half a second with an animator pulse. No game rules.
 #pragma once
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 
 namespace app::demo {
 

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "engine/main_thread.h"
+#include "engine/core/main_thread.h"
 #include "online/leaderboard_client.h"
 #include "online/leaderboard_player.h"
 #include "online/leaderboards.h"

@@ -2,7 +2,7 @@
 // advertising network, push notifications, analytics, sharing and sign-in.
 #pragma once
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "online/leaderboard_settings.h"
 
 namespace app {

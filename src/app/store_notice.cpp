@@ -1,8 +1,8 @@
 #include "app/store_notice.h"
 
-#include "engine/image_view.h"
-#include "engine/node.h"
-#include "engine/text_view.h"
+#include "engine/core/node.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/text_view.h"
 
 namespace app {
 

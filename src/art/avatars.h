@@ -6,7 +6,7 @@
 #include <string>
 
 #include "art/canvas.h"
-#include "engine/image.h"
+#include "engine/io/image.h"
 
 namespace art {
 

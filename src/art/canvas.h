@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/image.h"
-#include "engine/math.h"
+#include "engine/core/math.h"
+#include "engine/io/image.h"
 
 namespace art {
 

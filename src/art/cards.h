@@ -2,7 +2,7 @@
 #pragma once
 
 #include "art/glyphs.h"
-#include "engine/image.h"
+#include "engine/io/image.h"
 
 namespace art {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "art/canvas.h"
-#include "engine/image.h"
+#include "engine/io/image.h"
 
 namespace art {
 

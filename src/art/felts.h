@@ -3,7 +3,7 @@
 #pragma once
 
 #include "art/canvas.h"
-#include "engine/image.h"
+#include "engine/io/image.h"
 
 namespace art {
 

@@ -7,7 +7,7 @@
 #include "art/cards.h"
 #include "art/chips.h"
 #include "art/glyphs.h"
-#include "engine/pictures.h"
+#include "engine/io/pictures.h"
 
 namespace art {
 

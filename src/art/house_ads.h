@@ -2,7 +2,7 @@
 // banner pictures of the studio's other games) and the store sheet's product icons.
 #pragma once
 
-#include "engine/image.h"
+#include "engine/io/image.h"
 
 namespace art {
 

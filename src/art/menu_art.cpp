@@ -10,8 +10,8 @@
 #include "art/glyphs.h"
 #include "art/lounge_music.h"
 #include "art/table_art.h"
-#include "engine/audio.h"
-#include "engine/pictures.h"
+#include "engine/core/audio.h"
+#include "engine/io/pictures.h"
 
 namespace art {
 

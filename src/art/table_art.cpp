@@ -7,8 +7,8 @@
 #include "art/chips.h"
 #include "art/felts.h"
 #include "art/sounds.h"
-#include "engine/audio.h"
-#include "engine/pictures.h"
+#include "engine/core/audio.h"
+#include "engine/io/pictures.h"
 
 namespace art {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "art/canvas.h"
-#include "engine/image.h"
+#include "engine/io/image.h"
 
 namespace art {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/node.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
 
 namespace VelUtilities {
 

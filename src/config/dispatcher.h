@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "config/action_queue.h"
-#include "engine/component.h"
-#include "engine/sequence.h"
+#include "engine/core/component.h"
+#include "engine/core/sequence.h"
 
 namespace VelUtilities {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/component.h"
-#include "engine/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 namespace config {
 

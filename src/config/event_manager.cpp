@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 
 EventManager* EventManager::Instance() {
   if (EventManager* remembered = eventManager.Get()) return remembered;

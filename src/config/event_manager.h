@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "config/event_callback.h"
-#include "engine/component.h"
-#include "engine/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 // One active EventManager component is expected in each scene. The static operations find it on
 // first use and remember it; once it is destroyed (with its scene, say) the next StartListening

@@ -2,8 +2,8 @@
 
 #include "config/event_manager.h"
 #include "config/version_compare.h"
-#include "engine/app_info.h"
-#include "engine/remote_config.h"
+#include "engine/core/app_info.h"
+#include "engine/services/remote_config.h"
 #include "model/player_preferences.h"
 
 #if !defined(ORVANTA_PACKAGE_ID) || !defined(ORVANTA_SUPPORT_EMAIL)

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/number_text.h"
+#include "engine/io/number_text.h"
 
 namespace VelModel {
 

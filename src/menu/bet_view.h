@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "menu/theme_data.h"
 #include "model/city.h"
 

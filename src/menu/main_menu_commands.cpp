@@ -3,9 +3,9 @@
 #include <string>
 
 #include "config/remote_settings.h"
-#include "engine/app_info.h"
-#include "engine/log.h"
-#include "engine/share.h"
+#include "engine/core/app_info.h"
+#include "engine/core/log.h"
+#include "engine/services/share.h"
 #include "menu/main_menu_controller.h"
 #include "model/date_time.h"
 #include "model/number_format.h"

@@ -1,9 +1,9 @@
 #include "menu/menu_kit.h"
 
 #include "art/table_art.h"
-#include "engine/button.h"
-#include "engine/image_view.h"
-#include "engine/sound_player.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/sound_player.h"
 #include "model/player_preferences.h"
 
 namespace menu {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "art/menu_art.h"
-#include "engine/node.h"
+#include "engine/core/node.h"
 #include "table/scene_kit.h"
 
 namespace menu {

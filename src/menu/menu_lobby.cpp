@@ -4,8 +4,8 @@
 
 #include "art/menu_art.h"
 #include "art/table_art.h"
-#include "engine/image_view.h"
-#include "engine/mask.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/mask.h"
 #include "menu/menu_kit.h"
 #include "online/online_player.h"
 #include "online/online_player_controller.h"

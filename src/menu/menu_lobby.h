@@ -1,7 +1,7 @@
 // The lobby part of the menu: the row of player tiles and the panel with one player's details.
 #pragma once
 
-#include "engine/node.h"
+#include "engine/core/node.h"
 
 namespace menu {
 

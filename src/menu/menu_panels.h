@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/animator.h"
-#include "engine/node.h"
+#include "engine/core/node.h"
+#include "engine/ui/animator.h"
 
 namespace VelController {
 class VelMainMenuController;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "menu/table_list.h"
 
 namespace menu {

@@ -1,9 +1,9 @@
 // Small presentation parts of the menu that follow the player's record as it changes.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/image_view.h"
-#include "engine/text_view.h"
+#include "engine/core/component.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/text_view.h"
 
 namespace VelController {
 class VelMainMenuController;

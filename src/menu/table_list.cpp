@@ -6,8 +6,8 @@
 #include <limits>
 #include <queue>
 
-#include "engine/durable_file.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
+#include "engine/io/durable_file.h"
 #include "model/wallet.h"
 #include "table/coin.h"
 #include "wire/json_reader.h"

@@ -1,8 +1,8 @@
 #include "menu/theme.h"
 
 #include "art/table_art.h"
-#include "engine/engine.h"
-#include "engine/node.h"
+#include "engine/core/engine.h"
+#include "engine/core/node.h"
 #include "model/player_preferences.h"
 
 namespace VelModel {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "menu/theme_data.h"
 
 namespace VelModel {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/node.h"
+#include "engine/core/component.h"
+#include "engine/core/node.h"
 
 namespace VelModel {
 

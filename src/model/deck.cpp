@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/log.h"
-#include "engine/random.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
 
 namespace VelModel {
 

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <utility>
 
-#include "engine/key_value_store.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
+#include "engine/services/key_value_store.h"
 #include "model/uuid.h"
 
 namespace VelModel {

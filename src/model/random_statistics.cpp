@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "model/statistic_data.h"
 
 namespace VelModel {

@@ -3,9 +3,9 @@
 #include <ctime>
 #include <sstream>
 
-#include "engine/durable_file.h"
-#include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/io/durable_file.h"
 #include "model/uuid.h"
 #include "wire/base64.h"
 #include "wire/json_reader.h"

@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/analytics_sink.h"
-#include "engine/component.h"
-#include "engine/engine.h"
-#include "engine/http.h"
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/services/analytics_sink.h"
+#include "engine/services/http.h"
 
 namespace online {
 

@@ -1,8 +1,8 @@
 #include "online/avatar.h"
 
 #include "art/avatars.h"
-#include "engine/engine.h"
-#include "engine/node.h"
+#include "engine/core/engine.h"
+#include "engine/core/node.h"
 
 namespace VelModel {
 

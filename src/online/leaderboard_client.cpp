@@ -7,8 +7,8 @@
 #include <mutex>
 #include <utility>
 
-#include "engine/log.h"
-#include "engine/main_thread.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "wire/error_codes.h"
 #include "wire/json_reader.h"
 #include "wire/request_text.h"

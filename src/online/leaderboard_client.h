@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/http.h"
+#include "engine/services/http.h"
 #include "online/score_record.h"
 #include "online/service_response.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/log.h"
-#include "engine/random.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "model/player_preferences.h"
 #include "online/leaderboard_client.h"
 #include "online/leaderboards.h"

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "engine/app_info.h"
-#include "engine/durable_file.h"
-#include "engine/log.h"
+#include "engine/core/app_info.h"
+#include "engine/core/log.h"
+#include "engine/io/durable_file.h"
 #include "wire/json_reader.h"
 
 namespace online {

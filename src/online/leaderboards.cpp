@@ -8,8 +8,8 @@
 
 #include "config/event_manager.h"
 #include "config/remote_settings.h"
-#include "engine/log.h"
-#include "engine/social_network.h"
+#include "engine/core/log.h"
+#include "engine/services/social_network.h"
 #include "model/date_time.h"
 #include "model/player_preferences.h"
 #include "online/leaderboard_client.h"

@@ -3,13 +3,13 @@
 #include <chrono>
 #include <system_error>
 
-#include "engine/app_info.h"
-#include "engine/engine.h"
-#include "engine/http.h"
-#include "engine/log.h"
-#include "engine/node.h"
-#include "engine/pictures.h"
-#include "engine/social_network.h"
+#include "engine/core/app_info.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/io/pictures.h"
+#include "engine/services/http.h"
+#include "engine/services/social_network.h"
 #include "wire/json_reader.h"
 #include "wire/signature.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/image.h"
+#include "engine/core/component.h"
+#include "engine/io/image.h"
 
 namespace VelNetwork {
 

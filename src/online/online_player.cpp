@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/clock.h"
-#include "engine/node.h"
+#include "engine/core/clock.h"
+#include "engine/core/node.h"
 
 namespace VelModel {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "engine/button.h"
-#include "engine/image_view.h"
-#include "engine/sequence.h"
-#include "engine/text_view.h"
+#include "engine/core/sequence.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/text_view.h"
 #include "online/player_view.h"
 
 namespace VelModel {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "config/remote_settings.h"
-#include "engine/log.h"
-#include "engine/random.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "model/number_format.h"
 #include "model/player_preferences.h"
 #include "online/avatar.h"

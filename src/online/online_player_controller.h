@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/sequence.h"
-#include "engine/text_view.h"
+#include "engine/core/component.h"
+#include "engine/core/sequence.h"
+#include "engine/ui/text_view.h"
 #include "online/leaderboard_player.h"
 #include "online/online_player.h"
 #include "online/statistic_view.h"

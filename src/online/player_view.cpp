@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/animator.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
+#include "engine/ui/animator.h"
 #include "online/avatar.h"
 #include "online/network_utilities.h"
 

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "engine/component.h"
-#include "engine/image_view.h"
-#include "engine/mask.h"
-#include "engine/node.h"
-#include "engine/text_view.h"
+#include "engine/core/component.h"
+#include "engine/core/node.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/text_view.h"
 
 namespace VelModel {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/node.h"
+#include "engine/core/node.h"
 
 namespace VelModel {
 

@@ -1,9 +1,9 @@
 // The lobby panel that shows one city's statistics record of a player.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/ref.h"
-#include "engine/text_view.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/text_view.h"
 #include "model/statistic_data.h"
 
 namespace VelModel {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/node.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
 #include "model/experience_events.h"
 #include "model/player_preferences.h"
 #include "model/random_statistics.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "model/city.h"
 #include "model/statistic_data.h"
 

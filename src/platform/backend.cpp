@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "engine/app_info.h"
-#include "engine/image.h"
-#include "engine/log.h"
+#include "engine/core/app_info.h"
+#include "engine/core/log.h"
+#include "engine/io/image.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include "config/dispatcher.h"
 #include "config/event_manager.h"
 #include "config/remote_settings.h"
-#include "engine/key_value_store.h"
+#include "engine/services/key_value_store.h"
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"
 #include "online/leaderboards.h"

@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/ad_network.h"
-#include "engine/music_player.h"
-#include "engine/ref.h"
+#include "engine/core/ref.h"
+#include "engine/services/ad_network.h"
+#include "engine/ui/music_player.h"
 
 namespace VelController {
 

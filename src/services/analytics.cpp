@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/app_info.h"
+#include "engine/core/app_info.h"
 
 namespace VelUtilities {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/analytics_sink.h"
+#include "engine/services/analytics_sink.h"
 
 namespace VelUtilities {
 

@@ -2,7 +2,7 @@
 // the panel wants, and when it goes away the banner returns to what it was.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace VelUtilities {
 

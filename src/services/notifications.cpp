@@ -1,9 +1,9 @@
 #include "services/notifications.h"
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/node.h"
-#include "engine/push_notifications.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/services/push_notifications.h"
 
 namespace VelUtilities {
 

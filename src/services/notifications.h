@@ -2,7 +2,7 @@
 // the service reports; the game shows no notification content itself.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace VelUtilities {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/ref.h"
-#include "engine/text_view.h"
+#include "engine/core/ref.h"
+#include "engine/ui/text_view.h"
 
 namespace VelModel {
 

@@ -1,8 +1,8 @@
 #include "services/purchase_controller.h"
 
-#include "engine/app_info.h"
-#include "engine/key_value_store.h"
-#include "engine/log.h"
+#include "engine/core/app_info.h"
+#include "engine/core/log.h"
+#include "engine/services/key_value_store.h"
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"
 #include "online/leaderboards.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/purchase_store.h"
+#include "engine/services/purchase_store.h"
 #include "services/purchase_listener.h"
 #include "services/store_product.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ref.h"
+#include "engine/core/ref.h"
 #include "services/store_product.h"
 
 namespace VelController {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/purchase_store.h"
+#include "engine/services/purchase_store.h"
 #include "model/experience_events.h"
 
 namespace VelModel {

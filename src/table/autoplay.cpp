@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/button.h"
-#include "engine/engine.h"
-#include "engine/headless_runner.h"
-#include "engine/log.h"
-#include "engine/memory_store.h"
-#include "engine/random.h"
+#include "engine/core/engine.h"
+#include "engine/core/headless_runner.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/services/memory_store.h"
+#include "engine/ui/button.h"
 #include "model/best_play.h"
 #include "model/number_format.h"
 #include "model/player_preferences.h"

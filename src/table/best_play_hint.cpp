@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "engine/button.h"
-#include "engine/image_view.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
 #include "model/player_preferences.h"
 #include "table/best_play_position.h"
 #include "table/game_controller.h"

@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "engine/component.h"
-#include "engine/node.h"
-#include "engine/text_view.h"
+#include "engine/core/component.h"
+#include "engine/core/node.h"
+#include "engine/ui/text_view.h"
 #include "model/best_play.h"
 
 namespace VelController {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/button.h"
+#include "engine/ui/button.h"
 #include "model/number_format.h"
 #include "model/player_preferences.h"
 #include "table/card_flight.h"

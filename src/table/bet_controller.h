@@ -6,11 +6,11 @@
 #include <map>
 #include <vector>
 
-#include "engine/animator.h"
-#include "engine/component.h"
-#include "engine/node.h"
-#include "engine/sound_player.h"
-#include "engine/text_view.h"
+#include "engine/core/component.h"
+#include "engine/core/node.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/sound_player.h"
+#include "engine/ui/text_view.h"
 #include "table/coin_value.h"
 #include "table/node_template.h"
 #include "widgets/button.h"

@@ -2,8 +2,8 @@
 // mover, and the caller waits until it arrives. An object without a mover is put there at once.
 #pragma once
 
-#include "engine/node.h"
-#include "engine/sequence.h"
+#include "engine/core/node.h"
+#include "engine/core/sequence.h"
 
 namespace VelScene {
 

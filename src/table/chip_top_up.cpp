@@ -1,6 +1,6 @@
 // Chips at the table without leaving it: the no-chips popup, rewarded videos, chip packs from
 // the store, the unlimited-chips top-up, and the out-of-chips screen.
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"
 #include "services/ad_controller.h"

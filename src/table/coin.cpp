@@ -1,9 +1,9 @@
 #include "table/coin.h"
 
-#include "engine/image_view.h"
-#include "engine/input.h"
-#include "engine/node.h"
-#include "engine/pictures.h"
+#include "engine/core/input.h"
+#include "engine/core/node.h"
+#include "engine/io/pictures.h"
+#include "engine/ui/image_view.h"
 
 namespace VelModel {
 

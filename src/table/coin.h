@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/animator.h"
-#include "engine/component.h"
+#include "engine/core/component.h"
+#include "engine/ui/animator.h"
 #include "model/city.h"
 #include "table/coin_value.h"
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/button.h"
-#include "engine/engine.h"
-#include "engine/input.h"
+#include "engine/core/engine.h"
+#include "engine/core/input.h"
+#include "engine/ui/button.h"
 #include "table/bet_controller.h"
 #include "table/coin.h"
 #include "table/game_controller.h"

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/node.h"
+#include "engine/core/component.h"
+#include "engine/core/node.h"
 #include "table/node_template.h"
 
 namespace VelController {

@@ -1,6 +1,6 @@
 #include "table/control_rules.h"
 
-#include "engine/button.h"
+#include "engine/ui/button.h"
 #include "table/coin.h"
 #include "table/game_controller.h"
 #include "table/placement.h"

@@ -4,7 +4,7 @@
 // plays, a chip while a hand is dealt).
 #pragma once
 
-#include "engine/node.h"
+#include "engine/core/node.h"
 #include "table/node_template.h"
 
 namespace VelController {

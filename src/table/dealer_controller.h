@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "engine/animator.h"
-#include "engine/component.h"
-#include "engine/node.h"
-#include "engine/sound_player.h"
-#include "engine/text_view.h"
+#include "engine/core/component.h"
+#include "engine/core/node.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/sound_player.h"
+#include "engine/ui/text_view.h"
 #include "model/card.h"
 #include "model/hand.h"
 #include "table/node_template.h"

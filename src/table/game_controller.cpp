@@ -6,11 +6,11 @@
 #include <climits>
 
 #include "config/event_manager.h"
-#include "engine/button.h"
-#include "engine/engine.h"
-#include "engine/key_value_store.h"
-#include "engine/log.h"
-#include "engine/social_network.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/services/key_value_store.h"
+#include "engine/services/social_network.h"
+#include "engine/ui/button.h"
 #include "menu/theme.h"
 #include "model/number_format.h"
 #include "model/player_preferences.h"

@@ -9,10 +9,10 @@
 
 #include <string>
 
-#include "engine/component.h"
-#include "engine/node.h"
-#include "engine/sound_player.h"
-#include "engine/text_view.h"
+#include "engine/core/component.h"
+#include "engine/core/node.h"
+#include "engine/ui/sound_player.h"
+#include "engine/ui/text_view.h"
 #include "model/date_time.h"
 #include "widgets/button.h"
 #include "widgets/number_view.h"

@@ -3,9 +3,9 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/clock.h"
-#include "engine/key_value_store.h"
-#include "engine/screen.h"
+#include "engine/core/clock.h"
+#include "engine/core/screen.h"
+#include "engine/services/key_value_store.h"
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"
 #include "services/ad_controller.h"

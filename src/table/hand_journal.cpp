@@ -3,8 +3,8 @@
 #include <charconv>
 #include <climits>
 
-#include "engine/key_value_store.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
+#include "engine/services/key_value_store.h"
 #include "model/deck.h"
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "engine/component.h"
-#include "engine/text_view.h"
+#include "engine/core/component.h"
+#include "engine/ui/text_view.h"
 #include "table/bet_controller.h"
 #include "table/game_state.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/node.h"
+#include "engine/core/node.h"
 
 namespace VelScene {
 

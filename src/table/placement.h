@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "engine/node.h"
+#include "engine/core/node.h"
 
 namespace VelScene {
 

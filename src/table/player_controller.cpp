@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
-#include "engine/key_value_store.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/services/key_value_store.h"
 #include "model/player_wallet.h"
 #include "table/card_flight.h"
 #include "table/placement.h"

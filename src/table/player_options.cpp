@@ -2,8 +2,8 @@
 // insurance against a dealer ace, and the separate settlement of split hands.
 #include <climits>
 
-#include "engine/button.h"
-#include "engine/key_value_store.h"
+#include "engine/services/key_value_store.h"
+#include "engine/ui/button.h"
 #include "model/number_format.h"
 #include "model/player_preferences.h"
 #include "table/bet_controller.h"

@@ -1,8 +1,8 @@
 #include "table/scene_kit.h"
 
-#include "engine/button.h"
-#include "engine/image_view.h"
-#include "engine/sound_player.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/sound_player.h"
 #include "table/scene_looks.h"
 #include "table/table_badges.h"
 

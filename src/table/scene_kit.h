@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/animator.h"
-#include "engine/node.h"
-#include "engine/text_view.h"
+#include "engine/core/node.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/text_view.h"
 #include "widgets/button.h"
 
 namespace VelScene {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/button.h"
-#include "engine/node.h"
+#include "engine/core/node.h"
+#include "engine/ui/button.h"
 
 namespace VelScene {
 

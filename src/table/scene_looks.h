@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "engine/component.h"
-#include "engine/text_view.h"
+#include "engine/core/component.h"
+#include "engine/ui/text_view.h"
 
 namespace VelScene {
 

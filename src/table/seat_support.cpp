@@ -1,6 +1,6 @@
 #include "table/seat_support.h"
 
-#include "engine/image_view.h"
+#include "engine/ui/image_view.h"
 #include "model/player_preferences.h"
 #include "table/placement.h"
 

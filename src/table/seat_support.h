@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/animator.h"
-#include "engine/node.h"
-#include "engine/sound_player.h"
+#include "engine/core/node.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/sound_player.h"
 #include "model/card.h"
 #include "model/hand.h"
 #include "table/node_template.h"

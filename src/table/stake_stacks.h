@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 #include "table/coin_value.h"
 
 namespace VelScene {

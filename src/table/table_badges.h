@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/image_view.h"
-#include "engine/text_view.h"
+#include "engine/core/component.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/text_view.h"
 
 namespace VelController {
 class VelGameController;

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/animator.h"
-#include "engine/button.h"
-#include "engine/image_view.h"
-#include "engine/mask.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/mask.h"
 #include "model/number_format.h"
 #include "model/player_preferences.h"
 #include "online/player_view.h"

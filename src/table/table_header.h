@@ -4,9 +4,9 @@
 // appears when a hand raises the player's level.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/node.h"
-#include "engine/text_view.h"
+#include "engine/core/component.h"
+#include "engine/core/node.h"
+#include "engine/ui/text_view.h"
 
 namespace VelController {
 class VelBetController;

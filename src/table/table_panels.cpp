@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/animator.h"
-#include "engine/image_view.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/image_view.h"
 #include "model/number_format.h"
 #include "table/bet_controller.h"
 #include "table/dealer_controller.h"

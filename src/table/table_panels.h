@@ -2,7 +2,7 @@
 // (insurance, minimum bet, no video, the out-of-chips screen and the no-chips popup).
 #pragma once
 
-#include "engine/node.h"
+#include "engine/core/node.h"
 
 namespace VelController {
 class VelBetController;

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "config/event_manager.h"
-#include "engine/animator.h"
-#include "engine/button.h"
-#include "engine/image_view.h"
-#include "engine/mask.h"
-#include "engine/sound_player.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/sound_player.h"
 #include "model/number_format.h"
 #include "online/player_view.h"
 #include "services/banner_ad.h"

@@ -2,7 +2,7 @@
 // the bet area and chip tray, the bet and play buttons, the result banners and the panels.
 #pragma once
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "model/city.h"
 
 namespace table {

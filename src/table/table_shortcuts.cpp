@@ -1,6 +1,6 @@
 #include "table/table_shortcuts.h"
 
-#include "engine/input.h"
+#include "engine/core/input.h"
 
 namespace VelScene {
 

@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "engine/button.h"
-#include "engine/component.h"
+#include "engine/core/component.h"
+#include "engine/ui/button.h"
 
 namespace VelScene {
 

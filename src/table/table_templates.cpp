@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/animator.h"
-#include "engine/button.h"
-#include "engine/image_view.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
 #include "table/coin.h"
 #include "table/table_timing.h"
 #include "widgets/mover.h"

@@ -4,7 +4,7 @@
 // while every step of the hand still runs through the scene.
 #pragma once
 
-#include "engine/sequence.h"
+#include "engine/core/sequence.h"
 
 namespace VelScene {
 

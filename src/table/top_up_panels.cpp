@@ -3,9 +3,9 @@
 #include <string>
 
 #include "config/remote_settings.h"
-#include "engine/animator.h"
-#include "engine/image_view.h"
-#include "engine/sound_player.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/sound_player.h"
 #include "model/number_format.h"
 #include "services/banner_ad.h"
 #include "services/store_product.h"

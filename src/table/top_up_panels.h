@@ -2,7 +2,7 @@
 // the out-of-chips screen, driven by the table's popup animator and the table controller.
 #pragma once
 
-#include "engine/node.h"
+#include "engine/core/node.h"
 
 namespace VelController {
 class VelBetController;

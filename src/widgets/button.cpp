@@ -1,8 +1,8 @@
 #include "widgets/button.h"
 
-#include "engine/log.h"
-#include "engine/node.h"
-#include "engine/screen.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/core/screen.h"
 #include "model/player_preferences.h"
 
 namespace VelScene {

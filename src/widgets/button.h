@@ -5,12 +5,12 @@
 #include <map>
 #include <string>
 
-#include "engine/animator.h"
-#include "engine/button.h"
-#include "engine/component.h"
-#include "engine/image_view.h"
-#include "engine/ref.h"
-#include "engine/sound_player.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/sound_player.h"
 #include "widgets/edge.h"
 
 namespace VelScene {

@@ -1,6 +1,6 @@
 #include "widgets/button_sound.h"
 
-#include "engine/node.h"
+#include "engine/core/node.h"
 #include "model/player_preferences.h"
 
 namespace VelScene {

@@ -1,11 +1,11 @@
 // A button whose only job is its click sound, played while the player has sound on.
 #pragma once
 
-#include "engine/button.h"
-#include "engine/component.h"
-#include "engine/image_view.h"
-#include "engine/ref.h"
-#include "engine/sound_player.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/sound_player.h"
 
 namespace VelScene {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/input.h"
+#include "engine/core/input.h"
 
 using engine::TouchEvent;
 using engine::TouchPhase;

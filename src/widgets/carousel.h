@@ -6,9 +6,9 @@
 #include <map>
 #include <vector>
 
-#include "engine/button.h"
-#include "engine/component.h"
-#include "engine/node.h"
+#include "engine/core/component.h"
+#include "engine/core/node.h"
+#include "engine/ui/button.h"
 
 class Carousel : public engine::Component {
  public:

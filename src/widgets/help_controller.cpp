@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/node.h"
-#include "engine/screen.h"
+#include "engine/core/node.h"
+#include "engine/core/screen.h"
 
 namespace VelScene {
 

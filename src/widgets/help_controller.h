@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/animator.h"
-#include "engine/component.h"
-#include "engine/ref.h"
-#include "engine/text_view.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/text_view.h"
 
 namespace VelScene {
 

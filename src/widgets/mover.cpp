@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/clock.h"
-#include "engine/node.h"
+#include "engine/core/clock.h"
+#include "engine/core/node.h"
 
 namespace VelScene {
 

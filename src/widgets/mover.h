@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/sequence.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/sequence.h"
 
 namespace VelScene {
 

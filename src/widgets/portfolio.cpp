@@ -1,7 +1,7 @@
 #include "widgets/portfolio.h"
 
-#include "engine/app_info.h"
-#include "engine/node.h"
+#include "engine/core/app_info.h"
+#include "engine/core/node.h"
 
 namespace VelScene {
 

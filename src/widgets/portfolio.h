@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/button.h"
-#include "engine/component.h"
-#include "engine/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/button.h"
 #include "widgets/studio_titles.h"
 
 namespace VelScene {

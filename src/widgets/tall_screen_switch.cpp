@@ -1,7 +1,7 @@
 #include "widgets/tall_screen_switch.h"
 
-#include "engine/node.h"
-#include "engine/screen.h"
+#include "engine/core/node.h"
+#include "engine/core/screen.h"
 
 namespace VelScene {
 

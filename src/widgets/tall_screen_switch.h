@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "engine/animator.h"
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/ui/animator.h"
 
 namespace VelScene {
 

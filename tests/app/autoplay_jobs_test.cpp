@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/options.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "app/demo_scene.h"
 #include "app/options.h"
-#include "engine/animator.h"
-#include "engine/audio.h"
-#include "engine/headless_runner.h"
+#include "engine/core/audio.h"
+#include "engine/core/headless_runner.h"
+#include "engine/ui/animator.h"
 
 using namespace engine;
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/demo_scene.h"
-#include "engine/headless_runner.h"
-#include "engine/text_view.h"
+#include "engine/core/headless_runner.h"
+#include "engine/ui/text_view.h"
 
 namespace {
 

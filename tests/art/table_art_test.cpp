@@ -12,8 +12,8 @@
 #include "art/cards.h"
 #include "art/chips.h"
 #include "art/glyphs.h"
-#include "engine/audio.h"
-#include "engine/pictures.h"
+#include "engine/core/audio.h"
+#include "engine/io/pictures.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "config/event_manager.h"
 #include "config/version_compare.h"
-#include "engine/engine.h"
-#include "engine/headless_runner.h"
-#include "engine/log.h"
-#include "engine/main_thread.h"
+#include "engine/core/engine.h"
+#include "engine/core/headless_runner.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "model/player_preferences.h"
 #include "platform/sandbox/remote_config_sandbox.h"
 

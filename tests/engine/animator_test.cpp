@@ -1,11 +1,11 @@
 // Animators: triggers and booleans move between states defined in code, on game time.
-#include "engine/animator.h"
+#include "engine/ui/animator.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
-#include "engine/headless_runner.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/headless_runner.h"
+#include "engine/core/log.h"
 
 using namespace engine;
 

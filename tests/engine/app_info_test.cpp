@@ -1,4 +1,4 @@
-#include "engine/app_info.h"
+#include "engine/core/app_info.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,7 +10,7 @@
 #include <optional>
 #include <thread>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {

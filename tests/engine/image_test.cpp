@@ -1,4 +1,4 @@
-#include "engine/image.h"
+#include "engine/io/image.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,7 +9,7 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/pictures.h"
+#include "engine/io/pictures.h"
 
 namespace engine {
 namespace {

@@ -1,13 +1,13 @@
 // Touches: hit-testing against rectangles and masks, taps that click buttons, scroll drags.
 #include <gtest/gtest.h>
 
-#include "engine/button.h"
-#include "engine/engine.h"
-#include "engine/headless_runner.h"
-#include "engine/image_view.h"
-#include "engine/mask.h"
-#include "engine/scroll_view.h"
-#include "engine/text_input.h"
+#include "engine/core/engine.h"
+#include "engine/core/headless_runner.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/text_input.h"
 
 using namespace engine;
 

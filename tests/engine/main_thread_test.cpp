@@ -1,13 +1,13 @@
 // The main-thread queue: posts from many threads run on the main thread, in posting order.
-#include "engine/main_thread.h"
+#include "engine/core/main_thread.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/headless_runner.h"
+#include "engine/core/engine.h"
+#include "engine/core/headless_runner.h"
 
 using namespace engine;
 

@@ -1,13 +1,13 @@
 // The music channel: a music player plays when it wakes, pauses keeping its place, plays on
 // from there, and gives the channel up when destroyed; the device hears exactly that.
-#include "engine/music_player.h"
+#include "engine/ui/music_player.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 
 using namespace engine;
 

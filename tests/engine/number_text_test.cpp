@@ -1,6 +1,6 @@
 // The portable number texts give what the C++ library's to_chars/from_chars give, so the
 // browser build writes and reads the same numbers as the desktop.
-#include "engine/number_text.h"
+#include "engine/io/number_text.h"
 
 #include <gtest/gtest.h>
 

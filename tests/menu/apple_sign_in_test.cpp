@@ -1,11 +1,11 @@
 // Signing in with Apple: the identity and e-mail in the preferences, the token in the secure
 // storage (never the preferences), a made-up name when Apple gives none, and failures logged.
-#include "engine/apple_sign_in.h"
+#include "engine/services/apple_sign_in.h"
 
 #include <regex>
 
-#include "engine/credential_store.h"
-#include "engine/main_thread.h"
+#include "engine/core/main_thread.h"
+#include "engine/services/credential_store.h"
 #include "menu/menu_fixture.h"
 #include "platform/sandbox/apple_sign_in_sandbox.h"
 

@@ -3,7 +3,7 @@
 // start.
 #include <filesystem>
 
-#include "engine/main_thread.h"
+#include "engine/core/main_thread.h"
 #include "menu/menu_fixture.h"
 #include "server/test_folder.h"
 #include "services/ad_controller.h"

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "config/remote_settings.h"
-#include "engine/engine.h"
-#include "engine/headless_runner.h"
-#include "engine/key_value_store.h"
-#include "engine/log.h"
-#include "engine/memory_store.h"
-#include "engine/random.h"
+#include "engine/core/engine.h"
+#include "engine/core/headless_runner.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/services/key_value_store.h"
+#include "engine/services/memory_store.h"
 #include "menu/main_menu_controller.h"
 #include "menu/menu_scene.h"
 #include "menu/table_list.h"

@@ -2,7 +2,7 @@
 // across every scene change (it plays on at the table), paused and played by the sound switches,
 // and not made at all on a visit that stops at the update panel.
 #include "art/lounge_music.h"
-#include "engine/music_player.h"
+#include "engine/ui/music_player.h"
 #include "menu/menu_fixture.h"
 #include "platform/sandbox/remote_config_sandbox.h"
 #include "services/ad_controller.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app_info.h"
+#include "engine/core/app_info.h"
 #include "menu/menu_fixture.h"
 #include "platform/sandbox/remote_config_sandbox.h"
 

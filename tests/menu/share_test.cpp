@@ -1,6 +1,6 @@
 // The menu's share: the text goes to the platform's share service, and the player sees on the
 // screen what was done, for a few seconds.
-#include "engine/share.h"
+#include "engine/services/share.h"
 
 #include <memory>
 #include <string>

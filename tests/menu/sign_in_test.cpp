@@ -1,8 +1,8 @@
 // Signing in with the social network (success, cancel, failure, signing out), the app link that
 // opens a private match, and the private-match code rules.
-#include "engine/main_thread.h"
-#include "engine/social_network.h"
-#include "engine/text_input.h"
+#include "engine/core/main_thread.h"
+#include "engine/services/social_network.h"
+#include "engine/ui/text_input.h"
 #include "menu/menu_fixture.h"
 #include "platform/sandbox/social_network_sandbox.h"
 

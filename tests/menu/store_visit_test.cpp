@@ -1,8 +1,8 @@
 // The store across visits of the menu: the prices and the store's own descriptions come once
 // the store is configured, and a return from the table finds it configured and shows them at
 // once.
-#include "engine/main_thread.h"
-#include "engine/purchase_store.h"
+#include "engine/core/main_thread.h"
+#include "engine/services/purchase_store.h"
 #include "menu/menu_fixture.h"
 #include "platform/sandbox/purchase_store_sandbox.h"
 #include "server/test_folder.h"

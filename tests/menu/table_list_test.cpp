@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "server/test_folder.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "engine/engine.h"
-#include "engine/headless_runner.h"
-#include "engine/key_value_store.h"
-#include "engine/log.h"
-#include "engine/memory_store.h"
+#include "engine/core/engine.h"
+#include "engine/core/headless_runner.h"
+#include "engine/core/log.h"
+#include "engine/services/key_value_store.h"
+#include "engine/services/memory_store.h"
 #include "model/player_preferences.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/key_value_store.h"
-#include "engine/log.h"
-#include "engine/memory_store.h"
+#include "engine/core/log.h"
+#include "engine/services/key_value_store.h"
+#include "engine/services/memory_store.h"
 #include "scoped_time_zone.h"
 
 namespace {

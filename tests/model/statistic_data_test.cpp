@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/random.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "model/random_statistics.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <climits>
 #include <memory>
 
-#include "engine/key_value_store.h"
-#include "engine/memory_store.h"
+#include "engine/services/key_value_store.h"
+#include "engine/services/memory_store.h"
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"
 

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "engine/http.h"
-#include "engine/log.h"
-#include "engine/main_thread.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread.h"
+#include "engine/services/http.h"
 #include "online/leaderboard_settings.h"
 #include "wire/base64.h"
 #include "wire/json_writer.h"

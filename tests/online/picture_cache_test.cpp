@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/app_info.h"
-#include "engine/engine.h"
-#include "engine/headless_runner.h"
-#include "engine/image.h"
-#include "engine/log.h"
-#include "engine/main_thread.h"
-#include "engine/social_network.h"
+#include "engine/core/app_info.h"
+#include "engine/core/engine.h"
+#include "engine/core/headless_runner.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread.h"
+#include "engine/io/image.h"
+#include "engine/services/social_network.h"
 #include "online/network_utilities.h"
 #include "platform/sandbox/scripted_http.h"
 #include "platform/sandbox/social_network_sandbox.h"

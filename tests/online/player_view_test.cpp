@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/headless_runner.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/headless_runner.h"
+#include "engine/core/log.h"
 #include "online/avatar.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app_info.h"
-#include "engine/log.h"
+#include "engine/core/app_info.h"
+#include "engine/core/log.h"
 #include "platform/backend.h"
 
 namespace engine {

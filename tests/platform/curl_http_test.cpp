@@ -12,10 +12,10 @@
 #include <string>
 #include <thread>
 
-#include "engine/app_info.h"
-#include "engine/image.h"
-#include "engine/log.h"
-#include "engine/main_thread.h"
+#include "engine/core/app_info.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread.h"
+#include "engine/io/image.h"
 #include "test_https_server.h"
 
 namespace {

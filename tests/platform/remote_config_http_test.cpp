@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/http.h"
-#include "engine/log.h"
-#include "engine/main_thread.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread.h"
+#include "engine/services/http.h"
 #include "platform/sandbox/scripted_http.h"
 
 namespace {

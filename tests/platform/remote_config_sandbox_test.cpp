@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/main_thread.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "platform/remote_config/remote_config_values.h"
 
 using namespace engine;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/http.h"
-#include "engine/image.h"
-#include "engine/main_thread.h"
+#include "engine/core/main_thread.h"
+#include "engine/io/image.h"
+#include "engine/services/http.h"
 
 namespace {
 

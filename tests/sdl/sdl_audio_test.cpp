@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "sdl/sdl_test_support.h"
 
 namespace engine::sdl {

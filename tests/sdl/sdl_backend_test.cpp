@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <functional>
 
-#include "engine/app_info.h"
-#include "engine/button.h"
-#include "engine/image_view.h"
-#include "engine/mask.h"
-#include "engine/pictures.h"
-#include "engine/text_view.h"
+#include "engine/core/app_info.h"
+#include "engine/io/pictures.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/text_view.h"
 #include "platform/backend.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "sdl/sdl_test_support.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/component.h"
-#include "engine/engine.h"
-#include "engine/input.h"
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/input.h"
 
 namespace engine::sdl {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/pictures.h"
+#include "engine/io/pictures.h"
 #include "sdl/sdl_test_support.h"
 
 namespace engine::sdl {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/image.h"
-#include "engine/node.h"
+#include "engine/core/engine.h"
+#include "engine/core/node.h"
+#include "engine/io/image.h"
 
 namespace sdltest {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <thread>
 
-#include "engine/durable_file.h"
-#include "engine/engine.h"
-#include "engine/http.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/io/durable_file.h"
+#include "engine/services/http.h"
 #include "online/analytics_upload.h"
 #include "platform/curl/curl_http.h"
 #include "server/games.h"

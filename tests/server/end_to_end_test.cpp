@@ -10,8 +10,8 @@
 #include <optional>
 #include <thread>
 
-#include "engine/log.h"
-#include "engine/main_thread.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "online/leaderboard_client.h"
 #include "platform/curl/curl_http.h"
 #include "raw_client.h"

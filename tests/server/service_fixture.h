@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "server/leaderboard_service.h"
 #include "server/sqlite_storage.h"
 #include "signed_request.h"

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "test_folder.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "postgres_schema.h"
 #include "server/postgres_storage.h"
 #include "server/sqlite_storage.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/durable_file.h"
-#include "engine/http.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
+#include "engine/io/durable_file.h"
+#include "engine/services/http.h"
 #include "online/analytics_upload.h"
 #include "platform/sandbox/scripted_http.h"
 #include "services_fixture.h"

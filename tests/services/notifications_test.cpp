@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "platform/sandbox/push_sandbox.h"
 #include "services_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"
 #include "platform/sandbox/purchase_store_sandbox.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <thread>
 
-#include "engine/headless_runner.h"
+#include "engine/core/headless_runner.h"
 
 namespace support {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/ad_network.h"
-#include "engine/purchase_store.h"
+#include "engine/services/ad_network.h"
+#include "engine/services/purchase_store.h"
 #include "platform/sandbox/ad_network_sandbox.h"
 #include "platform/sandbox/purchase_store_sandbox.h"
 

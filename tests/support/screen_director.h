@@ -9,15 +9,15 @@
 #include <optional>
 #include <string>
 
-#include "engine/app_info.h"
-#include "engine/component.h"
-#include "engine/engine.h"
-#include "engine/image.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/memory_store.h"
-#include "engine/screen.h"
-#include "engine/sequence.h"
+#include "engine/core/app_info.h"
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/core/sequence.h"
+#include "engine/io/image.h"
+#include "engine/services/memory_store.h"
 #include "platform/backend.h"
 #include "table/placement.h"
 

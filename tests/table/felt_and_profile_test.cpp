@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/image_view.h"
-#include "engine/log.h"
-#include "engine/social_network.h"
+#include "engine/core/log.h"
+#include "engine/services/social_network.h"
+#include "engine/ui/image_view.h"
 #include "menu/theme.h"
 #include "online/player_view.h"
 #include "platform/sandbox/social_network_sandbox.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/image_view.h"
+#include "engine/ui/image_view.h"
 #include "online/statistics.h"
 #include "table_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/image_view.h"
+#include "engine/ui/image_view.h"
 #include "support/cards.h"
 #include "table_fixture.h"
 

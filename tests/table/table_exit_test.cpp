@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/animator.h"
+#include "engine/ui/animator.h"
 #include "services/analytics.h"
 #include "table_fixture.h"
 

@@ -7,8 +7,8 @@
 
 #include "config/event_manager.h"
 #include "config/remote_settings.h"
-#include "engine/app_info.h"
-#include "engine/share.h"
+#include "engine/core/app_info.h"
+#include "engine/services/share.h"
 #include "model/date_time.h"
 #include "model/experience_events.h"
 #include "model/number_format.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/animator.h"
-#include "engine/audio.h"
-#include "engine/button.h"
-#include "engine/image_view.h"
-#include "engine/node.h"
-#include "engine/sound_player.h"
+#include "engine/core/audio.h"
+#include "engine/core/node.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/sound_player.h"
 #include "model/player_preferences.h"
 #include "widgets/button_sound.h"
 #include "widgets/widget_test.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/button.h"
+#include "engine/ui/button.h"
 #include "widget_test.h"
 
 namespace widgets_test {

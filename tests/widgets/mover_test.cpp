@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/node.h"
+#include "engine/core/node.h"
 #include "widgets/widget_test.h"
 
 using namespace engine;

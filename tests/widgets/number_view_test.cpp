@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/node.h"
-#include "engine/text_view.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/ui/text_view.h"
 #include "widgets/widget_test.h"
 
 using namespace engine;

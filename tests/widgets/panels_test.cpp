@@ -2,10 +2,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/animator.h"
-#include "engine/log.h"
-#include "engine/node.h"
-#include "engine/text_view.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/text_view.h"
 #include "widgets/help_controller.h"
 #include "widgets/tall_screen_switch.h"
 #include "widgets/text.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/button.h"
-#include "engine/node.h"
+#include "engine/core/node.h"
+#include "engine/ui/button.h"
 #include "widgets/studio_titles.h"
 #include "widgets/widget_test.h"
 

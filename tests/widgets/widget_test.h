@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
-#include "engine/headless_runner.h"
+#include "engine/core/engine.h"
+#include "engine/core/headless_runner.h"
 #include "support/fresh_state.h"
 
 namespace widgets_test {

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app_info.h"
-#include "engine/log.h"
-#include "engine/main_thread.h"
+#include "engine/core/app_info.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 
 namespace engine {
 

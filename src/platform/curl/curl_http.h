@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/http.h"
+#include "engine/services/http.h"
 
 namespace engine {
 

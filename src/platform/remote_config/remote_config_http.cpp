@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "engine/engine.h"
-#include "engine/http.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/services/http.h"
 
 namespace engine {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/component.h"
-#include "engine/http.h"
-#include "engine/remote_config.h"
+#include "engine/core/component.h"
+#include "engine/services/http.h"
+#include "engine/services/remote_config.h"
 #include "platform/remote_config/remote_config_values.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "engine/number_text.h"
+#include "engine/io/number_text.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 #include <atomic>
 #include <cmath>
 
-#include "engine/button.h"
-#include "engine/engine.h"
-#include "engine/image_view.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
 #include "platform/sandbox/overlay_kit.h"
 
 namespace engine {

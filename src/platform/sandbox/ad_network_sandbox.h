@@ -13,7 +13,7 @@
 #include <mutex>
 #include <random>
 
-#include "engine/ad_network.h"
+#include "engine/services/ad_network.h"
 #include "platform/sandbox/sandbox_timers.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "platform/sandbox/apple_sign_in_sandbox.h"
 
-#include "engine/main_thread.h"
+#include "engine/core/main_thread.h"
 #include "platform/sandbox/sign_in_sheet.h"
 
 namespace engine {

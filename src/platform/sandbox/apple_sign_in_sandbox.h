@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/apple_sign_in.h"
+#include "engine/services/apple_sign_in.h"
 
 namespace engine {
 

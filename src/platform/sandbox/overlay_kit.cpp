@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "engine/button.h"
-#include "engine/engine.h"
-#include "engine/image_view.h"
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
 
 namespace engine::overlay {
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/math.h"
-#include "engine/node.h"
-#include "engine/text_view.h"
+#include "engine/core/math.h"
+#include "engine/core/node.h"
+#include "engine/ui/text_view.h"
 
 namespace engine::overlay {
 

@@ -4,11 +4,11 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
-#include "engine/animator.h"
-#include "engine/durable_file.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/main_thread.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread.h"
+#include "engine/io/durable_file.h"
+#include "engine/ui/animator.h"
 #include "platform/sandbox/overlay_kit.h"
 
 namespace engine {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/purchase_store.h"
-#include "engine/ref.h"
+#include "engine/core/ref.h"
+#include "engine/services/purchase_store.h"
 
 namespace engine {
 

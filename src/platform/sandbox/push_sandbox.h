@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/push_notifications.h"
+#include "engine/services/push_notifications.h"
 
 namespace engine {
 

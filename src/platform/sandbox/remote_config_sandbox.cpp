@@ -1,7 +1,7 @@
 #include "platform/sandbox/remote_config_sandbox.h"
 
-#include "engine/log.h"
-#include "engine/main_thread.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 
 namespace engine {
 

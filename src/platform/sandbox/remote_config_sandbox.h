@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/remote_config.h"
+#include "engine/services/remote_config.h"
 #include "platform/remote_config/remote_config_values.h"
 
 namespace engine {

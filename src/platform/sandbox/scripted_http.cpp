@@ -4,7 +4,7 @@
 #include <span>
 #include <utility>
 
-#include "engine/main_thread.h"
+#include "engine/core/main_thread.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/http.h"
+#include "engine/services/http.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "platform/sandbox/share_desktop.h"
 
-#include "engine/image.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
+#include "engine/io/image.h"
 
 namespace engine {
 

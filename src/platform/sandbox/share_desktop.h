@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/share.h"
+#include "engine/services/share.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <utility>
 
-#include "engine/button.h"
-#include "engine/engine.h"
-#include "engine/image_view.h"
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
 #include "platform/sandbox/overlay_kit.h"
 
 namespace engine {

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "engine/app_info.h"
-#include "engine/image.h"
-#include "engine/main_thread.h"
+#include "engine/core/app_info.h"
+#include "engine/core/main_thread.h"
+#include "engine/io/image.h"
 #include "platform/sandbox/sign_in_sheet.h"
 
 namespace engine {

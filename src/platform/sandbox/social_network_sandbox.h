@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/social_network.h"
+#include "engine/services/social_network.h"
 
 namespace engine {
 

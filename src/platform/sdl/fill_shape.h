@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/math.h"
-#include "engine/render.h"
+#include "engine/core/math.h"
+#include "engine/core/render.h"
 
 namespace engine::sdl {
 

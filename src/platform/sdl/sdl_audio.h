@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio.h"
+#include "engine/core/audio.h"
 #include "platform/sdl/music_mix.h"
 
 namespace engine::sdl {

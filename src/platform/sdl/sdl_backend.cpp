@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "platform/backend.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_events.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 
 namespace engine::sdl {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/log.h"
-#include "engine/pictures.h"
+#include "engine/core/log.h"
+#include "engine/io/pictures.h"
 #include "platform/sdl/fill_shape.h"
 
 namespace engine::sdl {

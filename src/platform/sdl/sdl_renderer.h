@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/render.h"
-#include "engine/screen.h"
+#include "engine/core/render.h"
+#include "engine/core/screen.h"
 #include "platform/sdl/lru_cache.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/text_textures.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace engine::sdl {
 

@@ -6,8 +6,8 @@
 
 #include <cctype>
 
-#include "engine/durable_file.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
+#include "engine/io/durable_file.h"
 
 namespace engine {
 

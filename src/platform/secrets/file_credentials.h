@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/credential_store.h"
+#include "engine/services/credential_store.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "platform/secrets/file_credentials.h"
 
 #ifdef ORVANTA_HAVE_LIBSECRET

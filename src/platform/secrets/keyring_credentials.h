@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/credential_store.h"
+#include "engine/services/credential_store.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "engine/log.h"
-#include "engine/memory_store.h"
+#include "engine/core/log.h"
+#include "engine/services/memory_store.h"
 
 namespace engine {
 

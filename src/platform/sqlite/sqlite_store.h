@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/key_value_store.h"
+#include "engine/services/key_value_store.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/audio.h"
+#include "engine/core/audio.h"
 
 namespace engine::web {
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/app_info.h"
-#include "engine/log.h"
+#include "engine/core/app_info.h"
+#include "engine/core/log.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_input.h"
 #include "platform/web/web_renderer.h"

@@ -7,8 +7,8 @@
 #include <map>
 #include <utility>
 
-#include "engine/log.h"
-#include "engine/main_thread.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 
 extern "C" {
 void orvanta_canvas_decode(int request, const char* bytes, int size);

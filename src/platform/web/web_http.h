@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/http.h"
+#include "engine/services/http.h"
 
 namespace engine::web {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/image.h"
+#include "engine/io/image.h"
 
 extern "C" {
 std::uint8_t* orvanta_canvas_encode(const std::uint8_t* rgba, int width, int height, int quality,

@@ -2,7 +2,7 @@
 // frames; they queue touches, keys and text on the running engine, in design coordinates.
 #pragma once
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 
 namespace engine::web {
 

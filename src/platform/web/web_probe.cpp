@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/button.h"
-#include "engine/engine.h"
-#include "engine/text_view.h"
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text_view.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* orvanta_web_probe() {
   static std::string text;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/log.h"
-#include "engine/pictures.h"
+#include "engine/core/log.h"
+#include "engine/io/pictures.h"
 
 extern "C" {
 void orvanta_canvas_picture(int id, const std::uint8_t* rgba, int width, int height);

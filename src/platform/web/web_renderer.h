@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render.h"
-#include "engine/screen.h"
+#include "engine/core/render.h"
+#include "engine/core/screen.h"
 
 namespace engine::web {
 

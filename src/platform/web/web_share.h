@@ -2,7 +2,7 @@
 // the browser shares files), else the text copied to the clipboard.
 #pragma once
 
-#include "engine/share.h"
+#include "engine/services/share.h"
 
 namespace engine::web {
 

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "engine/key_value_store.h"
-#include "engine/memory_store.h"
+#include "engine/services/key_value_store.h"
+#include "engine/services/memory_store.h"
 
 namespace engine::web {
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/button.h"
-#include "engine/engine.h"
-#include "engine/headless_runner.h"
-#include "engine/key_value_store.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/headless_runner.h"
+#include "engine/core/log.h"
+#include "engine/services/key_value_store.h"
+#include "engine/ui/button.h"
 #include "model/date_time.h"
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"

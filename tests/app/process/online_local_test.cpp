@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/http.h"
-#include "engine/main_thread.h"
+#include "engine/core/main_thread.h"
+#include "engine/services/http.h"
 #include "online/leaderboard_client.h"
 #include "online/leaderboard_player.h"
 #include "online/leaderboards.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <thread>
 
-#include "engine/engine.h"
-#include "engine/headless_runner.h"
-#include "engine/key_value_store.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/headless_runner.h"
+#include "engine/core/log.h"
+#include "engine/services/key_value_store.h"
 #include "model/player_wallet.h"
 #include "platform/sandbox/purchase_store_sandbox.h"
 #include "platform/sqlite/sqlite_store.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "art/table_art.h"
-#include "engine/app_info.h"
-#include "engine/engine.h"
-#include "engine/random.h"
+#include "engine/core/app_info.h"
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
 #include "model/player_preferences.h"
 #include "model/shoe_order.h"
 #include "support/screen_director.h"

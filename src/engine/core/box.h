@@ -1,0 +1,25 @@
+// The layout of a node: where its rectangle sits in its parent and how it is scaled and turned.
+#pragma once
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+// Coordinates are design pixels with the origin at the parent's top-left corner and y down.
+struct Box {
+  Vec2 anchor{0.5f, 0.5f};  // point of the parent's rectangle (0..1) the position counts from
+  Vec2 position{0.0f, 0.0f};
+  Vec2 size{100.0f, 100.0f};
+  Vec2 pivot{0.5f, 0.5f};  // point of this rectangle (0..1) that sits at the position
+  Vec2 scale{1.0f, 1.0f};
+  float rotation = 0.0f;  // degrees, clockwise
+
+  // Local-to-parent transform; local coordinates have (0,0) at this rectangle's top-left corner.
+  Affine LocalToParent(Vec2 parentSize) const {
+    const Vec2 origin = anchor * parentSize + position;
+    return Affine::Translate(origin) * Affine::Rotate(rotation) * Affine::Scale(scale) *
+           Affine::Translate(pivot * size * -1.0f);
+  }
+};
+
+}  // namespace engine

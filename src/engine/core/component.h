@@ -1,0 +1,87 @@
+// A behaviour attached to a node, with the lifecycle the frame loop drives: wake, enable, start,
+// frame and fixed-step updates, disable, destroy, and application pause/resume.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/ref.h"
+#include "engine/core/render.h"
+#include "engine/core/sequence.h"
+
+namespace engine {
+
+class Node;
+struct TouchEvent;
+
+class Component {
+ public:
+  Component();
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  Node& GetNode() const { return *node_; }
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and on a node that is active with all its parents.
+  bool EnabledOnActiveNode() const;
+  bool Destroyed() const { return life_.Destroyed(); }
+  // Made the first time someone holds a reference or starts a sequence or call.
+  std::shared_ptr<const LifeToken> Life() const { return life_.Token(); }
+
+  // Runs the sequence now up to its first wait; from then on the engine's scheduler runs it on
+  // this component's behalf, and it stops for good when the component is destroyed.
+  SequenceHandle StartSequence(Sequence sequence);
+  void StopSequence(const SequenceHandle& handle);
+  void StopAllSequences();
+
+  // Calls fn after the given seconds of game time, under a name it can be cancelled by.
+  void CallLater(const std::string& name, double seconds, std::function<void()> fn);
+  void CancelCall(const std::string& name);
+  bool IsCallPending(const std::string& name) const;
+
+ protected:
+  virtual void OnWake() {}
+  virtual void OnEnabled() {}
+  virtual void OnStart() {}
+  // The defaults do nothing and tell the engine to stop calling them, so the frame and the
+  // fixed steps visit only the components that have something to do.
+  virtual void OnFrame(float dt);
+  virtual void OnFixedStep(float dt);
+  virtual void OnDisabled() {}
+  virtual void OnDestroyed() {}
+  virtual void OnPaused(bool /*paused*/) {}
+
+ public:
+  // Touch delivery; a component answers true from WantsTouches() to be hit-tested.
+  virtual bool WantsTouches() const { return false; }
+  virtual void OnTouch(const TouchEvent& /*touch*/) {}
+  // Drawing: elements append what they show; a mask clips its node's children to its rectangle.
+  virtual void Draw(DrawList& /*out*/, const DrawContext& /*ctx*/) const {}
+  virtual bool ClipsChildren() const { return false; }
+
+ private:
+  friend class Node;
+  friend class Engine;
+  void Attach(Node* node) { node_ = node; }
+  // Lifecycle steps, called by Node and Engine with the bookkeeping that keeps them in order.
+  void RunWake();
+  void RunEnableIfActive();
+  void RunDisableIfEnabled();
+  void RunDestroy();
+  void RunStart();
+
+  Node* node_ = nullptr;
+
+  Lifetime life_;
+  bool wantsFrame_ = true;      // false once the default OnFrame ran
+  bool wantsFixedStep_ = true;  // false once the default OnFixedStep ran
+  bool enabled_ = true;
+  bool woken_ = false;
+  bool enableSent_ = false;  // OnEnabled delivered without a matching OnDisabled
+  bool started_ = false;
+};
+
+}  // namespace engine

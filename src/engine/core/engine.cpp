@@ -1,0 +1,289 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/core/main_thread.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+// A long stall (a window dragged, a debugger break) must not turn into hundreds of fixed steps.
+constexpr int kMaxFixedStepsPerFrame = 10;
+
+ClipRect BoundsOf(const Affine& t, Vec2 size) {
+  const Vec2 corners[4] = {t.Apply({0, 0}), t.Apply({size.x, 0}), t.Apply({0, size.y}),
+                           t.Apply(size)};
+  ClipRect r{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const Vec2& c : corners) {
+    r.x0 = std::min(r.x0, c.x);
+    r.y0 = std::min(r.y0, c.y);
+    r.x1 = std::max(r.x1, c.x);
+    r.y1 = std::max(r.y1, c.y);
+  }
+  return r;
+}
+
+// Walks the active tree in drawing order with each node's transform, alpha and clip.
+template <class Visit>
+void Traverse(const Node& node, const Affine& parentToScreen, Vec2 parentSize, float parentAlpha,
+              const std::optional<ClipRect>& parentClip, Visit& visit) {
+  if (!node.ActiveFlag() || node.Destroyed()) return;
+  DrawContext ctx;
+  ctx.toScreen = parentToScreen * node.Layout().LocalToParent(parentSize);
+  ctx.size = node.Layout().size;
+  ctx.alpha = parentAlpha * node.Alpha();
+  ctx.clip = parentClip;
+  visit(node, ctx);
+  std::optional<ClipRect> childClip = parentClip;
+  for (const auto& c : node.Components())
+    if (c->Enabled() && !c->Destroyed() && c->ClipsChildren()) {
+      const ClipRect own = BoundsOf(ctx.toScreen, ctx.size);
+      childClip = parentClip ? parentClip->Intersect(own) : own;
+    }
+  for (std::size_t i = 0; i < node.Children().size(); ++i)
+    Traverse(*node.Children()[i], ctx.toScreen, ctx.size, ctx.alpha, childClip, visit);
+}
+
+}  // namespace
+
+ClipRect ClipRect::Intersect(const ClipRect& o) const {
+  return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+Engine::Engine() : previous_(g_current) {
+  static std::uint64_t lastId = 0;
+  id_ = ++lastId;
+  g_current = this;
+}
+
+Engine::~Engine() {
+  for (auto& root : roots_) root->Destroy();
+  roots_.clear();
+  g_current = previous_;
+}
+
+Engine& Engine::Current() {
+  return *g_current;
+}
+Engine* Engine::TryCurrent() {
+  return g_current;
+}
+
+double Time::Now() {
+  return g_current ? g_current->GetClock().now : 0.0;
+}
+float Time::FrameLength() {
+  return g_current ? g_current->GetClock().delta : 0.0f;
+}
+long long Time::FrameNumber() {
+  return g_current ? g_current->GetClock().frame : 0;
+}
+
+// --- frame ------------------------------------------------------------------------------------
+
+void Engine::RunFrame(float dt) {
+  inFrame_ = true;
+  clock_.frame += 1;
+  clock_.delta = dt;
+  clock_.now += dt;
+
+  DispatchInput();
+  RunStarts();  // before the first fixed step and the first update alike
+
+  accumulator_ += dt;
+  int steps = 0;
+  while (accumulator_ + 1e-9 >= Clock::kFixedStep && steps < kMaxFixedStepsPerFrame) {
+    accumulator_ -= Clock::kFixedStep;
+    ++steps;
+    VisitComponents([&](Component& c) {
+      if (c.started_ && c.wantsFixedStep_) c.OnFixedStep(static_cast<float>(Clock::kFixedStep));
+      return true;
+    });
+  }
+  if (steps == kMaxFixedStepsPerFrame) accumulator_ = std::fmod(accumulator_, Clock::kFixedStep);
+
+  VisitComponents([&](Component& c) {
+    if (c.started_ && c.wantsFrame_) c.OnFrame(dt);
+    return true;
+  });
+
+  scheduler_.RunPass();
+  scheduler_.RunDueCalls();
+  scheduler_.RunEndOfFrame();
+  MainThread().Drain();
+
+  ReleaseDestroyed();
+  inFrame_ = false;
+  if (!sceneToLoad_.empty()) PerformSceneLoad();
+
+  Draw();
+}
+
+void Engine::Draw() {
+  lastFrameDrawn_ = false;
+  if (!renderer_) return;
+  DrawList list = BuildDrawList();
+  if (!redrawRequested_ && list == lastDrawn_) return;
+  renderer_->Render(list);
+  lastDrawn_ = std::move(list);
+  redrawRequested_ = false;
+  lastFrameDrawn_ = true;
+  ++framesDrawn_;
+}
+
+void Engine::SetPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  if (audio_) audio_->Suspend(paused);
+  VisitComponents([&](Component& c) {
+    c.OnPaused(paused);
+    return true;
+  });
+}
+
+void Engine::QueueStart(Component& component) {
+  pendingStarts_.emplace_back(&component);
+}
+
+void Engine::RunStarts() {
+  // Components enabled during these starts wait for the next frame's start pass.
+  std::vector<Ref<Component>> batch;
+  batch.swap(pendingStarts_);
+  for (auto& ref : batch)
+    if (Component* c = ref.Get()) c->RunStart();
+}
+
+// --- input ------------------------------------------------------------------------------------
+
+void Engine::DispatchInput() {
+  input_.BeginFrame();
+  for (TouchEvent& touch : input_.touches_) {
+    if (touch.phase == TouchPhase::Began) {
+      Component* target = nullptr;
+      auto visit = [&](const Node& node, const DrawContext& ctx) {
+        for (const auto& c : node.Components()) {
+          if (!c->enableSent_ || c->Destroyed() || !c->WantsTouches()) continue;
+          const Vec2 local = ctx.toScreen.Inverse().Apply(touch.position);
+          const bool inside =
+              local.x >= 0 && local.y >= 0 && local.x <= ctx.size.x && local.y <= ctx.size.y;
+          if (inside && (!ctx.clip || ctx.clip->Contains(touch.position))) target = c.get();
+        }
+      };
+      for (const auto& root : roots_) Traverse(*root, Affine{}, screen_.design, 1.0f, {}, visit);
+      std::erase_if(input_.tracked_, [&](auto& t) { return t.id == touch.id; });
+      input_.tracked_.push_back({touch.id, touch.position, touch.position, Ref<Component>(target)});
+      if (target) target->OnTouch(touch);
+      continue;
+    }
+    auto it = std::find_if(input_.tracked_.begin(), input_.tracked_.end(),
+                           [&](auto& t) { return t.id == touch.id; });
+    if (it == input_.tracked_.end()) continue;
+    Ref<Component> target = it->target;
+    if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled)
+      input_.tracked_.erase(it);
+    if (Component* c = target.Get()) c->OnTouch(touch);
+  }
+}
+
+// --- scenes -----------------------------------------------------------------------------------
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+  scenes_[name] = std::move(builder);
+}
+
+void Engine::LoadScene(const std::string& name) {
+  sceneToLoad_ = name;
+  if (!inFrame_) PerformSceneLoad();
+}
+
+void Engine::PerformSceneLoad() {
+  const std::string name = std::exchange(sceneToLoad_, std::string());
+  const auto it = scenes_.find(name);
+  if (it == scenes_.end()) {
+    Log::Error("Scene '" + name + "' is not registered");
+    return;
+  }
+  for (auto& root : roots_)
+    if (!root->KeptAcrossScenes()) root->Destroy();
+  ReleaseDestroyed();
+  sceneName_ = name;
+  it->second(*this);
+}
+
+Node& Engine::CreateRoot(std::string name) {
+  return AddRoot(std::make_unique<Node>(std::move(name)));
+}
+
+Node& Engine::AddRoot(std::unique_ptr<Node> node) {
+  Node& added = *node;
+  node->parent_ = nullptr;
+  // Roots kept on top stay behind every other root.
+  auto firstOnTop = node->KeptOnTop() ? roots_.end()
+                                      : std::find_if(roots_.begin(), roots_.end(),
+                                                     [](const auto& r) { return r->KeptOnTop(); });
+  roots_.insert(firstOnTop, std::move(node));
+  added.GoLive(this);
+  return added;
+}
+
+std::unique_ptr<Node> Engine::DetachRoot(Node* node) {
+  auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == node; });
+  if (it == roots_.end()) return nullptr;
+  std::unique_ptr<Node> owned = std::move(*it);
+  roots_.erase(it);
+  return owned;
+}
+
+void Engine::MoveOnTop(Node* root) {
+  auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == root; });
+  if (it == roots_.end()) return;
+  std::rotate(it, it + 1, roots_.end());
+}
+
+std::vector<Node*> Engine::Roots() const {
+  std::vector<Node*> out;
+  for (const auto& r : roots_)
+    if (!r->Destroyed()) out.push_back(r.get());
+  return out;
+}
+
+void Engine::ReleaseDestroyed() {
+  if (!releasePending_) return;
+  releasePending_ = false;
+  std::erase_if(roots_, [](const auto& n) { return n->Destroyed(); });
+  for (auto& root : roots_) root->ReleaseDestroyed();
+}
+
+std::size_t Engine::NodeCount() const {
+  std::size_t count = 0;
+  std::function<void(const Node&)> walk = [&](const Node& n) {
+    ++count;
+    for (const auto& c : n.Children()) walk(*c);
+  };
+  for (const auto& r : roots_) walk(*r);
+  return count;
+}
+
+// --- drawing ----------------------------------------------------------------------------------
+
+DrawList Engine::BuildDrawList() const {
+  DrawList list;
+  auto visit = [&](const Node& node, const DrawContext& ctx) {
+    for (const auto& c : node.Components())
+      if (c->Enabled() && !c->Destroyed()) c->Draw(list, ctx);
+  };
+  for (const auto& root : roots_) Traverse(*root, Affine{}, screen_.design, 1.0f, {}, visit);
+  return list;
+}
+
+std::optional<Image> Engine::CaptureScreen() const {
+  if (renderer_) return renderer_->Capture();
+  return RenderInSoftware(BuildDrawList(), screen_.design, static_cast<int>(screen_.window.x),
+                          static_cast<int>(screen_.window.y));
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#include "engine/services/memory_store.h"
+
+namespace engine {
+
+std::int32_t MemoryStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  if (const auto* v = std::get_if<std::int32_t>(&it->second)) return *v;
+  return defaultValue;
+}
+
+void MemoryStore::SetInt(std::string_view key, std::int32_t value) {
+  values_.insert_or_assign(std::string(key), value);
+}
+
+std::string MemoryStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return std::string(defaultValue);
+  if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
+  return std::string(defaultValue);
+}
+
+void MemoryStore::SetString(std::string_view key, std::string_view value) {
+  values_.insert_or_assign(std::string(key), std::string(value));
+}
+
+bool MemoryStore::HasKey(std::string_view key) const {
+  return values_.contains(key);
+}
+
+void MemoryStore::DeleteKey(std::string_view key) {
+  if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
+}
+
+void MemoryStore::DeleteAll() {
+  values_.clear();
+}
+
+}  // namespace engine

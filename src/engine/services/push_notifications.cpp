@@ -1,0 +1,42 @@
+#include "engine/services/push_notifications.h"
+
+namespace engine {
+
+const char* PushDependencyStatusName(PushDependencyStatus status) {
+  switch (status) {
+    case PushDependencyStatus::Available: return "Available";
+    case PushDependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+    case PushDependencyStatus::UnavailableMissing: return "UnavailableMissing";
+    case PushDependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
+  }
+  return "Unknown";
+}
+
+namespace {
+
+// A machine without a push service: its dependencies are missing, and nothing ever arrives.
+class NoPushService final : public PushNotificationService {
+ public:
+  void CheckAndFixDependencies(std::function<void(PushDependencyStatus)> done) override {
+    if (done) done(PushDependencyStatus::UnavailableMissing);
+  }
+  void SubscribeTokenReceived(std::function<void(const std::string&)>) override {}
+  void SubscribeMessageReceived(std::function<void(const PushMessage&)>) override {}
+};
+
+std::unique_ptr<PushNotificationService>& Installed() {
+  static std::unique_ptr<PushNotificationService> service = std::make_unique<NoPushService>();
+  return service;
+}
+
+}  // namespace
+
+PushNotificationService& PushNotifications() {
+  return *Installed();
+}
+
+void InstallPushNotifications(std::unique_ptr<PushNotificationService> service) {
+  Installed() = service ? std::move(service) : std::make_unique<NoPushService>();
+}
+
+}  // namespace engine
