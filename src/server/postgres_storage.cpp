@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "logging/log.h"
+#include "server/log_once.h"
 #include "server/sql_text.h"
 
 namespace server {
@@ -20,14 +21,34 @@ struct ResultDeleter {
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
+// While the database is away every statement fails, and each would log a line: one line per
+// 10 s says it, with how many failed meanwhile.
+CountedLog& ErrorLog() {
+  static CountedLog log(std::chrono::seconds(10));
+  return log;
+}
+
+// libpq's notices (by default written to standard error), the same way.
+void LogNotice(void*, const char* message) {
+  static CountedLog notices(std::chrono::seconds(10));
+  const std::uint64_t count = notices.Note();
+  if (count == 0) return;
+  std::string text = message ? message : "";
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  logging::Log::Warning("PostgreSQL: " + text + CountedLog::Times(count));
+}
+
 // The primary message and SQLSTATE only: the detail part may quote the values of a row.
 void LogResultError(const char* what, const PGresult* result, PGconn* conn) {
+  const std::uint64_t count = ErrorLog().Note();
+  if (count == 0) return;
   const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
   const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   std::string text = primary ? primary : PQerrorMessage(conn);
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
   logging::Log::Error(std::string("PostgreSQL: ") + what + ": " + text +
-                      (state ? std::string(" (") + state + ")" : std::string()));
+                      (state ? std::string(" (") + state + ")" : std::string()) +
+                      CountedLog::Times(count));
 }
 
 }  // namespace
@@ -211,6 +232,7 @@ std::unique_ptr<PostgresStorage> PostgresStorage::Open(
   for (int i = 0; i < std::max(1, poolSize); ++i) {
     auto c = std::make_unique<Connection>();
     c->conn = PQconnectdb(url.c_str());
+    if (c->conn) PQsetNoticeProcessor(c->conn, &LogNotice, nullptr);  // kept across PQreset
     if (PQstatus(c->conn) != CONNECTION_OK) {
       std::string message = c->conn ? PQerrorMessage(c->conn) : "out of memory";
       while (!message.empty() && message.back() == '\n') message.pop_back();
