@@ -2,7 +2,7 @@
 // 5,000 hands per second. The counter "hands_per_second" is the figure to read.
 #include <benchmark/benchmark.h>
 
-#include "table/autoplay.h"
+#include "table/autoplay/autoplay.h"
 
 namespace {
 

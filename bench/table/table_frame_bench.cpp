@@ -11,10 +11,10 @@
 #include "engine/core/random.h"
 #include "engine/services/memory_store.h"
 #include "model/player_preferences.h"
-#include "table/game_controller.h"
-#include "table/game_state.h"
-#include "table/table_scene.h"
-#include "table/table_timing.h"
+#include "table/hand/game_controller.h"
+#include "table/hand/game_state.h"
+#include "table/hand/table_timing.h"
+#include "table/scene/table_scene.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "table/autoplay.h"
+#include "table/autoplay/autoplay.h"
 
 namespace app {
 

@@ -37,10 +37,10 @@
 #include "platform/curl/curl_http.h"
 #include "platform/sqlite/sqlite_store.h"
 #endif
-#include "table/autoplay.h"
-#include "table/game_controller.h"
-#include "table/hand_journal.h"
-#include "table/table_scene.h"
+#include "table/autoplay/autoplay.h"
+#include "table/hand/game_controller.h"
+#include "table/hand/hand_journal.h"
+#include "table/scene/table_scene.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "table/autoplay.h"
+#include "table/autoplay/autoplay.h"
 
 namespace app {
 

@@ -9,7 +9,7 @@
 #include "model/city.h"
 #include "model/number_format.h"
 #include "model/wallet.h"
-#include "table/coin.h"
+#include "table/chips/coin.h"
 
 namespace app {
 

@@ -15,7 +15,7 @@
 #include "services/ad_controller.h"
 #include "services/analytics.h"
 #include "services/purchase_controller.h"
-#include "table/game_controller.h"
+#include "table/hand/game_controller.h"
 
 namespace VelController {
 

@@ -24,9 +24,9 @@
 #include "services/analytics.h"
 #include "services/notifications.h"
 #include "services/purchase_controller.h"
-#include "table/coin.h"
-#include "table/game_controller.h"
-#include "table/table_scene.h"
+#include "table/chips/coin.h"
+#include "table/hand/game_controller.h"
+#include "table/scene/table_scene.h"
 #include "wire/json_reader.h"
 #include "wire/value.h"
 

@@ -24,7 +24,7 @@
 #include "menu/theme_view.h"
 #include "services/product_info.h"
 #include "services/purchase_listener.h"
-#include "table/node_template.h"
+#include "table/scene/node_template.h"
 #include "widgets/carousel.h"
 #include "widgets/number_view.h"
 

@@ -18,7 +18,7 @@
 #include "menu/menu_panels.h"
 #include "menu/menu_views.h"
 #include "model/number_format.h"
-#include "table/coin.h"
+#include "table/chips/coin.h"
 
 namespace menu {
 

@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/io/durable_file.h"
 #include "model/wallet.h"
-#include "table/coin.h"
+#include "table/chips/coin.h"
 #include "wire/json_reader.h"
 
 namespace VelModel {

@@ -8,7 +8,7 @@
 #include "model/card.h"
 #include "model/number_format.h"
 #include "model/shoe_order.h"
-#include "table/player_controller.h"
+#include "table/hand/player_controller.h"
 
 namespace menu_test {
 namespace {

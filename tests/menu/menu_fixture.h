@@ -21,9 +21,9 @@
 #include "model/player_wallet.h"
 #include "online/leaderboards.h"
 #include "support/fresh_state.h"
-#include "table/game_controller.h"
-#include "table/placement.h"
-#include "table/table_scene.h"
+#include "table/hand/game_controller.h"
+#include "table/scene/placement.h"
+#include "table/scene/table_scene.h"
 
 namespace menu_test {
 

@@ -6,7 +6,7 @@
 #include "menu/menu_fixture.h"
 #include "platform/sandbox/remote_config_sandbox.h"
 #include "services/ad_controller.h"
-#include "table/table_header.h"
+#include "table/scene/table_header.h"
 
 namespace menu_test {
 namespace {

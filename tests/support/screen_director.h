@@ -19,7 +19,7 @@
 #include "engine/io/image.h"
 #include "engine/services/memory_store.h"
 #include "platform/backend.h"
-#include "table/placement.h"
+#include "table/scene/placement.h"
 
 namespace support {
 

@@ -1,6 +1,6 @@
 // The autoplay over a few thousand seeded hands: no chip is made or lost, the wallet never goes
 // below zero, every hand is paid as the rules say, and the strategy's options all occur.
-#include "table/autoplay.h"
+#include "table/autoplay/autoplay.h"
 
 #include <gtest/gtest.h>
 

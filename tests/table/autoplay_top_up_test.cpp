@@ -20,9 +20,9 @@
 #include "services/ad_controller.h"
 #include "services/purchase_controller.h"
 #include "support/sandbox_services.h"
-#include "table/autoplay.h"
-#include "table/game_controller.h"
-#include "table/game_over_controller.h"
+#include "table/autoplay/autoplay.h"
+#include "table/hand/game_controller.h"
+#include "table/top_up/game_over_controller.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "model/best_play.h"
-#include "table/autoplay.h"
+#include "table/autoplay/autoplay.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The best-play hint at the table: hidden until the player switches it on, then the best move
 // and the values of the allowed moves for the hand on the table; it never plays.
-#include "table/best_play_hint.h"
+#include "table/scene/best_play_hint.h"
 
 #include "model/best_play.h"
-#include "table/best_play_position.h"
-#include "table/placement.h"
+#include "table/hand/best_play_position.h"
+#include "table/scene/placement.h"
 #include "table_fixture.h"
 
 namespace table_test {

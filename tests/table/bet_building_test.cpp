@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "table/coin.h"
+#include "table/chips/coin.h"
 #include "table_fixture.h"
 
 namespace table_test {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "table/bet_controller.h"
-#include "table/coin_placement.h"
-#include "table/game_controller.h"
-#include "table/table_templates.h"
+#include "table/chips/bet_controller.h"
+#include "table/chips/coin_placement.h"
+#include "table/hand/game_controller.h"
+#include "table/scene/table_templates.h"
 #include "table_fixture.h"
 
 namespace table_test {

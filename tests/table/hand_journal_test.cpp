@@ -1,7 +1,7 @@
 // The hand on the table in the player record: a bet that was never dealt comes back on the
 // next start, and a dealt hand is dealt again from the same shoe with the player's commands,
 // paying exactly what it would have paid had the game never stopped.
-#include "table/hand_journal.h"
+#include "table/hand/hand_journal.h"
 
 #include <gtest/gtest.h>
 

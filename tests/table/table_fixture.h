@@ -21,14 +21,14 @@
 #include "support/fresh_state.h"
 #include "support/run_until.h"
 #include "support/suit_cards.h"
-#include "table/bet_controller.h"
-#include "table/coin_placement.h"
-#include "table/dealer_controller.h"
-#include "table/game_controller.h"
-#include "table/placement.h"
-#include "table/player_controller.h"
-#include "table/table_scene.h"
-#include "table/table_timing.h"
+#include "table/chips/bet_controller.h"
+#include "table/chips/coin_placement.h"
+#include "table/hand/dealer_controller.h"
+#include "table/hand/game_controller.h"
+#include "table/hand/player_controller.h"
+#include "table/hand/table_timing.h"
+#include "table/scene/placement.h"
+#include "table/scene/table_scene.h"
 
 namespace table_test {
 

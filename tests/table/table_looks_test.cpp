@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "model/player_preferences.h"
-#include "table/coin.h"
-#include "table/control_rules.h"
-#include "table/hand_ledger.h"
-#include "table/stake_stacks.h"
-#include "table/table_badges.h"
-#include "table/table_header.h"
+#include "table/chips/coin.h"
+#include "table/chips/stake_stacks.h"
+#include "table/hand/hand_ledger.h"
+#include "table/scene/control_rules.h"
+#include "table/scene/table_badges.h"
+#include "table/scene/table_header.h"
 #include "table_fixture.h"
 
 namespace table_test {

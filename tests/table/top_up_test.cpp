@@ -19,7 +19,7 @@
 #include "services/ad_controller.h"
 #include "services/purchase_controller.h"
 #include "support/sandbox_services.h"
-#include "table/game_over_controller.h"
+#include "table/top_up/game_over_controller.h"
 #include "table_fixture.h"
 
 namespace table_test {

@@ -21,9 +21,9 @@
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"
 #include "platform/sqlite/sqlite_store.h"
-#include "table/game_controller.h"
-#include "table/game_over_controller.h"
-#include "table/table_scene.h"
+#include "table/hand/game_controller.h"
+#include "table/scene/table_scene.h"
+#include "table/top_up/game_over_controller.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "table/hand_journal.h"
+#include "table/hand/hand_journal.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include "platform/sandbox/purchase_store_sandbox.h"
 #include "platform/sqlite/sqlite_store.h"
 #include "services/purchase_controller.h"
-#include "table/game_controller.h"
-#include "table/hand_journal.h"
-#include "table/player_controller.h"
-#include "table/table_scene.h"
+#include "table/hand/game_controller.h"
+#include "table/hand/hand_journal.h"
+#include "table/hand/player_controller.h"
+#include "table/scene/table_scene.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

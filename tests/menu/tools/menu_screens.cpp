@@ -23,9 +23,9 @@
 #include "online/online_player_controller.h"
 #include "platform/curl/curl_http.h"
 #include "support/screen_director.h"
-#include "table/game_controller.h"
-#include "table/placement.h"
-#include "table/table_scene.h"
+#include "table/hand/game_controller.h"
+#include "table/scene/placement.h"
+#include "table/scene/table_scene.h"
 
 namespace {
 

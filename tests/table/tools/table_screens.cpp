@@ -17,11 +17,11 @@
 #include "model/shoe_order.h"
 #include "support/screen_director.h"
 #include "support/suit_cards.h"
-#include "table/bet_controller.h"
-#include "table/coin_placement.h"
-#include "table/game_controller.h"
-#include "table/placement.h"
-#include "table/table_scene.h"
+#include "table/chips/bet_controller.h"
+#include "table/chips/coin_placement.h"
+#include "table/hand/game_controller.h"
+#include "table/scene/placement.h"
+#include "table/scene/table_scene.h"
 
 namespace {
 

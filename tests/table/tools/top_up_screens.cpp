@@ -20,10 +20,10 @@
 #include "services/ad_controller.h"
 #include "services/purchase_controller.h"
 #include "support/screen_director.h"
-#include "table/game_controller.h"
-#include "table/game_over_controller.h"
-#include "table/placement.h"
-#include "table/table_scene.h"
+#include "table/hand/game_controller.h"
+#include "table/scene/placement.h"
+#include "table/scene/table_scene.h"
+#include "table/top_up/game_over_controller.h"
 
 namespace {
 

@@ -1,0 +1,193 @@
+// The table scene's controller: the table settings the lobby fills in, the shoe, and the one
+// resumable sequence that drives every hand from the bet to the settlement, with the player's
+// commands that feed it (deal, hit, stand, double down, split, insurance, leave).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/node.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/sound_player.h"
+#include "engine/ui/text_view.h"
+#include "model/city.h"
+#include "model/deck.h"
+#include "online/player_view.h"
+#include "services/product_info.h"
+#include "services/purchase_listener.h"
+#include "table/hand/game_state.h"
+#include "table/hand/hand_journal.h"
+#include "widgets/button.h"
+
+namespace VelScene {
+class VelCoinPlacement;
+}
+
+namespace VelController {
+
+class VelBetController;
+class VelDealerController;
+class VelGameOverController;
+class VelPlayerController;
+
+class VelGameController : public engine::Component, public IPurchaseListener {
+ public:
+  // --- table settings, written by the lobby before the scene loads ---
+  static inline int DeckCount = 1;
+  static inline int MinimumBet = 5;
+  static inline int MaximumBet = 10000;
+  static inline VelModel::VelCity CurrentCity = VelModel::VelCity::LasVegas;
+  static inline VelModel::VelGameMode GameMode = VelModel::VelGameMode::Offline;
+  static inline std::string ShareURL = "https://orvanta.example/blackjack";
+
+  // The state of the hand; it survives the scene, and every table start resets it.
+  static VelModel::VelGameState GameState() { return gameState; }
+  static void SetGameState(VelModel::VelGameState state) { gameState = state; }
+
+  // --- set by the scene (any of them may be missing) ---
+  engine::Ref<VelPlayerController> PlayerController;
+  engine::Ref<VelPlayerController> SplitPlayerController;
+  engine::Ref<VelDealerController> DealerController;
+  engine::Ref<VelBetController> BetController;
+  engine::Ref<VelGameOverController> GameOverController;
+  engine::Ref<VelScene::VelCoinPlacement> CoinPlacement;
+  engine::Ref<VelHandJournal> Journal;  // keeps the hand on the table in the player record
+  engine::Ref<VelScene::VelButton> ButtonDeal, ButtonDoubleBet, ButtonClearBet, ButtonHit,
+      ButtonStand, ButtonDoubleDown, ButtonSplit, ButtonMenu, ButtonNoAds;
+  // Sound names played through the controller's own sound player.
+  std::string BlackjackClip, WinClip, LoseClip;
+  engine::Ref<engine::SoundPlayer> CollectAudio;
+  // The five result banners: blackjack, bust, won, lost, push.
+  std::vector<engine::Ref<engine::Node>> GameOverPanels;
+  engine::Ref<engine::Node> InsurancePanel;
+  engine::Ref<VelModel::VelPlayer> PlayerProfile;  // the player's name and picture
+  engine::Ref<engine::TextView> PlayerLevel;
+  std::vector<engine::Ref<engine::ImageView>> Tables;  // images that show the felt
+  engine::Ref<engine::Animator> MenuAnimator;
+  // The store popup's labels per product, keyed by product identifier when the scene wakes.
+  std::vector<VelModel::VelProductInfo> ProductInfo;
+  engine::Ref<engine::Node> AdUnavailablePanel;
+  engine::Ref<engine::Node> MinimumBetPanel;
+  engine::Ref<engine::TextView> MinimumBetDescription;
+
+  // --- the player's commands ---
+  void DealCards();
+  void PlayerDidHit();
+  void PlayerDidStand();
+  void PlayerDidDoubleDown();
+  void PlayerDidSplit();
+  void BuyInsurance();
+  void IgnoreInsurance();
+  void QuitGame();
+  void PlayerDidPlaceBet() {}
+
+  // --- chips at the table ---
+  void DisplayNoChipsPanel();
+  void WatchVideo();
+  void BuyProduct(int product);
+  void RewardCash(int cash);
+  void DisplayGameOverScreen();
+  void HideGameOverScreen();
+
+  // --- purchase listener ---
+  void OnProductsInitialized(const std::vector<VelModel::VelStoreListing>& products) override;
+  void OnPurchaseSuccess(VelModel::VelStoreProduct product,
+                         const VelModel::VelProduct& record) override;
+  void OnPurchaseFailed(VelModel::VelStoreProduct product) override;
+  void OnProductsDescription(
+      const std::map<std::string, VelModel::VelProductDescription>& descriptions) override;
+  std::shared_ptr<const engine::LifeToken> ListenerLife() const override { return Life(); }
+
+  // --- what the hand looks like now (the seats hold the rest) ---
+  VelModel::VelDeck& Deck() { return *deck; }
+  VelPlayerController* CurrentPlayer() const { return currentPlayer.Get(); }
+  bool BoughtInsurance() const { return boughtInsurance; }
+  int InsuranceAmount() const { return insuranceAmount; }
+  bool Animating() const { return animating; }
+  // A player command's card sequence is still running; further commands wait for it.
+  bool PlayerActionRunning() const { return playerAction.Running(); }
+  // A hand left on the table by an earlier run is being dealt again; it takes no taps.
+  bool Resuming() const { return Journal && Journal->Resuming(); }
+  // Told once per hand, when it is settled and before the table is cleared: the seats still
+  // hold the hand's cards and stakes. The autoplay keeps its books with it.
+  std::function<void(const VelGameController&)> OnHandSettled;
+
+  // The stake of one hand of a split (the seat's share of the player seat's stake); 0 when
+  // the hands are not split.
+  int SplitHandStake(const VelPlayerController* seat) const;
+
+ protected:
+  void OnWake() override;
+  void OnStart() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
+  void OnPaused(bool paused) override;
+
+ private:
+  using Self = engine::Ref<VelGameController>;
+
+  // The hand, one pass per state (game_update.cpp).
+  static engine::Sequence GameUpdate(Self self);
+  static engine::Sequence DealOpeningCards(Self self);
+  static engine::Sequence CheckBlackjack(Self self, bool& canSplit);
+  static engine::Sequence DealerTurn(Self self);
+  void EvaluateCards();
+  static engine::Sequence SettleHand(Self self, int& cashWon);
+  static engine::Sequence DisplayResultBanner(Self self, VelModel::VelGameState result);
+  static engine::Sequence MoveCardsOut(Self self);
+  static engine::Sequence ClearTable(Self self);
+  static engine::Sequence Deal(engine::Ref<VelPlayerController> seat, VelModel::VelCard card);
+  static engine::Sequence DealToDealer(Self self);
+
+  // The player's options (player_options.cpp).
+  static engine::Sequence HitSequence(Self self);
+  static engine::Sequence DoubleDown(Self self);
+  static engine::Sequence SplitCards(Self self);
+  static engine::Sequence SwitchPlayer(Self self);
+  static engine::Sequence StandSplitHand(Self self);
+  static engine::Sequence ProcessInsurance(Self self);
+  static engine::Sequence DisplaySplitResult(Self self);
+  bool StartPlayerAction(engine::Sequence action);
+
+  // Reports of a settled hand and the chips at the table (game_controller.cpp, chip_top_up.cpp).
+  void ReportResult(bool hasWon, int chipsWon, std::optional<int> playerDidWin);
+  // A payout of the hand in progress, written with the hand's record.
+  void PayOut(int amount);
+  // The hand is settled or given up: the record of the table forgets it.
+  void CloseHand();
+  bool Commanded(VelHandCommand command) { return !Journal || Journal->Commanded(command); }
+  void SettleInsurance();
+  static bool WinFits(int bet);
+  static std::string MinimumBetText();
+  void PlayClip(const std::string& clip) const;
+  void ShowCash();
+  void PrepareBet();
+  void ShowThemeFelt();
+  void ShowPlayerProfile();
+  void SetPlayButtonsVisible(bool show);
+  void SetBetButtonsActive(bool active);
+  void SetSplitInteractable(bool on);
+  void RewardVideoAdDidClose();
+
+  inline static VelModel::VelGameState gameState = VelModel::VelGameState::WaitForPlayerBets;
+
+  std::unique_ptr<VelModel::VelDeck> deck;
+  bool animating = false;
+  engine::Ref<VelPlayerController> currentPlayer;
+  engine::Ref<engine::SoundPlayer> audioSource;
+  bool boughtInsurance = false;
+  int insuranceAmount = 0;
+  std::map<std::string, VelModel::VelProductInfo> purchasableProducts;
+  // Split stakes per hand: the player seat's hand and the split seat's hand.
+  int playerHandStake = 0;
+  int splitHandStake = 0;
+  engine::SequenceHandle playerAction;
+};
+
+}  // namespace VelController

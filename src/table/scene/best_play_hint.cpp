@@ -1,0 +1,127 @@
+#include "table/scene/best_play_hint.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
+#include "model/player_preferences.h"
+#include "table/hand/best_play_position.h"
+#include "table/hand/game_controller.h"
+#include "table/scene/scene_kit.h"
+
+namespace VelScene {
+
+using engine::Node;
+using engine::Vec2;
+using VelModel::BestPlayAction;
+using VelModel::VelPlayerPreferences;
+
+namespace {
+
+// The memo is built a little each frame so that no frame waits for it.
+constexpr double kPrepareSecondsPerFrame = 0.008;
+constexpr int kDealsPerSlice = 8;
+
+std::string ValuesLine(const VelModel::BestPlayAnswer& answer) {
+  std::string line;
+  char value[64];
+  for (const VelModel::BestPlayValue& v : answer.values) {
+    std::snprintf(value, sizeof value, "%s%s %+.0f", line.empty() ? "" : "   ",
+                  BestPlayWord(v.action), v.chips);
+    line += value;
+  }
+  return line;
+}
+
+}  // namespace
+
+const char* BestPlayWord(BestPlayAction action) {
+  switch (action) {
+    case BestPlayAction::Stand: return "STAND";
+    case BestPlayAction::Hit: return "HIT";
+    case BestPlayAction::Double: return "DOUBLE";
+    case BestPlayAction::Split: return "SPLIT";
+    case BestPlayAction::Insure: return "INSURE";
+    case BestPlayAction::DeclineInsurance: return "NO INSURANCE";
+  }
+  return "";
+}
+
+void BestPlayHint::Toggle() {
+  VelPlayerPreferences::SetShowBestPlay(!VelPlayerPreferences::ShowBestPlay());
+  if (Caption) Caption->SetText(CaptionFor(VelPlayerPreferences::ShowBestPlay()));
+}
+
+void BestPlayHint::OnStart() {
+  engine = std::make_unique<VelModel::BestPlay>(VelController::VelGameController::DeckCount);
+  if (Caption) Caption->SetText(CaptionFor(VelPlayerPreferences::ShowBestPlay()));
+  if (Plate) Plate->SetActive(false);
+}
+
+void BestPlayHint::OnFrame(float) {
+  const bool on = VelPlayerPreferences::ShowBestPlay();
+  if (on && !prepared) {
+    const auto began = std::chrono::steady_clock::now();
+    do {
+      prepared = engine->PrepareSome(kDealsPerSlice);
+    } while (!prepared &&
+             std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() <
+                 kPrepareSecondsPerFrame);
+  }
+  std::optional<VelModel::BestPlayPosition> now;
+  if (on && Game) now = VelController::BestPlayPositionAt(*Game);
+  if (!now) {
+    position.reset();
+    shown.reset();
+    if (Plate && Plate->ActiveFlag()) Plate->SetActive(false);
+    return;
+  }
+  if (position != now) Show(*now);
+}
+
+void BestPlayHint::Show(const VelModel::BestPlayPosition& p) {
+  position = p;
+  VelModel::BestPlayAnswer answer = engine->Evaluate(p);
+  if (!answer.Ok()) {
+    // The table showed something the engine does not value: no hint rather than a guess.
+    shown.reset();
+    if (Plate) Plate->SetActive(false);
+    return;
+  }
+  if (Best) Best->SetText(std::string("BEST: ") + BestPlayWord(answer.Best()));
+  if (Values) Values->SetText(ValuesLine(answer) + "  chips expected");
+  shown = std::move(answer);
+  if (Plate) Plate->SetActive(true);
+}
+
+void BuildBestPlayHint(Node& root, VelController::VelGameController& game) {
+  const Vec2 half = root.Layout().size * 0.5f;
+  auto& hint = root.AddComponent<BestPlayHint>();
+  hint.Game = &game;
+
+  // The control, under the sound switch.
+  VelButton& toggle = MakeButton(root, "ButtonHints", "", Vec2{50, 130} - half, {84, 30},
+                                 TableColors::Slate, nullptr);
+  if (Node* caption = toggle.GetNode().Find("Label")) {
+    hint.Caption = caption->GetComponent<engine::TextView>();
+    hint.Caption->SetFontSize(12);
+  }
+  if (auto* clicks = toggle.GetNode().GetComponent<engine::Button>()) {
+    clicks->AddClickAction([ref = engine::Ref<BestPlayHint>(&hint)] {
+      if (ref) ref->Toggle();
+    });
+  }
+
+  // The plate, between the player's cards and the play buttons.
+  Node& plate = Place(root, "BestPlayHint", Vec2{270, 598} - half, {500, 50});
+  auto& back = plate.AddComponent<engine::ImageView>("", TableColors::Night);
+  back.SetCornerRadius(14);
+  back.SetAlpha(0.82f);
+  hint.Best = &Label(plate, "Best", "", {0, -11}, {480, 22}, 16, TableColors::Gold, true);
+  hint.Values = &Label(plate, "Values", "", {0, 12}, {480, 18}, 12, TableColors::Cream);
+  hint.Values->SetFit(engine::TextFit::Shrink);
+  hint.Plate = &plate;
+}
+
+}  // namespace VelScene

@@ -1,0 +1,81 @@
+#include "table/scene/scene_looks.h"
+
+#include <algorithm>
+
+#include "engine/core/node.h"
+#include "engine/ui/button.h"
+
+namespace VelScene {
+
+bool ButtonLook::LooksPressable() const {
+  const auto* button = GetNode().GetComponent<engine::Button>();
+  return (!button || button->Interactable()) && (!Accepts || Accepts(GetNode()));
+}
+
+void ButtonLook::OnFrame(float /*dt*/) {
+  GetNode().SetAlpha(LooksPressable() ? 1.0f : DimmedAlpha);
+}
+
+void BubbleFit::OnFrame(float /*dt*/) {
+  if (!Text) return;
+  const auto lines = std::count(Text->Text().begin(), Text->Text().end(), '\n');
+  const float height = OneLineHeight + ExtraLineHeight * static_cast<float>(lines);
+  GetNode().Layout().size.y = height;
+  Text->GetNode().Layout().size.y = height;
+}
+
+std::string TaggedTextView::WithoutTags(const std::string& text) {
+  std::string plain;
+  plain.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '<') {
+      const std::size_t close = text.find('>', i);
+      const std::string_view tag =
+          std::string_view(text).substr(i, close == std::string::npos ? 0 : close - i + 1);
+      if (tag.starts_with("<size=") || tag == "</size>") {
+        i = close;
+        continue;
+      }
+    }
+    plain += text[i];
+  }
+  return plain;
+}
+
+std::string TaggedTextView::Wrapped(const std::string& text, std::size_t maxChars) {
+  std::string out;
+  std::size_t lineLength = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '\n') {
+      out += '\n';
+      lineLength = 0;
+      ++i;
+      continue;
+    }
+    const std::size_t end = std::min(text.find_first_of(" \n", i), text.size());
+    const std::string word = text.substr(i, end - i);
+    if (lineLength > 0 && lineLength + 1 + word.size() > maxChars) {
+      out += '\n';
+      lineLength = 0;
+    } else if (lineLength > 0) {
+      out += ' ';
+      ++lineLength;
+    }
+    out += word;
+    lineLength += word.size();
+    i = end < text.size() && text[end] == ' ' ? end + 1 : end;
+  }
+  return out;
+}
+
+void TaggedTextView::Draw(engine::DrawList& out, const engine::DrawContext& ctx) const {
+  const std::size_t before = out.size();
+  engine::TextView::Draw(out, ctx);
+  // An average glyph of the interface font is a little over half as wide as it is tall.
+  const auto maxChars = static_cast<std::size_t>(std::max(1.0f, ctx.size.x / (FontSize() * 0.52f)));
+  for (std::size_t i = before; i < out.size(); ++i)
+    out[i].text = Wrapped(WithoutTags(out[i].text), maxChars);
+}
+
+}  // namespace VelScene

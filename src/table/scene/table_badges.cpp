@@ -1,0 +1,93 @@
+#include "table/scene/table_badges.h"
+
+#include <climits>
+
+#include "model/number_format.h"
+#include "table/hand/game_controller.h"
+#include "table/hand/player_controller.h"
+#include "table/scene/placement.h"
+#include "table/scene/scene_kit.h"
+
+namespace VelScene {
+
+using engine::Color;
+using engine::Node;
+using VelModel::VelGameState;
+
+std::string TotalsTextView::Shown(const std::string& text) {
+  const std::string dashes = "\n----\n";
+  const std::size_t cut = text.find(dashes);
+  if (cut == std::string::npos) return text;
+  // Hard total first, the way players say it: "8 or 18"; a soft 21 is simply 21.
+  const std::string soft = text.substr(0, cut);
+  if (soft == "21") return soft;
+  return text.substr(cut + dashes.size()) + "/" + soft;
+}
+
+void TotalsTextView::Draw(engine::DrawList& out, const engine::DrawContext& ctx) const {
+  const std::size_t before = out.size();
+  engine::TextView::Draw(out, ctx);
+  for (std::size_t i = before; i < out.size(); ++i) out[i].text = Shown(out[i].text);
+}
+
+namespace {
+
+Color ResultColor(const std::string& word) {
+  if (word == "Won") return TableColors::Green;
+  if (word == "Push") return TableColors::Blue;
+  if (word == "Bust") return TableColors::Red;
+  return TableColors::Slate;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+std::string ResultBubbleLook::Label(const std::string& word, int stake, bool settled) {
+  if (!settled || stake <= 0) return Upper(word);
+  if (word == "Won") return "WON +" + VelModel::FormatN0(stake > INT_MAX / 2 ? INT_MAX : 2 * stake);
+  if (word == "Push") return "PUSH +" + VelModel::FormatN0(stake);
+  return Upper(word) + " -" + VelModel::FormatN0(stake);
+}
+
+void ResultBubbleLook::OnFrame(float /*dt*/) {
+  if (!Word || !Shown) return;
+  const std::string& word = Word->Text();
+  const bool settled = VelController::VelGameController::GameState() == VelGameState::SplitResult ||
+                       VelController::VelGameController::GameState() == VelGameState::GameOver;
+  const int stake = Game && Seat ? Game->SplitHandStake(Seat.Get()) : 0;
+  std::string label = Label(word, stake, settled);
+  if (Shown->Text() != label) Shown->SetText(std::move(label));
+  if (Plate) Plate->SetColor(ResultColor(word));
+}
+
+void TotalsBadgeSide::OnFrame(float /*dt*/) {
+  const engine::Vec2 pivot = Seat && Seat->Hand().IsSplit() ? kBelow : kBeside;
+  if (GetNode().Layout().pivot != pivot) GetNode().Layout().pivot = pivot;
+}
+
+void ShownWhile::OnFrame(float /*dt*/) {
+  const float alpha = Condition && Condition() ? 1.0f : 0.0f;
+  if (GetNode().Alpha() != alpha) GetNode().SetAlpha(alpha);
+}
+
+void SplitHandMarker::OnFrame(float /*dt*/) {
+  Node& marker = GetNode();
+  const VelController::VelPlayerController* seat = Game ? Game->CurrentPlayer() : nullptr;
+  const bool playing =
+      seat && seat->Hand().IsSplit() &&
+      VelController::VelGameController::GameState() == VelGameState::WaitForPlayerInput &&
+      !seat->Cards().empty() && seat->Cards().front();
+  const float alpha = playing ? 1.0f : 0.0f;
+  if (marker.Alpha() != alpha) marker.SetAlpha(alpha);
+  if (!playing) return;
+  const Node& first = *seat->Cards().front();
+  const engine::Vec2 top = ScreenPoint(first) - engine::Vec2{0, first.Layout().size.y * 0.5f + 22};
+  const engine::Vec2 at = AnchoredPositionFor(marker, top);
+  if (marker.Layout().position != at) marker.Layout().position = at;
+}
+
+}  // namespace VelScene

@@ -1,0 +1,168 @@
+#include "table/scene/table_header.h"
+
+#include <string>
+
+#include "engine/ui/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/mask.h"
+#include "model/number_format.h"
+#include "model/player_preferences.h"
+#include "online/player_view.h"
+#include "services/ad_controller.h"
+#include "table/chips/bet_controller.h"
+#include "table/hand/game_controller.h"
+#include "table/hand/player_controller.h"
+#include "table/scene/scene_kit.h"
+
+namespace VelScene {
+
+using VelModel::VelGameState;
+using VelModel::VelPlayerPreferences;
+
+void SoundToggle::OnStart() {
+  if (Caption) Caption->SetText(CaptionFor(VelPlayerPreferences::SoundEnabled()));
+}
+
+void SoundToggle::Toggle() {
+  const bool on = !VelPlayerPreferences::SoundEnabled();
+  VelPlayerPreferences::SetSoundEnabled(on);
+  if (const auto& music = VelController::VelAdController::Instance().BackgroundMusic)
+    on ? music->Play() : music->Pause();
+  if (Caption) Caption->SetText(CaptionFor(on));
+}
+
+void LevelUpNote::OnStart() {
+  shown = VelPlayerPreferences::PlayerLevel();
+}
+
+// The level is read once per hand, when the hand is over and its experience has been counted.
+void LevelUpNote::OnFrame(float /*dt*/) {
+  const VelGameState state = VelController::VelGameController::GameState();
+  if (state == VelGameState::DealCards) handRunning = true;
+  if (!handRunning || state != VelGameState::GameOver) return;
+  handRunning = false;
+  const int level = VelPlayerPreferences::PlayerLevel();
+  if (level == shown) return;
+  const bool rose = level > shown;
+  shown = level;
+  if (Level) Level->SetText(std::to_string(level));
+  if (!rose || !Note) return;
+  Note->SetText("LEVEL UP!  " + std::to_string(level));
+  if (engine::Node* note = Note->GetNode().Parent())
+    if (auto* animator = note->GetComponent<engine::Animator>()) animator->SetTrigger("Show");
+}
+
+}  // namespace VelScene
+
+namespace table {
+
+using engine::Color;
+using engine::Node;
+using engine::TextFit;
+using engine::Vec2;
+using VelController::VelGameController;
+using namespace VelScene;
+
+namespace {
+
+// A label that keeps to its box.
+engine::TextView& Fitted(Node& parent, const std::string& name, const std::string& text,
+                         Vec2 centre, Vec2 size, float fontSize, Color color, bool bold,
+                         TextFit fit, engine::TextAlign align = engine::TextAlign::Center) {
+  auto& label = Label(parent, name, text, centre, size, fontSize, color, bold);
+  label.SetFit(fit);
+  label.SetAlign(align);
+  return label;
+}
+
+// The player's name and picture; the seats log their bets under this name. The placeholder
+// shows whenever neither an avatar nor a photo is put over it.
+void Profile(Node& bar, VelGameController& game, Vec2 pictureAt, Vec2 nameAt, Vec2 nameSize) {
+  Node& node = Place(bar, "PlayerProfile", {0, 0}, bar.Layout().size);
+  auto& profile = node.AddComponent<VelModel::VelPlayer>();
+  Node& frame = Picture(node, "Avatar", "UI/Avatar", pictureAt, {44, 44});
+  auto& mask = frame.AddComponent<engine::Mask>();
+  mask.SetEnabled(false);
+  profile.PictureMask = &mask;
+  auto hiddenPicture = [&frame](const char* name) {
+    Node& picture = Picture(frame, name, "", {0, 0}, frame.Layout().size);
+    picture.SetActive(false);
+    return picture.GetComponent<engine::ImageView>();
+  };
+  profile.Picture = hiddenPicture("Picture");
+  profile.AvatarPicture = hiddenPicture("AvatarPicture");
+  profile.NameField = &Fitted(node, "PlayerName", "", nameAt, nameSize, 16, TableColors::Cream,
+                              true, TextFit::Ellipsis, engine::TextAlign::Left);
+  game.PlayerProfile = &profile;
+  if (game.PlayerController) game.PlayerController->Player = &profile;
+  if (game.SplitPlayerController) game.SplitPlayerController->Player = &profile;
+}
+
+// The note under the bar that pops up when the level rises.
+engine::TextView& LevelNote(Node& root, Vec2 at) {
+  Node& note = Place(root, "LevelUpNote", at, {170, 32});
+  note.AddComponent<engine::ImageView>(std::string(), TableColors::Gold).SetCornerRadius(16);
+  auto& text = Label(note, "Text", "", {0, 1}, {160, 30}, 17, TableColors::Ink, true);
+  text.SetFit(TextFit::Shrink);
+  auto& animator = note.AddComponent<engine::Animator>();
+  using engine::AlphaTween;
+  using engine::ScaleTween;
+  animator.AddState(engine::TweenState("Hidden", 0.0f, {AlphaTween(0, 0)}));
+  animator.AddState(engine::TweenState(
+      "Show", 0.35f, {AlphaTween(0, 1), ScaleTween({0.5f, 0.5f}, {1, 1}, engine::Ease::OutBack)},
+      "Hold"));
+  animator.AddState(engine::TweenState("Hold", 2.2f, {AlphaTween(1, 1)}, "Fade"));
+  animator.AddState(engine::TweenState("Fade", 0.5f, {AlphaTween(1, 0)}, "Hidden"));
+  animator.SetDefaultState("Hidden");
+  animator.AddTrigger("Show", "Show");
+  note.SetAlpha(0);
+  return text;
+}
+
+}  // namespace
+
+void BuildTableHeader(Node& root, VelGameController& game, VelController::VelBetController& bets) {
+  const Vec2 half = root.Layout().size * 0.5f;
+  Node& bar = Place(root, "TopBar", Vec2{270, 32} - half, {540, 64});
+  bar.AddComponent<engine::ImageView>(std::string(), Color{0.03f, 0.05f, 0.08f, 0.72f});
+  // Positions are screen x within the bar's height; each box ends before the next one begins.
+  auto x = [](float screenX, float y) { return Vec2{screenX - 270, y}; };
+  game.ButtonMenu = &MakeButton(bar, "ButtonMenu", "LOBBY", x(46, 0), {80, 38}, TableColors::Slate,
+                                [&game] { game.QuitGame(); });
+  Profile(bar, game, x(118, 0), x(200, -9), {104, 24});                             // 148 .. 252
+  Label(bar, "LevelCaption", "LEVEL", x(170, 13), {44, 16}, 12, TableColors::Gold)  // 148 .. 192
+      .SetAlign(engine::TextAlign::Left);
+  auto& level = Fitted(bar, "PlayerLevel", "1", x(223, 13), {58, 16}, 13, TableColors::Gold, true,
+                       TextFit::Shrink, engine::TextAlign::Left);  // 194 .. 252
+  game.PlayerLevel = &level;
+  Fitted(bar, "City", VelModel::VelCityTitle(VelGameController::CurrentCity), x(318, -9), {120, 20},
+         15, TableColors::Gold, true, TextFit::Shrink);  // 258 .. 378
+  Fitted(bar, "Limits",
+         VelModel::FormatN0(VelGameController::MinimumBet) + " - " +
+             VelModel::FormatN0(VelGameController::MaximumBet),
+         x(318, 12), {120, 18}, 13, TableColors::Cream, false, TextFit::Shrink);
+  Picture(bar, "CashChip", "Chips/Chips_1K", x(396, 0), {30, 30});  // 381 .. 411
+  bets.CashField = &Fitted(bar, "Cash", "0", x(475, 0), {120, 30}, 24, TableColors::Gold, true,
+                           TextFit::Shrink, engine::TextAlign::Left);  // 415 .. 535
+
+  // The sound switch, on the felt under the bar's left end.
+  VelButton& sound = MakeButton(root, "ButtonSound", "", Vec2{50, 94} - half, {84, 30},
+                                TableColors::Slate, nullptr);
+  auto* toggle = &sound.GetNode().AddComponent<SoundToggle>();
+  if (Node* caption = sound.GetNode().Find("Label")) {
+    toggle->Caption = caption->GetComponent<engine::TextView>();
+    toggle->Caption->SetFontSize(12);
+  }
+  if (auto* clicks = sound.GetNode().GetComponent<engine::Button>()) {
+    clicks->AddClickAction([ref = engine::Ref<SoundToggle>(toggle)] {
+      if (ref) ref->Toggle();
+    });
+  }
+
+  auto& watch = root.AddComponent<LevelUpNote>();
+  watch.Level = &level;
+  watch.Note = &LevelNote(root, Vec2{200, 92} - half);
+}
+
+}  // namespace table
