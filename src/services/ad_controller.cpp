@@ -56,7 +56,7 @@ void VelAdController::ForgetAdvertisements() {
   if (VelDispatcher::IsAvailable())
     if (VelDispatcher* dispatcher = VelDispatcher::Instance()) dispatcher->CancelCall(kRetryCall);
   bannerVisible = true;
-  rewardCoins = rewardVideoCredited = false;
+  rewardCoins = rewardVideoCredited = rewardVideoShowing = false;
   interstitialRequests = interstitialDisplayCalls = 0;
 }
 
@@ -133,7 +133,7 @@ void VelAdController::HideBanner() {
 
 bool VelAdController::DisplayInterstitial(bool ignoreInterval) {
   ++interstitialDisplayCalls;
-  if (VelPlayerPreferences::AdsDisabled()) return false;
+  if (VelPlayerPreferences::AdsDisabled() || rewardVideoShowing) return false;
   if (!interstitial) {
     RequestInterstitial();
     return false;
@@ -161,6 +161,7 @@ bool VelAdController::IsRewardVideoAvailable() const {
 bool VelAdController::DisplayRewardVideo() {
   if (rewardVideo && rewardVideo->IsLoaded()) {
     rewardCoins = false;
+    rewardVideoShowing = true;
     rewardVideo->Show();
     return true;
   }
@@ -200,6 +201,7 @@ void VelAdController::OnRewardVideoFailed() {
 
 void VelAdController::OnRewardVideoClosed() {
   rewardVideoAdLoaded = false;
+  rewardVideoShowing = false;
   rewardVideoCredited = CreditRewardVideo();
   EventManager::TriggerEvent(RewardVideoAdDidCloseEvent);
   RequestRewardVideo();

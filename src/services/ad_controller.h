@@ -37,7 +37,8 @@ class VelAdController {
   void RequestRewardVideo();
   void SetBannerVisible(bool visible);
   void HideBanner();
-  // True when an interstitial was shown; ignoreInterval skips the hands-played pacing.
+  // True when an interstitial was shown; ignoreInterval skips the hands-played pacing. Never
+  // while a rewarded video is on screen.
   bool DisplayInterstitial(bool ignoreInterval);
   // Shows a loaded rewarded video and returns true; false when none is ready (the caller shows
   // its own notice).
@@ -94,6 +95,8 @@ class VelAdController {
   // when it is credited.
   bool rewardCoins = false;
   bool rewardVideoCredited = false;
+  // A rewarded video is on screen: no interstitial goes over it.
+  bool rewardVideoShowing = false;
   // Which interstitial and banner a handler speaks of: a late report of a replaced one is ignored.
   std::uint64_t interstitialGeneration = 0;
   std::uint64_t bannerGeneration = 0;

@@ -184,3 +184,33 @@ TEST(Input, EscapeKeyIsSeenForOneFrame) {
 }
 
 }  // namespace
+
+// A full-screen advertisement holds the input: what lies beneath hears no key and reads no touch
+// while it is up, and hears them again once it is gone.
+TEST(Input, ARootThatHoldsTheInputKeepsKeysAndTouchesFromEverythingElse) {
+  struct Poller : Component {
+    int escapes = 0, touches = 0, heldEscapes = 0;
+    void OnFrame(float) override {
+      escapes += Input::EscapePressed();
+      heldEscapes += Input::HeldKeyDown(Key::Escape);
+      touches += static_cast<int>(Input::Touches().size());
+    }
+  };
+  Engine engine;
+  HeadlessRunner run(engine);
+  Poller& scene = engine.CreateRoot("scene").AddComponent<Poller>();
+  Node& ad = engine.CreateRoot("ad");
+  ad.KeepOnTop();
+  ad.HoldInput();
+  run.PressKey({Key::Escape});
+  run.Tap({100, 100});
+  EXPECT_EQ(scene.escapes, 0);
+  EXPECT_EQ(scene.touches, 0);
+  EXPECT_EQ(scene.heldEscapes, 1);  // the holder itself hears it
+  ad.SetActive(false);
+  run.PressKey({Key::Escape});
+  run.Tap({100, 100});
+  EXPECT_EQ(scene.escapes, 1);
+  EXPECT_GT(scene.touches, 0);
+  EXPECT_EQ(scene.heldEscapes, 1);
+}

@@ -161,6 +161,9 @@ void Engine::RunStarts() {
 
 void Engine::DispatchInput() {
   input_.BeginFrame();
+  input_.held_ = std::any_of(roots_.begin(), roots_.end(), [](const auto& root) {
+    return root->HoldsInput() && root->ActiveFlag() && !root->Destroyed();
+  });
   for (TouchEvent& touch : input_.touches_) {
     if (touch.phase == TouchPhase::Began) {
       Component* target = nullptr;

@@ -68,22 +68,31 @@ const Input* CurrentInput() {
   Engine* e = Engine::TryCurrent();
   return e ? &e->GetInput() : nullptr;
 }
+
+// The frame's input as the scenes see it: none while a root holds it.
+const Input* OpenInput() {
+  const Input* in = CurrentInput();
+  return in && !Input::Held() ? in : nullptr;
+}
 }  // namespace
+
+bool Input::AnyKey(Key key) const {
+  return std::any_of(keys_.begin(), keys_.end(), [&](const KeyEvent& k) { return k.key == key; });
+}
 
 const std::vector<TouchEvent>& Input::Touches() {
   static const std::vector<TouchEvent> none;
-  const Input* in = CurrentInput();
+  const Input* in = OpenInput();
   return in ? in->touches_ : none;
 }
 
 bool Input::KeyDown(Key key) {
-  const Input* in = CurrentInput();
-  return in && std::any_of(in->keys_.begin(), in->keys_.end(),
-                           [&](const KeyEvent& k) { return k.key == key; });
+  const Input* in = OpenInput();
+  return in && in->AnyKey(key);
 }
 
 bool Input::CharacterDown(char c) {
-  const Input* in = CurrentInput();
+  const Input* in = OpenInput();
   return in && std::any_of(in->keys_.begin(), in->keys_.end(), [&](const KeyEvent& k) {
            return k.key == Key::Character && k.character == c;
          });
@@ -91,8 +100,18 @@ bool Input::CharacterDown(char c) {
 
 const std::string& Input::TextEntered() {
   static const std::string none;
-  const Input* in = CurrentInput();
+  const Input* in = OpenInput();
   return in ? in->text_ : none;
+}
+
+bool Input::Held() {
+  const Input* in = CurrentInput();
+  return in && in->held_;
+}
+
+bool Input::HeldKeyDown(Key key) {
+  const Input* in = CurrentInput();
+  return in && in->held_ && in->AnyKey(key);
 }
 
 Component* Input::TouchTarget(int id) {

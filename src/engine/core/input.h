@@ -37,18 +37,24 @@ class Input {
   void QueueKey(KeyEvent key);
   void QueueText(const std::string& utf8);
 
-  // Game code: what happened this frame.
+  // Game code: what happened this frame. Nothing while an active root holds the input
+  // (Node::HoldInput): the scenes under it hear no keys and see no touches.
   static const std::vector<TouchEvent>& Touches();
   static bool KeyDown(Key key);
   static bool CharacterDown(char c);
   static bool EscapePressed() { return KeyDown(Key::Escape); }
   static const std::string& TextEntered();
+  // A root holds the input this frame.
+  static bool Held();
+  // The key as pressed, for the root that holds the input.
+  static bool HeldKeyDown(Key key);
   // The element a touch began on (the one that receives it), or nullptr.
   static Component* TouchTarget(int id);
 
  private:
   friend class Engine;
   void BeginFrame();  // moves the queued events into this frame's lists
+  bool AnyKey(Key key) const;
   struct Pending {
     int id;
     TouchPhase phase;
@@ -67,6 +73,7 @@ class Input {
   std::vector<KeyEvent> keys_;
   std::string text_;
   std::vector<Tracked> tracked_;
+  bool held_ = false;
 };
 
 }  // namespace engine

@@ -90,6 +90,11 @@ class Node {
   // sit here.
   void KeepOnTop();
   bool KeptOnTop() const { return onTop_; }
+  // Root nodes only: while active, it holds the input as a full-screen advertisement does. Taps
+  // still reach what it draws, but nothing else hears keys or reads the frame's touches (see
+  // Input::Held).
+  void HoldInput() { holdsInput_ = true; }
+  bool HoldsInput() const { return holdsInput_; }
 
   // Size of the parent's rectangle (the design screen for roots) and the local-to-screen transform.
   Vec2 ParentSize() const;
@@ -116,6 +121,7 @@ class Node {
   bool active_ = true;
   bool keep_ = false;
   bool onTop_ = false;
+  bool holdsInput_ = false;
   Node* parent_ = nullptr;
   Engine* engine_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
@@ -103,6 +104,11 @@ class HouseAdPlayer final : public Component {
  protected:
   void OnFrame(float dt) override {
     if (done) return;
+    // The back key does what the close control does, once the control is offered.
+    if (Input::HeldKeyDown(Key::Escape) && closeControl && closeControl->ActiveFlag()) {
+      Close(false);
+      return;
+    }
     elapsed += dt;
     const float left = std::max(0.0f, seconds - elapsed);
     if (progress) progress->SetFillAmount(seconds > 0 ? elapsed / seconds : 1);
@@ -139,6 +145,7 @@ void SandboxAdNetwork::ShowFullScreen(bool rewarded, std::function<void(bool)> e
   if (!Engine::TryCurrent()) return;
   const HouseAd& ad = kHouseAds[nextHouseAd_++ % kHouseAdCount];
   Node& root = MakeOverlayRoot(rewarded ? "RewardedVideo" : "Interstitial");
+  root.HoldInput();  // full screen: the game beneath hears no keys and sees no touches
   Plate(root, "Backdrop", {0, 0}, root.Layout().size, ad.backdrop);
   Plate(root, "Glow", {0, -120}, {520, 520}, Color{1, 1, 1, 0.05f}, 260);
   PictureAt(root, "Poster", ad.poster, {0, -110}, {460, 520});
