@@ -7,7 +7,7 @@
 
 #include "art/menu_art.h"
 #include "engine/core/node.h"
-#include "table/scene/scene_kit.h"
+#include "widgets/scene_kit.h"
 
 namespace menu {
 

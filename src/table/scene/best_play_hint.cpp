@@ -8,7 +8,7 @@
 #include "model/player_preferences.h"
 #include "table/hand/best_play_position.h"
 #include "table/hand/game_controller.h"
-#include "table/scene/scene_kit.h"
+#include "widgets/scene_kit.h"
 
 namespace VelScene {
 

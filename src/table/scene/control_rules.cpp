@@ -5,7 +5,7 @@
 #include "table/hand/game_controller.h"
 #include "table/hand/player_controller.h"
 #include "table/scene/placement.h"
-#include "table/scene/scene_looks.h"
+#include "widgets/kit_looks.h"
 
 namespace VelScene {
 

@@ -6,7 +6,7 @@
 #include "table/hand/game_controller.h"
 #include "table/hand/player_controller.h"
 #include "table/scene/placement.h"
-#include "table/scene/scene_kit.h"
+#include "widgets/scene_kit.h"
 
 namespace VelScene {
 
@@ -67,6 +67,18 @@ void ResultBubbleLook::OnFrame(float /*dt*/) {
 void TotalsBadgeSide::OnFrame(float /*dt*/) {
   const engine::Vec2 pivot = Seat && Seat->Hand().IsSplit() ? kBelow : kBeside;
   if (GetNode().Layout().pivot != pivot) GetNode().Layout().pivot = pivot;
+}
+
+engine::TextView& MakeTotalsBadge(Node& parent, const std::string& name, engine::Vec2 anchor,
+                                  engine::Vec2 size, float fontSize) {
+  const BubbleStyle style;
+  Node& bubble = MakeBubbleShell(parent, name, anchor, size, style);
+  bubble.Layout().pivot = TotalsBadgeSide::kBeside;
+  auto& totals =
+      Place(bubble, "Text", {0, 1}, size).AddComponent<TotalsTextView>("", fontSize, style.text);
+  totals.SetBold(true);
+  totals.SetFit(engine::TextFit::Shrink);
+  return totals;
 }
 
 void ShownWhile::OnFrame(float /*dt*/) {

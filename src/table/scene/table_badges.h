@@ -54,6 +54,12 @@ class TotalsBadgeSide : public engine::Component {
   void OnFrame(float dt) override;
 };
 
+// A badge of a hand's totals (hidden until popped): one line ("8/18" for a soft hand), held by
+// its left edge so that it sits beside the card it is attached to rather than over it. Returns
+// its text.
+engine::TextView& MakeTotalsBadge(engine::Node& parent, const std::string& name,
+                                  engine::Vec2 anchor, engine::Vec2 size, float fontSize);
+
 // Shows its node exactly while the condition holds.
 class ShownWhile : public engine::Component {
  public:

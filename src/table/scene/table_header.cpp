@@ -13,7 +13,7 @@
 #include "table/chips/bet_controller.h"
 #include "table/hand/game_controller.h"
 #include "table/hand/player_controller.h"
-#include "table/scene/scene_kit.h"
+#include "widgets/scene_kit.h"
 
 namespace VelScene {
 

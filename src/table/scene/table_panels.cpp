@@ -10,9 +10,9 @@
 #include "table/hand/game_controller.h"
 #include "table/hand/hand_ledger.h"
 #include "table/hand/player_controller.h"
-#include "table/scene/scene_kit.h"
 #include "table/scene/scene_looks.h"
 #include "table/top_up/top_up_panels.h"
+#include "widgets/scene_kit.h"
 
 namespace table {
 

@@ -23,7 +23,6 @@
 #include "table/scene/best_play_hint.h"
 #include "table/scene/control_rules.h"
 #include "table/scene/placement.h"
-#include "table/scene/scene_kit.h"
 #include "table/scene/scene_looks.h"
 #include "table/scene/table_badges.h"
 #include "table/scene/table_header.h"
@@ -31,6 +30,7 @@
 #include "table/scene/table_shortcuts.h"
 #include "table/scene/table_templates.h"
 #include "table/top_up/game_over_controller.h"
+#include "widgets/scene_kit.h"
 
 namespace table {
 
@@ -92,8 +92,7 @@ struct TableBuilder {
     dealer.CardOrigin = &origin;
     dealer.CardPrefab = CardTemplate();
     dealer.CardOffset = kCardOffset;
-    dealer.BubbleText =
-        &MakeBubble(cards, "DealerTotal", {0.5f, 0.5f}, {66, 34}, 20, TotalsBadge());
+    dealer.BubbleText = &MakeTotalsBadge(cards, "DealerTotal", {0.5f, 0.5f}, {66, 34}, 20);
     game.DealerController = &dealer;
   }
 
@@ -107,7 +106,7 @@ struct TableBuilder {
     seat.CardOrigin = &origin;
     seat.CardPrefab = CardTemplate();
     seat.CardOffset = kCardOffset;
-    seat.BubbleText = &MakeBubble(cards, name + "Total", {0, 0}, {66, 34}, 20, TotalsBadge());
+    seat.BubbleText = &MakeTotalsBadge(cards, name + "Total", {0, 0}, {66, 34}, 20);
     seat.BubbleText->GetNode().Parent()->AddComponent<TotalsBadgeSide>().Seat = &seat;
     ResultBubble(cards, name, seat);
     return seat;

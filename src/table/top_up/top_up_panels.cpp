@@ -11,9 +11,9 @@
 #include "services/store_product.h"
 #include "table/chips/bet_controller.h"
 #include "table/hand/game_controller.h"
-#include "table/scene/scene_kit.h"
 #include "table/scene/scene_looks.h"
 #include "table/top_up/game_over_controller.h"
+#include "widgets/scene_kit.h"
 
 namespace table {
 

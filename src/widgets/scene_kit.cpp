@@ -1,10 +1,9 @@
-#include "table/scene/scene_kit.h"
+#include "widgets/scene_kit.h"
 
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/sound_player.h"
-#include "table/scene/scene_looks.h"
-#include "table/scene/table_badges.h"
+#include "widgets/kit_looks.h"
 
 namespace VelScene {
 
@@ -74,21 +73,19 @@ void AddBubbleStates(engine::Animator& animator) {
   animator.AddTrigger("BubbleFlash", "BubbleFlash");
 }
 
-engine::TextView& MakeBubble(Node& parent, const std::string& name, Vec2 anchor, Vec2 size,
-                             float fontSize, const BubbleStyle& style) {
+Node& MakeBubbleShell(Node& parent, const std::string& name, Vec2 anchor, Vec2 size,
+                      const BubbleStyle& style) {
   Node& bubble = Place(parent, name, {0, 0}, size);
   bubble.Layout().anchor = anchor;
   auto& image = bubble.AddComponent<engine::ImageView>(style.picture, style.fill);
   if (style.picture.empty()) image.SetCornerRadius(size.y * 0.5f);
   AddBubbleStates(bubble.AddComponent<engine::Animator>());
-  if (style.totals) {
-    bubble.Layout().pivot = TotalsBadgeSide::kBeside;
-    auto& totals =
-        Place(bubble, "Text", {0, 1}, size).AddComponent<TotalsTextView>("", fontSize, style.text);
-    totals.SetBold(true);
-    totals.SetFit(engine::TextFit::Shrink);
-    return totals;
-  }
+  return bubble;
+}
+
+engine::TextView& MakeBubble(Node& parent, const std::string& name, Vec2 anchor, Vec2 size,
+                             float fontSize, const BubbleStyle& style) {
+  Node& bubble = MakeBubbleShell(parent, name, anchor, size, style);
   auto& text = Label(bubble, "Text", "", {0, 1}, size, fontSize, style.text, true);
   text.SetFit(engine::TextFit::Shrink);  // a table maximum of millions still fits
   auto& fit = bubble.AddComponent<BubbleFit>();

@@ -1,5 +1,5 @@
-// Builders for the pieces the table scene is made of: pictures, labels, buttons, bubbles and
-// panels, each a node placed in its parent by centre position and size.
+// Builders for the pieces the table and the menu are made of: pictures, labels, buttons, bubbles
+// and panels, each a node placed in its parent by centre position and size.
 #pragma once
 
 #include <functional>
@@ -45,19 +45,14 @@ struct BubbleStyle {
   std::string picture = "UI/Bubble";
   engine::Color fill{};  // the picture's tint, or the plate's colour without a picture
   engine::Color text = TableColors::Cream;
-  // A badge of totals: one line ("8/18" for a soft hand), held by its left edge so that it
-  // sits beside the card it is attached to rather than over it.
-  bool totals = false;
 };
-inline BubbleStyle TotalsBadge() {
-  BubbleStyle style;
-  style.totals = true;
-  return style;
-}
 inline BubbleStyle GoldPlate() {
   return {"", TableColors::Gold, TableColors::Ink};
 }
 
+// A bubble without its text: the picture or plate and the bubble states, hidden until popped.
+engine::Node& MakeBubbleShell(engine::Node& parent, const std::string& name, engine::Vec2 anchor,
+                              engine::Vec2 size, const BubbleStyle& style = {});
 // A speech bubble (hidden until popped) with its text; returns the text.
 engine::TextView& MakeBubble(engine::Node& parent, const std::string& name, engine::Vec2 anchor,
                              engine::Vec2 size, float fontSize, const BubbleStyle& style = {});

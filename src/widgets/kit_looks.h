@@ -1,0 +1,35 @@
+// Small components the kit's pieces carry to keep looking right: buttons dimmed while they cannot
+// be pressed, and bubbles that grow with their lines.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/component.h"
+#include "engine/ui/text_view.h"
+
+namespace VelScene {
+
+// Dims its node while a press would do nothing: its button is not interactable, or the scene
+// does not take that command now (Accepts, when set, answers that).
+class ButtonLook : public engine::Component {
+ public:
+  float DimmedAlpha = 0.4f;
+  std::function<bool(const engine::Node&)> Accepts;
+  bool LooksPressable() const;
+
+ protected:
+  void OnFrame(float dt) override;
+};
+
+// Keeps its node tall enough for the lines of a text inside it.
+class BubbleFit : public engine::Component {
+ public:
+  engine::Ref<engine::TextView> Text;
+  float OneLineHeight = 36.0f;
+  float ExtraLineHeight = 16.0f;
+
+ protected:
+  void OnFrame(float dt) override;
+};
+
+}  // namespace VelScene
