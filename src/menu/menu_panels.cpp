@@ -268,6 +268,7 @@ struct PanelBuilder {
     Label(join, "JoinText", "Have a code? Type it here:", {0, -76}, {420, 24}, 16,
           MenuColors::Cream);
     menu.PMCodeInput = &Input(join, "PMCodeInput", {0, -20}, {300, 56}, "Match code");
+    menu.PMCodeInput->SetKeyboard(engine::TextKeyboard::Digits);
     MakeButton(join, "ButtonJoin", "JOIN", {0, 64}, {200, 62}, MenuColors::Green,
                [&m] { m.StartPrivateMatch(false); });
     auto& animator = panel.AddComponent<engine::Animator>();

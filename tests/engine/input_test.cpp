@@ -166,6 +166,49 @@ TEST(Input, TextInputTakesTypedTextUpToItsLimitAndEndsOnEnter) {
   EXPECT_FALSE(input.Focused());
 }
 
+// What the platform's own text field (a phone browser's) relies on: which input a tap lands on
+// before the game has seen it, one input edited at a time, and whole texts handed back.
+TEST(Input, ThePlatformsFieldEditsTheOneInputBeingEdited) {
+  Engine engine;
+  HeadlessRunner run(engine);
+  Node& root = engine.CreateRoot("root");
+  root.Layout().size = {540, 960};
+  auto field = [&](const char* name, float y) -> TextInput& {
+    Node& n = root.CreateChild(name);
+    n.Layout().anchor = {0, 0};
+    n.Layout().pivot = {0, 0};
+    n.Layout().position = {20, y};
+    n.Layout().size = {300, 50};
+    auto& input = n.AddComponent<TextInput>();
+    input.SetMaxLength(4);
+    return input;
+  };
+  TextInput& name = field("name", 100);
+  TextInput& code = field("code", 300);
+  int changes = 0;
+  std::string ended;
+  name.onValueChanged = [&](const std::string&) { ++changes; };
+  name.onEndEdit = [&](const std::string& s) { ended = s; };
+
+  EXPECT_EQ(engine.TouchTargetAt({40, 120}), &name);
+  EXPECT_EQ(engine.TouchTargetAt({40, 200}), nullptr);
+  EXPECT_EQ(TextInput::Editing(), nullptr);
+  run.Tap({40, 120});
+  ASSERT_EQ(TextInput::Editing(), &name);
+
+  name.ReplaceText("Zo\x7F\n\xC3\xABlle");  // as pasted: controls dropped, cut to four
+  EXPECT_EQ(name.Text(), "Zo\xC3\xABl");
+  name.ReplaceText("Zo\xC3\xABl");  // the same text again changes nothing
+  EXPECT_EQ(changes, 1);
+
+  run.Tap({40, 320});  // the next input takes over; the first one's edit ends with its text
+  EXPECT_EQ(ended, "Zo\xC3\xABl");
+  EXPECT_FALSE(name.Focused());
+  EXPECT_EQ(TextInput::Editing(), &code);
+  code.GetNode().SetActive(false);
+  EXPECT_EQ(TextInput::Editing(), nullptr);
+}
+
 TEST(Input, EscapeKeyIsSeenForOneFrame) {
   Engine engine;
   HeadlessRunner run(engine);

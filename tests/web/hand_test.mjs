@@ -119,7 +119,10 @@ const towardsTable = [/^(later|not now|no thanks)$/i, /play as guest/i, /^play$/
                       /las ?vegas/i, /^tables?$/i, /^(ok|continue)$/i];
 async function reachTable(page) {
   const viewport = page.viewport();
-  const onScreen = (b) => b.interactable && b.w > 0 && b.x + b.w / 2 > 0 && b.y + b.h / 2 > 0 &&
+  // The house advertisements' own buttons (the banner's PLAY) lead nowhere in the game.
+  const advertising = new Set(['Play', 'Install']);
+  const onScreen = (b) => b.interactable && b.w > 0 && !advertising.has(b.name) &&
+                          b.x + b.w / 2 > 0 && b.y + b.h / 2 > 0 &&
                           b.x + b.w / 2 < viewport.width && b.y + b.h / 2 < viewport.height;
   const end = Date.now() + 40000;  // panels slide in, scenes load: patience on a slow machine
   while (Date.now() < end) {
@@ -136,6 +139,77 @@ async function reachTable(page) {
     await sleep(900);
   }
   throw new Error('the table (a DEAL button) never came on screen');
+}
+
+// The name and a match code typed as on a phone: a tap on the drawn field opens the page's own
+// text field (the only kind a phone's keyboard opens for), whose text reaches the game.
+const field = (p, name) => (p.fields || []).find((f) => f.name === name && f.w > 0);
+const pageField = (page) => page.evaluate(() => {
+  const input = document.getElementById('orvanta-field');
+  return input && {shown: input.style.display !== 'none', focused: document.activeElement === input,
+                   value: input.value, inputMode: input.inputMode};
+});
+async function typeByKeyboard(page) {
+  let p = await waitFor(page, 'the menu', (q) => button(q, 'Avatar') ? q : null, 30);
+  const guest = button(p, 'ButtonGuest');
+  if (guest) await tap(page, guest);
+  await sleep(900);
+  await tap(page, button(await probe(page), 'Avatar'));
+  const name = await waitFor(page, 'the name field', (q) => field(q, 'NameInput'));
+  await tap(page, name);
+  let input = await pageField(page);
+  check(input && input.shown && input.focused, 'a tap on the name field opens a focused text field');
+  // The phone's keyboard: select what is there, type over it, Done.
+  await page.evaluate(() => document.getElementById('orvanta-field').select());
+  await page.keyboard.type('Zoë Tap');
+  await page.keyboard.press('Enter');
+  await sleep(300);
+  input = await pageField(page);
+  check(input && !input.shown, 'Done closes the text field');
+  await tap(page, button(await probe(page), 'ButtonSave'));
+  p = await waitFor(page, 'the saved name',
+                    (q) => q.texts.find((t) => t.name === 'Name' && t.text === 'Zoë Tap') ? q : null,
+                    5).catch(() => null);
+  check(p !== null, 'the typed name is the player\'s name');
+
+  // A match code, composed the way a phone's keyboard sends text (a composition, then its
+  // commit), on a digits keyboard.
+  // The row of choices is swiped until PRIVATE MATCH is in the middle, then tapped.
+  const codeOnScreen = (q) => {
+    const f = field(q, 'PMCodeInput');
+    return f && f.y > 0 && f.y + f.h < page.viewport().height ? f : null;
+  };
+  const middle = page.viewport().width / 2;
+  for (let i = 0; i < 4 && !codeOnScreen(await probe(page)); ++i) {
+    const card = button(await probe(page), 'PrivateMatch');
+    if (Math.abs(card.x + card.w / 2 - middle) < 40) {
+      await tap(page, card);
+    } else {
+      const y = card.y + card.h / 2;
+      await page.touchscreen.touchStart(middle + 80, y);
+      for (let k = 1; k <= 6; ++k) {
+        await page.touchscreen.touchMove(middle + 80 - k * 30, y);
+        await sleep(16);
+      }
+      await page.touchscreen.touchEnd();
+    }
+    await sleep(900);
+  }
+  const code = await waitFor(page, 'the match code field', codeOnScreen);
+  await sleep(700);  // the panel slides in
+  await tap(page, field(await probe(page), 'PMCodeInput'));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Input.imeSetComposition', {text: '47', selectionStart: 2, selectionEnd: 2});
+  await cdp.send('Input.insertText', {text: '4711'});
+  await cdp.detach();
+  input = await pageField(page);
+  check(input && input.inputMode === 'numeric', 'the match code gets a digits keyboard');
+  p = await probe(page);
+  check(field(p, 'PMCodeInput') && field(p, 'PMCodeInput').text === '4711',
+        `the composed code reaches the game (${field(p, 'PMCodeInput') && field(p, 'PMCodeInput').text})`);
+  check(code !== null, 'the match code field is on screen');
+  // JOIN: the tap leaves the field (committing it) and joins the table.
+  await tap(page, button(p, 'ButtonJoin'));
 }
 
 async function load(page, url) {
@@ -170,6 +244,7 @@ try {
   figures.firstFrameWallMs = first.wallMs;  // seen from the test, navigation included
   await sleep(1500);
   await screenshot(page, 'loaded');
+  await typeByKeyboard(page);
   await reachTable(page);
   await sleep(800);
   await screenshot(page, 'table');

@@ -159,6 +159,22 @@ void Engine::RunStarts() {
 
 // --- input ------------------------------------------------------------------------------------
 
+Component* Engine::TouchTargetAt(Vec2 point) const {
+  // The last element drawn under the point is the one on top.
+  Component* target = nullptr;
+  auto visit = [&](const Node& node, const DrawContext& ctx) {
+    for (const auto& c : node.Components()) {
+      if (!c->enableSent_ || c->Destroyed() || !c->WantsTouches()) continue;
+      const Vec2 local = ctx.toScreen.Inverse().Apply(point);
+      const bool inside =
+          local.x >= 0 && local.y >= 0 && local.x <= ctx.size.x && local.y <= ctx.size.y;
+      if (inside && (!ctx.clip || ctx.clip->Contains(point))) target = c.get();
+    }
+  };
+  for (const auto& root : roots_) Traverse(*root, Affine{}, screen_.design, 1.0f, {}, visit);
+  return target;
+}
+
 void Engine::DispatchInput() {
   input_.BeginFrame();
   input_.held_ = std::any_of(roots_.begin(), roots_.end(), [](const auto& root) {
@@ -166,17 +182,7 @@ void Engine::DispatchInput() {
   });
   for (TouchEvent& touch : input_.touches_) {
     if (touch.phase == TouchPhase::Began) {
-      Component* target = nullptr;
-      auto visit = [&](const Node& node, const DrawContext& ctx) {
-        for (const auto& c : node.Components()) {
-          if (!c->enableSent_ || c->Destroyed() || !c->WantsTouches()) continue;
-          const Vec2 local = ctx.toScreen.Inverse().Apply(touch.position);
-          const bool inside =
-              local.x >= 0 && local.y >= 0 && local.x <= ctx.size.x && local.y <= ctx.size.y;
-          if (inside && (!ctx.clip || ctx.clip->Contains(touch.position))) target = c.get();
-        }
-      };
-      for (const auto& root : roots_) Traverse(*root, Affine{}, screen_.design, 1.0f, {}, visit);
+      Component* target = TouchTargetAt(touch.position);
       std::erase_if(input_.tracked_, [&](auto& t) { return t.id == touch.id; });
       input_.tracked_.push_back({touch.id, touch.position, touch.position, Ref<Component>(target)});
       if (target) target->OnTouch(touch);

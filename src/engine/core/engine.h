@@ -94,6 +94,10 @@ class Engine {
     return all;
   }
 
+  // The element a touch beginning at this design point would go to (the topmost that takes
+  // touches), or nullptr.
+  Component* TouchTargetAt(Vec2 point) const;
+
   // Builds the frame's draw list from the active tree.
   DrawList BuildDrawList() const;
   std::optional<Image> CaptureScreen() const;

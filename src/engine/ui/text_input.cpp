@@ -22,7 +22,53 @@ void PopCodePoint(std::string& s) {
     if ((c & 0xC0) != 0x80) break;
   }
 }
+
+// `text` with `utf8` typed after it: control characters never enter, and nothing past `limit`.
+std::string Typed(std::string text, const std::string& utf8, std::size_t limit) {
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    std::size_t len = 1;
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c >= 0xF0)
+      len = 4;
+    else if (c >= 0xE0)
+      len = 3;
+    else if (c >= 0xC0)
+      len = 2;
+    if (c < 0x20 || c == 0x7F) {
+      ++i;
+      continue;
+    }
+    if (CodePoints(text) >= limit) break;
+    text += utf8.substr(i, len);
+    i += len;
+  }
+  return text;
+}
+
+Ref<TextInput>& EditingInput() {
+  static Ref<TextInput> editing;
+  return editing;
+}
 }  // namespace
+
+TextInput* TextInput::Editing() {
+  TextInput* input = EditingInput().Get();
+  return input && input->focused_ ? input : nullptr;
+}
+
+void TextInput::Focus() {
+  if (focused_) return;
+  // One input edits at a time: the one that had the focus ends its edit first.
+  if (TextInput* other = Editing(); other && other != this) other->EndEdit();
+  focused_ = true;
+  EditingInput() = this;
+}
+
+void TextInput::OnDisabled() {
+  focused_ = false;
+  shownByPlatform_ = false;
+}
 
 void TextInput::SetText(std::string text) {
   text_ = std::move(text);
@@ -36,32 +82,21 @@ void TextInput::EndEdit() {
 }
 
 void TextInput::Type(const std::string& utf8) {
-  std::string next = text_;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    std::size_t len = 1;
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (c >= 0xF0)
-      len = 4;
-    else if (c >= 0xE0)
-      len = 3;
-    else if (c >= 0xC0)
-      len = 2;
-    if (c < 0x20) {
-      ++i;
-      continue;
-    }  // control characters never enter the text
-    if (CodePoints(next) >= maxLength_) break;
-    next += utf8.substr(i, len);
-    i += len;
-  }
+  std::string next = Typed(text_, utf8, maxLength_);
+  if (next == text_) return;
+  text_ = std::move(next);
+  if (onValueChanged) onValueChanged(text_);
+}
+
+void TextInput::ReplaceText(const std::string& utf8) {
+  std::string next = Typed(std::string(), utf8, maxLength_);
   if (next == text_) return;
   text_ = std::move(next);
   if (onValueChanged) onValueChanged(text_);
 }
 
 void TextInput::OnTouch(const TouchEvent& touch) {
-  if (touch.phase == TouchPhase::Ended) focused_ = true;
+  if (touch.phase == TouchPhase::Ended) Focus();
 }
 
 void TextInput::OnFrame(float /*dt*/) {
@@ -75,6 +110,7 @@ void TextInput::OnFrame(float /*dt*/) {
 }
 
 void TextInput::Draw(DrawList& out, const DrawContext& ctx) const {
+  if (shownByPlatform_ && focused_) return;
   DrawItem item;
   item.kind = DrawItem::Kind::Text;
   item.transform = ctx.toScreen;

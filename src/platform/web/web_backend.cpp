@@ -13,6 +13,7 @@
 #include "platform/web/web_audio.h"
 #include "platform/web/web_input.h"
 #include "platform/web/web_renderer.h"
+#include "platform/web/web_text_field.h"
 
 extern "C" {
 int orvanta_canvas_attach();
@@ -76,8 +77,9 @@ class WebBackend final : public Backend {
     return seconds;
   }
 
-  // The browser paces the frames (one per display refresh).
-  void EndFrame() override {}
+  // The browser paces the frames (one per display refresh); the page's text field follows the
+  // input being edited.
+  void EndFrame() override { web::FollowTextField(*engine_); }
 
   void Close() override {
     web::ReceiveInput(nullptr);

@@ -58,7 +58,7 @@ var OrvantaPage = {
 
   // Pointer events cover mouse, pen and fingers; the page itself never scrolls or zooms
   // (touch-action: none on the canvas, and default actions are prevented here).
-  orvanta_page_listen__deps: ['$orvantaPage'],
+  orvanta_page_listen__deps: ['$orvantaPage', '$orvantaField'],
   orvanta_page_listen: function () {
     var canvas = document.getElementById('canvas');
     var self = orvantaPage;
@@ -66,11 +66,14 @@ var OrvantaPage = {
     var send = function (event, phase) {
       var p = self.position(canvas, event);
       Module['_orvanta_web_pointer'](event.pointerId, phase, p[0], p[1]);
+      return p;
     };
     canvas.addEventListener('pointerdown', function (event) {
       event.preventDefault();
       self.unlockAudio();
       if (event.pointerType === 'mouse' && event.button !== 0) return;
+      // A tap anywhere on the game leaves the text field being edited (it commits first).
+      orvantaField.tapBegan();
       active[event.pointerId] = true;
       try { canvas.setPointerCapture(event.pointerId); } catch (e) {}
       send(event, 0);
@@ -85,7 +88,8 @@ var OrvantaPage = {
         if (!active[event.pointerId]) return;
         delete active[event.pointerId];
         event.preventDefault();
-        send(event, phase);
+        var p = send(event, phase);
+        if (phase === 2) orvantaField.tapEnded(p[0], p[1]);
       };
     };
     canvas.addEventListener('pointerup', finish(2), {passive: false});
@@ -100,6 +104,8 @@ var OrvantaPage = {
                 ArrowUp: 6, ArrowDown: 7};
     window.addEventListener('keydown', function (event) {
       self.unlockAudio();
+      // Keys typed into the text field are the field's (it hands the game its text).
+      if (event.target === orvantaField.input) return;
       if (event.ctrlKey || event.metaKey || event.altKey) return;
       var key = event.key;
       if (key in keys) {

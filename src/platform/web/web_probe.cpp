@@ -1,5 +1,5 @@
-// What the page's test hook sees: the scene's name, the buttons that can be tapped now with
-// their rectangles in canvas pixels, and the texts on screen. Browser tests tap by these names
+// What the page's test hook sees: the scene's name, the buttons that can be tapped now and the
+// text inputs with their rectangles in canvas pixels, and the texts on screen. Browser tests tap by these names
 // instead of by fixed coordinates, so they keep working when layouts move.
 #include <emscripten.h>
 
@@ -9,7 +9,25 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text_input.h"
 #include "engine/ui/text_view.h"
+
+namespace {
+
+// The node's rectangle in canvas pixels.
+nlohmann::json RectOf(const engine::ScreenMapping& screen, const engine::Node& node) {
+  const engine::Affine toScreen = node.LocalToScreen();
+  const engine::Vec2 size = node.Layout().size;
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const engine::Vec2 corner :
+       {engine::Vec2{0, 0}, engine::Vec2{size.x, 0}, size, engine::Vec2{0, size.y}}) {
+    const engine::Vec2 p = screen.DesignToWindow(toScreen.Apply(corner));
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  return {{"x", x0}, {"y", y0}, {"w", x1 - x0}, {"h", y1 - y0}};
+}
+
+}  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* orvanta_web_probe() {
   static std::string text;
@@ -24,26 +42,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* orvanta_web_probe() {
   const engine::ScreenMapping& screen = engine->GetScreen();
   for (engine::Button* button : engine->FindAll<engine::Button>()) {
     const engine::Node& node = button->GetNode();
-    const engine::Affine toScreen = node.LocalToScreen();
-    const engine::Vec2 size = node.Layout().size;
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (const engine::Vec2 corner :
-         {engine::Vec2{0, 0}, engine::Vec2{size.x, 0}, size, engine::Vec2{0, size.y}}) {
-      const engine::Vec2 p = screen.DesignToWindow(toScreen.Apply(corner));
-      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
-      y1 = std::max(y1, p.y);
-    }
     std::string label;
     if (auto* view = node.FindInSubtree<engine::TextView>()) label = view->Text();
-    buttons.push_back({{"name", node.Name()},
-                       {"label", label},
-                       {"interactable", button->Interactable()},
-                       {"x", x0},
-                       {"y", y0},
-                       {"w", x1 - x0},
-                       {"h", y1 - y0}});
+    nlohmann::json entry = RectOf(screen, node);
+    entry["name"] = node.Name();
+    entry["label"] = label;
+    entry["interactable"] = button->Interactable();
+    buttons.push_back(std::move(entry));
   }
   probe["buttons"] = std::move(buttons);
+  nlohmann::json fields = nlohmann::json::array();
+  for (engine::TextInput* input : engine->FindAll<engine::TextInput>()) {
+    nlohmann::json entry = RectOf(screen, input->GetNode());
+    entry["name"] = input->GetNode().Name();
+    entry["text"] = input->Text();
+    entry["editing"] = input == engine::TextInput::Editing();
+    fields.push_back(std::move(entry));
+  }
+  probe["fields"] = std::move(fields);
   nlohmann::json texts = nlohmann::json::array();
   for (engine::TextView* view : engine->FindAll<engine::TextView>())
     if (!view->Text().empty())

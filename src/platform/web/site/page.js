@@ -66,7 +66,7 @@
     var probe = JSON.parse(Module.UTF8ToString(Module._orvanta_web_probe()));
     var canvas = Module.canvas, rect = canvas.getBoundingClientRect();
     var sx = rect.width / canvas.width, sy = rect.height / canvas.height;
-    (probe.buttons || []).forEach(function (b) {
+    (probe.buttons || []).concat(probe.fields || []).forEach(function (b) {
       b.x = rect.left + b.x * sx; b.y = rect.top + b.y * sy; b.w *= sx; b.h *= sy;
     });
     return probe;
