@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Lost",
                   800 + 100,
                   2,
-                  100,
+                  0,  // the pushed hand handed back its own stake: no chips won
                   45},
         SplitCase{"BothBustWithoutTheDealerPlaying",
                   {H(8), S(10), D(8), C(7), H(6), S(5), H(13), S(12)},

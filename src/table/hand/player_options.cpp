@@ -258,8 +258,10 @@ Sequence VelGameController::DisplaySplitResult(Self self) {
       paid = stake;
       self->PayOut(paid);
     }
+    // A push counts as a won hand that brought nothing, split or not: the stake it hands back
+    // was the player's own, and the record of chips won must not grow by it.
     const bool hasWon = word == "Won" || word == "Push";
-    ReportHandToStatistics(CurrentCity, hasWon, hasWon ? paid : 0);
+    ReportHandToStatistics(CurrentCity, hasWon, word == "Won" ? paid : 0);
     return word;
   };
   std::string playerWord, splitWord;
