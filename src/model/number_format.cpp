@@ -21,4 +21,8 @@ std::string FormatN0(long long value) {
   return reversed;
 }
 
+std::string FormatSignedN0(long long value) {
+  return value < 0 ? FormatN0(value) : "+" + FormatN0(value);
+}
+
 }  // namespace VelModel

@@ -7,5 +7,7 @@
 namespace VelModel {
 
 std::string FormatN0(long long value);
+// The same with its sign always written, for what a hand won or lost ("+150", "+0", "-100").
+std::string FormatSignedN0(long long value);
 
 }  // namespace VelModel

@@ -204,19 +204,18 @@ TEST_F(TableLooksTest, RebetBetsTheLastStakeAgainAfterTheMinimumWasPrepared) {
   EXPECT_FALSE(rebet.ActiveFlag());
 }
 
-TEST(ResultTexts, BannersAndSplitHandsSayWhatTheHandBrought) {
+TEST(ResultTexts, BannersAndSplitHandsSayWhatTheHandBroughtNet) {
   using S = VelGameState;
-  EXPECT_EQ(VelScene::BannerText(S::PlayerHasBlackjack, false, 250, 100), "BLACKJACK +250");
-  EXPECT_EQ(VelScene::BannerText(S::PlayerWon, false, 110, 55), "YOU WIN +110");
-  EXPECT_EQ(VelScene::BannerText(S::PlayerWon, true, 200, 100), "DEALER BUSTS +200");
-  EXPECT_EQ(VelScene::BannerText(S::PlayerLost, false, 0, 100), "YOU LOSE -100");
-  EXPECT_EQ(VelScene::BannerText(S::PlayerLost, false, 100, 150),
-            "YOU LOSE -50");  // insurance paid
-  EXPECT_EQ(VelScene::BannerText(S::PlayerBust, false, 0, 200), "BUST -200");
-  EXPECT_EQ(VelScene::BannerText(S::DealerPush, false, 100, 100), "PUSH");
-  using VelScene::ResultBubbleLook;
-  EXPECT_EQ(ResultBubbleLook::Label("Won", 100, true), "WON +200");
-  EXPECT_EQ(ResultBubbleLook::Label("Push", 100, true), "PUSH +100");
+  EXPECT_EQ(VelScene::BannerText(S::PlayerWon, false, 55), "YOU WIN +55");
+  EXPECT_EQ(VelScene::BannerText(S::PlayerWon, true, 100), "DEALER BUSTS +100");
+  EXPECT_EQ(VelScene::BannerText(S::PlayerLost, false, -1500), "YOU LOSE -1,500");
+  EXPECT_EQ(VelScene::BannerText(S::DealerPush, false, 0), "PUSH +0");
+  EXPECT_EQ(VelScene::InsuranceText({.main = 0, .insurance = 100, .insured = true}),
+            "INSURANCE +100");
+  EXPECT_EQ(VelScene::InsuranceText({.main = 100, .insurance = 0, .insured = false}), "");
+  using ResultBubbleLook = VelScene::ResultBubbleLook;
+  EXPECT_EQ(ResultBubbleLook::Label("Won", 100, true), "WON +100");
+  EXPECT_EQ(ResultBubbleLook::Label("Push", 100, true), "PUSH +0");
   EXPECT_EQ(ResultBubbleLook::Label("Lost", 100, true), "LOST -100");
   EXPECT_EQ(ResultBubbleLook::Label("Bust", 100, false), "BUST");
   EXPECT_EQ(VelScene::TotalsTextView::Shown("15\n----\n5"), "5/15");
@@ -224,14 +223,14 @@ TEST(ResultTexts, BannersAndSplitHandsSayWhatTheHandBrought) {
   EXPECT_EQ(VelScene::TotalsTextView::Shown("21\n----\n11"), "21");
 }
 
-TEST_F(TableLooksTest, ANaturalTurnsTheHoleCardAndTheBannerSaysThePayout) {
+TEST_F(TableLooksTest, ANaturalTurnsTheHoleCardAndTheBannerSaysWhatItWon) {
   Open({H(1), S(9), D(13), C(8)});
   DealAndWait();
   ASSERT_EQ(AwaitResult(), VelGameState::PlayerHasBlackjack);
   runner.Advance(0.7);
   EXPECT_EQ(Dealer().Cards()[1]->GetComponent<engine::ImageView>()->Picture(),
             "Cards/Cards_clubs_8");
-  EXPECT_EQ(BannerShown(0), "BLACKJACK +250");
+  EXPECT_EQ(BannerShown(0), "BLACKJACK +150");  // 250 back on a stake of 100
 }
 
 TEST_F(TableLooksTest, ADealerBustIsNamedOnTheBanner) {
@@ -240,7 +239,68 @@ TEST_F(TableLooksTest, ADealerBustIsNamedOnTheBanner) {
   Tap(game->ButtonStand.Get());
   ASSERT_EQ(AwaitResult(), VelGameState::PlayerWon);
   runner.Advance(0.2);
-  EXPECT_EQ(BannerShown(2), "DEALER BUSTS +200");
+  EXPECT_EQ(BannerShown(2), "DEALER BUSTS +100");
+}
+
+// The insurance stays apart from the stake: the bubble shows the stake the hand plays for, the
+// insurance stack its own; the banner says what the hand won net and the insurance apart.
+struct InsuredCase {
+  const char* name;
+  std::vector<VelCard> shoe;
+  bool hit;  // else stand
+  int banner;
+  const char* bannerText;
+  const char* insuranceText;
+};
+
+class InsuredHandTest : public TableLooksTest, public ::testing::WithParamInterface<InsuredCase> {};
+
+TEST_P(InsuredHandTest, ShowsTheStakeAndTheInsuranceApart) {
+  const InsuredCase& c = GetParam();
+  Open(c.shoe);
+  DealAndWait();
+  ASSERT_EQ(Game::GameState(), VelGameState::OfferInsurance);
+  TapNode(*VelScene::FindNamed(*game->InsurancePanel, "ButtonBuyInsurance"));
+  AwaitTurn();
+  runner.Frame();
+  EXPECT_EQ(Bets().BubbleText->Text(), "100");
+  EXPECT_EQ(Named("InsuranceTag").GetComponent<engine::TextView>()->Text(), "INSURANCE 50");
+  Tap(c.hit ? game->ButtonHit.Get() : game->ButtonStand.Get());
+  ASSERT_EQ(AwaitResult(), static_cast<VelGameState>(
+                               static_cast<int>(VelGameState::PlayerHasBlackjack) + c.banner));
+  runner.Advance(0.2);
+  EXPECT_EQ(BannerShown(c.banner), c.bannerText);
+  engine::Node& insurance =
+      *game->GameOverPanels[static_cast<std::size_t>(c.banner)]->Find("InsurancePlate");
+  EXPECT_TRUE(insurance.ActiveWithParents());
+  EXPECT_EQ(insurance.Find("Insurance")->GetComponent<engine::TextView>()->Text(), c.insuranceText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InsuredHandTest,
+                         ::testing::Values(
+                             // 21 pushes the dealer's natural, which pays the insurance.
+                             InsuredCase{"PushAgainstANatural",
+                                         {H(10), S(1), D(5), C(13), H(6)},
+                                         true,
+                                         4,
+                                         "PUSH +0",
+                                         "INSURANCE +50"},
+                             InsuredCase{"WinWithoutANatural",
+                                         {H(10), S(1), D(9), C(7), S(10)},
+                                         false,
+                                         2,
+                                         "YOU WIN +100",
+                                         "INSURANCE -50"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TableLooksTest, AnUninsuredHandShowsNoInsuranceLine) {
+  Open({H(10), S(10), D(8), C(9)});
+  DealAndWait();
+  Tap(game->ButtonStand.Get());
+  ASSERT_EQ(AwaitResult(), VelGameState::PlayerLost);
+  runner.Advance(0.2);
+  EXPECT_EQ(BannerShown(3), "YOU LOSE -100");
+  EXPECT_FALSE(game->GameOverPanels[3]->Find("InsurancePlate")->ActiveFlag());
 }
 
 TEST_F(TableLooksTest, TheMarkerFollowsTheSplitHandInPlayAndTheHandsLeaveTogether) {

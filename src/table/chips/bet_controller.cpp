@@ -260,7 +260,11 @@ void VelBetController::ClearBet() {
 
 void VelBetController::UpdateBet() {
   SetCash();
-  if (BubbleText && PlayerController) BubbleText->SetText(std::to_string(PlayerController->Bet()));
+  // The bubble shows the stake the hand plays for; the insurance has a stack and caption of its
+  // own beside it.
+  const int insurance = Game ? Game->InsuranceAmount() : 0;
+  if (BubbleText && PlayerController)
+    BubbleText->SetText(std::to_string(PlayerController->Bet() - insurance));
   if (auto* bubble = BubbleAnimator()) bubble->SetTrigger("BubbleFlash");
   if (!Betting()) ShowAddedStake();
 }

@@ -302,6 +302,8 @@ Sequence VelGameController::ClearTable(Self self) {
   if (self->DealerController) self->DealerController->RemoveCards();
   if (split) split->RemoveCards();
   if (self->BetController) self->BetController->ClearBet();
+  self->insuranceAmount = 0;  // the hand is over, its insurance with it
+  self->boughtInsurance = false;
   self->deck->Shuffle();
 
   SetGameState(VelGameState::WaitForPlayerBets);

@@ -11,9 +11,19 @@ namespace VelScene {
 using VelController::VelGameController;
 using VelModel::VelGameState;
 
-long long HandLedger::PaidThisHand() const {
+HandLedger::Net HandLedger::NetThisHand() const {
   const VelController::VelPlayerController* seat = Game ? Game->PlayerController.Get() : nullptr;
-  return seat ? seat->ChipsReturned() - returnedAtDeal : 0;
+  if (!seat) return {};
+  const long long insurance = Game->InsuranceAmount();
+  // A bought insurance is paid, twice its stake, once the dealer's natural shows.
+  const bool natural = Game->DealerController && Game->DealerController->Hand().IsBlackjack();
+  const long long insurancePaid = insurance > 0 && natural ? 2 * insurance : 0;
+  const long long paid = seat->ChipsReturned() - returnedAtDeal;
+  Net net;
+  net.insured = insurance > 0;
+  net.insurance = insurancePaid - insurance;
+  net.main = paid - insurancePaid - (static_cast<long long>(seat->Bet()) - insurance);
+  return net;
 }
 
 void HandLedger::OnFrame(float /*dt*/) {
@@ -60,17 +70,20 @@ void RebetOffer::OnFrame(float /*dt*/) {
   }
 }
 
-std::string BannerText(VelGameState result, bool dealerBust, long long paid, long long staked) {
-  auto plus = [](long long v) { return " +" + VelModel::FormatN0(v); };
-  auto minus = [](long long v) { return v > 0 ? " -" + VelModel::FormatN0(v) : std::string(); };
+std::string BannerText(VelGameState result, bool dealerBust, long long net) {
+  const std::string amount = " " + VelModel::FormatSignedN0(net);
   switch (result) {
-    case VelGameState::PlayerHasBlackjack: return "BLACKJACK" + plus(paid);
-    case VelGameState::PlayerBust: return "BUST" + minus(staked - paid);
-    case VelGameState::PlayerWon: return (dealerBust ? "DEALER BUSTS" : "YOU WIN") + plus(paid);
-    case VelGameState::PlayerLost: return "YOU LOSE" + minus(staked - paid);
-    case VelGameState::DealerPush: return "PUSH";
+    case VelGameState::PlayerHasBlackjack: return "BLACKJACK" + amount;
+    case VelGameState::PlayerBust: return "BUST" + amount;
+    case VelGameState::PlayerWon: return (dealerBust ? "DEALER BUSTS" : "YOU WIN") + amount;
+    case VelGameState::PlayerLost: return "YOU LOSE" + amount;
+    case VelGameState::DealerPush: return "PUSH" + amount;
     default: return {};
   }
+}
+
+std::string InsuranceText(const HandLedger::Net& net) {
+  return net.insured ? "INSURANCE " + VelModel::FormatSignedN0(net.insurance) : std::string();
 }
 
 }  // namespace VelScene

@@ -1,7 +1,7 @@
 // Keeps what the table's displays need to know about the hand beyond the state machine: the
-// stake it was dealt with (offered again as the rebet) and the chips handed back since the deal
-// (the amount on the result banner). It also turns the dealer's hole card over when a player
-// natural ends the hand, so the player sees the hand that lost to it.
+// stake it was dealt with (offered again as the rebet) and what the hand has brought the player
+// since the deal (the amounts on the result banner). It also turns the dealer's hole card over
+// when a player natural ends the hand, so the player sees the hand that lost to it.
 #pragma once
 
 #include <string>
@@ -22,8 +22,14 @@ class HandLedger : public engine::Component {
   engine::Ref<VelController::VelGameController> Game;
   // The bet of the last hand dealt, 0 before the first deal.
   int StakeAtDeal() const { return stakeAtDeal; }
-  // Chips the hand has handed back to the wallet so far (payouts, insurance).
-  long long PaidThisHand() const;
+  // What the hand has brought the player so far, net of its stakes: its main stake (with a
+  // double's) and its insurance apart. Every result shown means this one thing.
+  struct Net {
+    long long main = 0;
+    long long insurance = 0;
+    bool insured = false;  // insurance was bought and staked this hand
+  };
+  Net NetThisHand() const;
 
  protected:
   void OnFrame(float dt) override;
@@ -54,9 +60,11 @@ class RebetOffer : public engine::Component {
   void OnFrame(float dt) override;
 };
 
-// The text of a result banner: what happened and what it brought ("BLACKJACK +250",
-// "DEALER BUSTS +200", "YOU LOSE -100", "PUSH").
-std::string BannerText(VelModel::VelGameState result, bool dealerBust, long long paid,
-                       long long staked);
+// The text of a result banner: what happened and what the hand's main stake brought, net
+// ("BLACKJACK +150", "DEALER BUSTS +100", "YOU LOSE -100", "PUSH +0").
+std::string BannerText(VelModel::VelGameState result, bool dealerBust, long long net);
+// The banner's line for the insurance, net ("INSURANCE +100", "INSURANCE -50"); empty for a
+// hand without it.
+std::string InsuranceText(const HandLedger::Net& net);
 
 }  // namespace VelScene

@@ -1,8 +1,7 @@
 #include "table/scene/table_badges.h"
 
-#include <climits>
-
 #include "model/number_format.h"
+#include "table/chips/bet_controller.h"
 #include "table/hand/game_controller.h"
 #include "table/hand/player_controller.h"
 #include "table/scene/placement.h"
@@ -46,11 +45,12 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
+// What the hand brought, net of its stake, as the result banner says it.
 std::string ResultBubbleLook::Label(const std::string& word, int stake, bool settled) {
   if (!settled || stake <= 0) return Upper(word);
-  if (word == "Won") return "WON +" + VelModel::FormatN0(stake > INT_MAX / 2 ? INT_MAX : 2 * stake);
-  if (word == "Push") return "PUSH +" + VelModel::FormatN0(stake);
-  return Upper(word) + " -" + VelModel::FormatN0(stake);
+  if (word == "Won") return "WON " + VelModel::FormatSignedN0(stake);
+  if (word == "Push") return "PUSH " + VelModel::FormatSignedN0(0);
+  return Upper(word) + " " + VelModel::FormatSignedN0(-static_cast<long long>(stake));
 }
 
 void ResultBubbleLook::OnFrame(float /*dt*/) {
@@ -81,9 +81,14 @@ engine::TextView& MakeTotalsBadge(Node& parent, const std::string& name, engine:
   return totals;
 }
 
-void ShownWhile::OnFrame(float /*dt*/) {
-  const float alpha = Condition && Condition() ? 1.0f : 0.0f;
+void InsuranceCaption::OnFrame(float /*dt*/) {
+  const bool shown = Bets && !Bets->InsuranceCoins().empty();
+  const float alpha = shown ? 1.0f : 0.0f;
   if (GetNode().Alpha() != alpha) GetNode().SetAlpha(alpha);
+  if (!shown || !Text || !Bets->Game) return;
+  const int insurance = Bets->Game->InsuranceAmount();
+  std::string text = insurance > 0 ? "INSURANCE " + VelModel::FormatN0(insurance) : "INSURANCE";
+  if (Text->Text() != text) Text->SetText(std::move(text));
 }
 
 void SplitHandMarker::OnFrame(float /*dt*/) {

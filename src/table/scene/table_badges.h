@@ -3,7 +3,6 @@
 // hand being played.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/text_view.h"
 
 namespace VelController {
+class VelBetController;
 class VelGameController;
 class VelPlayerController;
 }  // namespace VelController
@@ -26,7 +26,7 @@ class TotalsTextView : public engine::TextView {
 };
 
 // Shows a seat's result word ("Won", "Push", "Lost", "Bust") in the colour of that result, with
-// what the hand paid once it is settled ("WON +200"). The word itself stays in the seat's
+// what the hand brought, net, once it is settled ("WON +100"). The word itself stays in the seat's
 // result text; Shown is the label drawn in its place.
 class ResultBubbleLook : public engine::Component {
  public:
@@ -60,10 +60,12 @@ class TotalsBadgeSide : public engine::Component {
 engine::TextView& MakeTotalsBadge(engine::Node& parent, const std::string& name,
                                   engine::Vec2 anchor, engine::Vec2 size, float fontSize);
 
-// Shows its node exactly while the condition holds.
-class ShownWhile : public engine::Component {
+// The insurance stack's caption with its stake ("INSURANCE 150"), shown while the stack is: the
+// insurance stays apart from the stake the bet bubble shows.
+class InsuranceCaption : public engine::Component {
  public:
-  std::function<bool()> Condition;
+  engine::Ref<engine::TextView> Text;
+  engine::Ref<VelController::VelBetController> Bets;
 
  protected:
   void OnFrame(float dt) override;

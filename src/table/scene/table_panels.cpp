@@ -43,10 +43,12 @@ class InsuranceCost : public engine::Component {
   }
 };
 
-// Writes what the hand brought on a result banner each time it shows.
+// Writes what the hand brought on a result banner each time it shows, and under it what the
+// insurance brought when there was one.
 class BannerAmount : public engine::Component {
  public:
   Ref<engine::TextView> Text;
+  Ref<engine::TextView> Insurance;  // its parent is the plate shown only with a text
   Ref<HandLedger> Ledger;
   Ref<VelGameController> Game;
   VelModel::VelGameState Result = VelModel::VelGameState::PlayerWon;
@@ -55,8 +57,11 @@ class BannerAmount : public engine::Component {
   void OnEnabled() override {
     if (!Text || !Ledger || !Game) return;
     const bool dealerBust = Game->DealerController && Game->DealerController->Hand().IsBust();
-    const long long staked = Game->PlayerController ? Game->PlayerController->Bet() : 0;
-    Text->SetText(BannerText(Result, dealerBust, Ledger->PaidThisHand(), staked));
+    const HandLedger::Net net = Ledger->NetThisHand();
+    Text->SetText(BannerText(Result, dealerBust, net.main));
+    if (!Insurance) return;
+    Insurance->SetText(InsuranceText(net));
+    if (Node* plate = Insurance->GetNode().Parent()) plate->SetActive(net.insured);
   }
 };
 
@@ -94,6 +99,13 @@ Node& MakeResultBanner(Node& parent, const std::string& name, const std::string&
   shine.AddComponent<engine::ImageView>(std::string(), Color{1, 1, 1, 0.12f}).SetCornerRadius(15);
   Label(banner, "Text", text, {0, 2}, {396, 70}, 44, TableColors::Cream, true)
       .SetFit(engine::TextFit::Shrink);
+  // The insurance's own line, on a dark plate under the banner.
+  Node& insurance = Place(banner, "InsurancePlate", {0, 70}, {270, 38});
+  insurance.AddComponent<engine::ImageView>(std::string(), Color{0, 0, 0, 0.55f})
+      .SetCornerRadius(19);
+  Label(insurance, "Insurance", "", {0, 1}, {250, 32}, 22, TableColors::Gold, true)
+      .SetFit(engine::TextFit::Shrink);
+  insurance.SetActive(false);
   auto& animator = banner.AddComponent<engine::Animator>();
   animator.AddState(engine::TweenState("Hidden", 0.0f, {engine::AlphaTween(0, 0)}));
   animator.AddState(engine::TweenState(
@@ -132,6 +144,7 @@ void BuildTablePanels(Node& root, VelGameController& game, VelPlayerController& 
       Node& banner = *game.GameOverPanels[i];
       auto& amount = banner.AddComponent<BannerAmount>();
       amount.Text = banner.Find("Text")->GetComponent<engine::TextView>();
+      amount.Insurance = banner.Find("InsurancePlate/Insurance")->GetComponent<engine::TextView>();
       amount.Ledger = ledger;
       amount.Game = &game;
       amount.Result = static_cast<VelModel::VelGameState>(

@@ -170,10 +170,10 @@ struct TableBuilder {
     // The insurance stack's caption, under it while there is one.
     auto& tag =
         Label(root, "InsuranceTag", "INSURANCE", At(kBetSpot + kInsuranceSpot + Vec2{0, 40}),
-              {90, 16}, 11, TableColors::Gold, true);
-    tag.GetNode().AddComponent<ShownWhile>().Condition = [ref = Ref<VelBetController>(&bets)] {
-      return ref && !ref->InsuranceCoins().empty();
-    };
+              {130, 16}, 11, TableColors::Gold, true);
+    auto& caption = tag.GetNode().AddComponent<InsuranceCaption>();
+    caption.Text = &tag;
+    caption.Bets = &bets;
     tag.GetNode().SetAlpha(0);
     return bets;
   }
