@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
                                            : engine::AppInfo::PersistentFolder() / "tables.json";
   menu::RegisterMainMenuScene(engine, VelModel::LoadTableList(tables));
   if (options.table) PrepareTable(options);
-  if (storeInMemory) app::ShowStoreNotice(engine, storeFile.parent_path());
+  app::ShowStoreNotice(engine, storeFile.parent_path(), storeInMemory);
   // The statistics are loaded when the game starts, not at the first hand's report.
   VelModel::VelStatistics::Instance();
   // A felt of the command line becomes the player's choice, as if picked in the settings.

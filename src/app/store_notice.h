@@ -1,5 +1,7 @@
-// The notice a player sees when the game's data folder cannot be used: the session plays on,
-// but nothing it wins can be kept, and the player is told so and where.
+// The band a player sees whenever progress cannot be saved: the data folder cannot be used at
+// all, or the store's writes are failing (a full device, a read-only file, a browser over its
+// storage quota). It sits above every scene, goes as soon as writes are stored again, and tries
+// the writes that wait again every few seconds, so play comes back without a restart.
 #pragma once
 
 #include <filesystem>
@@ -9,9 +11,15 @@
 
 namespace app {
 
-// The text of the notice for the folder that could not be used.
+// How often the band tries the waiting writes again, in seconds.
+inline constexpr float kStoreRetrySeconds = 3.0f;
+
+// The band's text when the folder cannot be used at all (nothing of the session is kept)...
 std::string StoreNoticeText(const std::filesystem::path& folder);
-// Puts the notice across the top of the screen, under the header bar, above every scene for the rest of the run.
-void ShowStoreNotice(engine::Engine& engine, const std::filesystem::path& folder);
+// ...and when writes to it are failing.
+std::string StoreFailingText(const std::filesystem::path& folder);
+// Puts the band across the top of the screen, under the header bar, above every scene for the
+// rest of the run; shown always when the store lives in memory, otherwise while writes fail.
+void ShowStoreNotice(engine::Engine& engine, const std::filesystem::path& folder, bool inMemory);
 
 }  // namespace app

@@ -21,17 +21,19 @@ class RecordingStore final : public engine::KeyValueStore {
   std::int32_t GetInt(std::string_view key, std::int32_t fallback) const override {
     return inner.GetInt(key, fallback);
   }
-  void SetInt(std::string_view key, std::int32_t value) override { inner.SetInt(key, value); }
+  bool SetInt(std::string_view key, std::int32_t value) override {
+    return inner.SetInt(key, value);
+  }
   std::string GetString(std::string_view key, std::string_view fallback) const override {
     return inner.GetString(key, fallback);
   }
-  void SetString(std::string_view key, std::string_view value) override {
+  bool SetString(std::string_view key, std::string_view value) override {
     writes.emplace_back(value);
-    inner.SetString(key, value);
+    return inner.SetString(key, value);
   }
   bool HasKey(std::string_view key) const override { return inner.HasKey(key); }
-  void DeleteKey(std::string_view key) override { inner.DeleteKey(key); }
-  void DeleteAll() override { inner.DeleteAll(); }
+  bool DeleteKey(std::string_view key) override { return inner.DeleteKey(key); }
+  bool DeleteAll() override { return inner.DeleteAll(); }
   std::vector<std::string> writes;
 
  private:

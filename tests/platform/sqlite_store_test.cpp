@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -411,6 +412,93 @@ TEST_F(SqliteStoreTest, UnusableFolderFallsBackToMemory) {
   store->SetString("name", "Ana");
   EXPECT_EQ(store->GetInt("chips", 0), 12);
   EXPECT_EQ(store->GetString("name", ""), "Ana");
+}
+
+// A small file system of its own (tmpfs; needs root, as CI has), so that a test can fill it.
+class FullDiskTest : public SqliteStoreTest {
+ protected:
+  void SetUp() override {
+    SqliteStoreTest::SetUp();
+    disk_ = folder_ / "disk";
+    fs::create_directories(disk_);
+    if (mount("tmpfs", disk_.c_str(), "tmpfs", 0, "size=1m") != 0)
+      GTEST_SKIP() << "cannot mount a small file system here (not root?)";
+    mounted_ = true;
+    file_ = disk_ / "preferences.db";
+  }
+  void TearDown() override {
+    if (mounted_) umount2(disk_.c_str(), MNT_DETACH);
+    SqliteStoreTest::TearDown();
+  }
+  // Writes a file until the file system refuses more.
+  void Fill() {
+    std::ofstream out(disk_ / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (out.write(block.data(), block.size())) {
+    }
+  }
+  void Free() { fs::remove(disk_ / "filler"); }
+
+  fs::path disk_;
+  bool mounted_ = false;
+};
+
+TEST_F(FullDiskTest, ABatchThatCannotBeStoredIsRolledBackWhole) {
+  auto store = SqliteStore::Open(file_);
+  ASSERT_TRUE(store->SetInt("wallet", 1000));
+  Fill();
+  store->BeginBatch();
+  store->SetInt("wallet", 900);
+  store->SetString("stake", std::string(200000, 's'));
+  EXPECT_FALSE(store->EndBatch());
+  EXPECT_EQ(store->LastFailure(), "database or disk is full");
+  EXPECT_EQ(store->GetInt("wallet", 0), 1000);
+  EXPECT_FALSE(store->HasKey("stake"));
+  Free();
+  EXPECT_TRUE(store->SetInt("wallet", 800));
+  store.reset();
+  EXPECT_EQ(SqliteStore::Open(file_)->GetInt("wallet", 0), 800);
+}
+
+TEST_F(FullDiskTest, AStoreOnAFullDiskIsOpenedForReadingAndWritesAgainOnceThereIsRoom) {
+  {
+    auto store = SqliteStore::Open(file_);
+    ASSERT_TRUE(store->SetInt("wallet", 4321));
+    ASSERT_TRUE(store->SetString("playerName", "Ada"));
+  }
+  fs::remove(file_.string() + ".lastgood");
+  Fill();
+  LogCapture log;
+  bool inMemory = true;
+  auto store = SqliteStore::Open(file_, &inMemory);
+  EXPECT_FALSE(inMemory);
+  EXPECT_EQ(store->GetInt("wallet", 0), 4321);
+  EXPECT_EQ(store->GetString("playerName", ""), "Ada");
+  EXPECT_FALSE(store->SetInt("wallet", 1));
+  EXPECT_EQ(store->GetInt("wallet", 0), 4321);
+  Free();
+  EXPECT_TRUE(store->SetInt("wallet", 1234));
+  store.reset();
+  EXPECT_EQ(SqliteStore::Open(file_)->GetInt("wallet", 0), 1234);
+}
+
+TEST_F(SqliteStoreTest, AReadOnlyFileIsReadAndWrittenOnceItCanBeWrittenAgain) {
+  {
+    auto store = SqliteStore::Open(file_);
+    ASSERT_TRUE(store->SetInt("level", 7));
+  }
+  if (std::system(("chattr +i " + file_.string() + " 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "cannot make a file immutable here";
+  auto store = SqliteStore::Open(file_);
+  EXPECT_TRUE(dynamic_cast<SqliteStore*>(store.get())->ReadOnly());
+  EXPECT_EQ(store->GetInt("level", 0), 7);
+  store->BeginBatch();
+  store->SetInt("level", 8);
+  EXPECT_FALSE(store->EndBatch());
+  EXPECT_EQ(store->GetInt("level", 0), 7);
+  ASSERT_EQ(std::system(("chattr -i " + file_.string()).c_str()), 0);
+  EXPECT_TRUE(store->SetInt("level", 9));
+  EXPECT_EQ(store->GetInt("level", 0), 9);
 }
 
 }  // namespace

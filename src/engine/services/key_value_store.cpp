@@ -1,12 +1,14 @@
 #include "engine/services/key_value_store.h"
 
 #include "engine/services/memory_store.h"
+#include "engine/services/retrying_store.h"
 
 namespace engine {
 
 namespace {
-std::unique_ptr<KeyValueStore>& Installed() {
-  static std::unique_ptr<KeyValueStore> store = std::make_unique<MemoryStore>();
+std::unique_ptr<RetryingStore>& Installed() {
+  static std::unique_ptr<RetryingStore> store =
+      std::make_unique<RetryingStore>(std::make_unique<MemoryStore>());
   return store;
 }
 }  // namespace
@@ -16,14 +18,36 @@ KeyValueStore& Store() {
 }
 
 void InstallStore(std::unique_ptr<KeyValueStore> store) {
-  Installed() = store ? std::move(store) : std::make_unique<MemoryStore>();
+  Installed() =
+      std::make_unique<RetryingStore>(store ? std::move(store) : std::make_unique<MemoryStore>());
 }
 
-StoreBatch::StoreBatch() : store_(Store()) {
-  store_.BeginBatch();
+bool StoreWritesStored() {
+  return Installed()->AllStored();
 }
+
+bool RetryStoreWrites() {
+  return Installed()->Retry();
+}
+
+void WhenStoreWritesStored(std::function<void()> done) {
+  Installed()->WhenStored(std::move(done));
+}
+
+StoreBatch::StoreBatch(OnStoreFailure onFailure) : store_(*Installed()) {
+  Installed()->BeginBatch(onFailure);
+}
+
 StoreBatch::~StoreBatch() {
-  store_.EndBatch();
+  Commit();
+}
+
+bool StoreBatch::Commit() {
+  if (open_) {
+    open_ = false;
+    stored_ = store_.EndBatch();
+  }
+  return stored_;
 }
 
 }  // namespace engine

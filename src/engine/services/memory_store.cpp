@@ -9,8 +9,9 @@ std::int32_t MemoryStore::GetInt(std::string_view key, std::int32_t defaultValue
   return defaultValue;
 }
 
-void MemoryStore::SetInt(std::string_view key, std::int32_t value) {
+bool MemoryStore::SetInt(std::string_view key, std::int32_t value) {
   values_.insert_or_assign(std::string(key), value);
+  return true;
 }
 
 std::string MemoryStore::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -20,20 +21,23 @@ std::string MemoryStore::GetString(std::string_view key, std::string_view defaul
   return std::string(defaultValue);
 }
 
-void MemoryStore::SetString(std::string_view key, std::string_view value) {
+bool MemoryStore::SetString(std::string_view key, std::string_view value) {
   values_.insert_or_assign(std::string(key), std::string(value));
+  return true;
 }
 
 bool MemoryStore::HasKey(std::string_view key) const {
   return values_.contains(key);
 }
 
-void MemoryStore::DeleteKey(std::string_view key) {
+bool MemoryStore::DeleteKey(std::string_view key) {
   if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
+  return true;
 }
 
-void MemoryStore::DeleteAll() {
+bool MemoryStore::DeleteAll() {
   values_.clear();
+  return true;
 }
 
 }  // namespace engine

@@ -12,12 +12,12 @@ namespace engine {
 class MemoryStore final : public KeyValueStore {
  public:
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const override;
-  void SetInt(std::string_view key, std::int32_t value) override;
+  bool SetInt(std::string_view key, std::int32_t value) override;
   std::string GetString(std::string_view key, std::string_view defaultValue) const override;
-  void SetString(std::string_view key, std::string_view value) override;
+  bool SetString(std::string_view key, std::string_view value) override;
   bool HasKey(std::string_view key) const override;
-  void DeleteKey(std::string_view key) override;
-  void DeleteAll() override;
+  bool DeleteKey(std::string_view key) override;
+  bool DeleteAll() override;
 
  private:
   std::map<std::string, std::variant<std::int32_t, std::string>, std::less<>> values_;

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/services/memory_store.h"
@@ -104,6 +105,13 @@ std::string Quoted(const std::filesystem::path& path) {
   return quoted;
 }
 
+// Whether writes of the file may still wait in its write-ahead log (an empty one holds none).
+bool HasLog(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file.string() + "-wal", ec);
+  return !ec && size > 0;
+}
+
 // The copy the store goes back to when its file is damaged.
 std::filesystem::path LastGoodName(const std::filesystem::path& file) {
   return file.string() + ".lastgood";
@@ -143,9 +151,10 @@ void SaveLastGoodCopy(sqlite3* db, const std::filesystem::path& file) {
 }  // namespace
 
 std::unique_ptr<SqliteStore> SqliteStore::TryOpen(const std::filesystem::path& file,
-                                                  OpenFailure& failure) {
+                                                  OpenFailure& failure, bool readOnly) {
   std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (!readOnly && file.has_parent_path())
+    std::filesystem::create_directories(file.parent_path(), ec);
 
   sqlite3* db = nullptr;
   Statements statements;
@@ -158,16 +167,29 @@ std::unique_ptr<SqliteStore> SqliteStore::TryOpen(const std::filesystem::path& f
   };
   auto failCode = [&](int rc) { return fail(IsDamage(rc), sqlite3_errstr(rc)); };
 
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(
+      file.c_str(), &db,
+      readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     // A file that exists but cannot be opened at all (no permission, a folder) is unreadable.
     return fail(std::filesystem::exists(file, ec), sqlite3_errstr(rc));
   }
   sqlite3_busy_timeout(db, 2000);
-  if (sqlite3_db_readonly(db, "main") == 1) return fail(false, "the file is read-only");
+  if (!readOnly && sqlite3_db_readonly(db, "main") == 1)
+    return fail(false, "the file is read-only");
 
   std::string check;
-  if ((rc = QueryText(db, "PRAGMA quick_check", check)) != SQLITE_OK) return failCode(rc);
+  if ((rc = QueryText(db, "PRAGMA quick_check", check)) != SQLITE_OK && readOnly && !HasLog(file)) {
+    // Reading a write-ahead-logged file needs its shared-memory index beside it, which a full
+    // disk or a read-only folder may refuse; with no log left to read, the file alone is the
+    // whole record and is read as it lies.
+    sqlite3_close(db);
+    db = nullptr;
+    const std::string uri = "file:" + file.string() + "?immutable=1";
+    rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK) rc = QueryText(db, "PRAGMA quick_check", check);
+  }
+  if (rc != SQLITE_OK) return failCode(rc);
   if (check != "ok") return fail(true, "integrity check failed");
 
   int applicationId = 0;
@@ -179,6 +201,7 @@ std::unique_ptr<SqliteStore> SqliteStore::TryOpen(const std::filesystem::path& f
     return failCode(rc);
   }
   if (applicationId == 0 && objects == 0) {
+    if (readOnly) return fail(false, "the file is empty and cannot be written");
     if ((rc = sqlite3_exec(db, CreateSchemaSql().c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
       return failCode(rc);
   } else if (applicationId != kApplicationId || version != kSchemaVersion) {
@@ -188,10 +211,12 @@ std::unique_ptr<SqliteStore> SqliteStore::TryOpen(const std::filesystem::path& f
   // Durability: WAL with synchronous=FULL syncs the log at every commit, so a write that has
   // returned survives a crash or a power cut. Where WAL cannot be had, the rollback journal
   // needs EXTRA, which also syncs the folder after the journal is deleted (its commit point).
-  std::string mode;
-  if ((rc = QueryText(db, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) return failCode(rc);
-  const char* sync = mode == "wal" ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = EXTRA";
-  if ((rc = sqlite3_exec(db, sync, nullptr, nullptr, nullptr)) != SQLITE_OK) return failCode(rc);
+  if (!readOnly) {
+    std::string mode;
+    if ((rc = QueryText(db, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) return failCode(rc);
+    const char* sync = mode == "wal" ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = EXTRA";
+    if ((rc = sqlite3_exec(db, sync, nullptr, nullptr, nullptr)) != SQLITE_OK) return failCode(rc);
+  }
 
   const std::pair<const char*, sqlite3_stmt**> sql[] = {
       {"SELECT value FROM store WHERE key = ?1", &statements.get},
@@ -205,7 +230,7 @@ std::unique_ptr<SqliteStore> SqliteStore::TryOpen(const std::filesystem::path& f
       return fail(true, "unexpected schema");
     }
   }
-  return std::unique_ptr<SqliteStore>(new SqliteStore(db, statements));
+  return std::unique_ptr<SqliteStore>(new SqliteStore(db, statements, file, readOnly));
 }
 
 std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::filesystem::path& file,
@@ -216,10 +241,21 @@ std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::filesystem::path& fi
     SaveLastGoodCopy(store->db_, file);
     return store;
   }
+  std::error_code ec;
+  if (!failure.damaged && std::filesystem::is_regular_file(file, ec)) {
+    // The player's record is there but cannot be written: it is shown as it is, and the game
+    // says that progress is not saved until it can write again.
+    OpenFailure reading;
+    if (auto store = TryOpen(file, reading, /*readOnly=*/true)) {
+      Log::Error("Store file " + Quoted(file) + " cannot be written (" + failure.reason +
+                 "); opened it for reading, and writes wait until it can be written");
+      store->lastFailure_ = failure.reason;
+      return store;
+    }
+  }
 
   if (failure.damaged) {
     const std::filesystem::path aside = AsideName(file);
-    std::error_code ec;
     std::filesystem::rename(file, aside, ec);
     if (ec) {
       Log::Error("Store file " + Quoted(file) + " is damaged or unreadable (" + failure.reason +
@@ -267,9 +303,41 @@ std::unique_ptr<SqliteStore> SqliteStore::RestoreLastGoodCopy(const std::filesys
 }
 
 SqliteStore::~SqliteStore() {
+  Close();
+}
+
+void SqliteStore::Close() {
   for (sqlite3_stmt* s : {statements_.get, statements_.set, statements_.remove, statements_.clear})
     sqlite3_finalize(s);
+  statements_ = {};
   sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+bool SqliteStore::Writable() {
+  if (!readOnly_) return true;
+  OpenFailure failure;
+  std::unique_ptr<SqliteStore> writable = TryOpen(file_, failure);
+  if (!writable) {
+    lastFailure_ = failure.reason;
+    return false;
+  }
+  Close();
+  db_ = std::exchange(writable->db_, nullptr);
+  statements_ = std::exchange(writable->statements_, {});
+  readOnly_ = false;
+  Log::Info("Store file " + Quoted(file_) + " can be written again");
+  return true;
+}
+
+void SqliteStore::Fail(std::string reason) {
+  lastFailure_ = std::move(reason);
+  if (batchDepth_ > 0) batchRefused_ = true;
+}
+
+std::string SqliteStore::LastFailure() const {
+  std::lock_guard lock(mutex_);
+  return lastFailure_;
 }
 
 namespace {
@@ -332,59 +400,66 @@ bool SqliteStore::HasKey(std::string_view key) const {
   return rc == SQLITE_ROW;
 }
 
-void SqliteStore::Write(std::string_view key, const std::function<int(sqlite3_stmt*)>& bindValue) {
+bool SqliteStore::Write(sqlite3_stmt* Statements::*which,
+                        const std::function<int(sqlite3_stmt*)>& bind) {
   std::lock_guard lock(mutex_);
-  sqlite3_stmt* s = statements_.set;
-  ResetOnExit reset(s);
-  if (BindText(s, 1, key) != SQLITE_OK || bindValue(s) != SQLITE_OK) {
-    LogFailure(db_, "write", key);
-    return;
+  if (batchDepth_ > 0 ? batchRefused_ : !Writable()) return false;
+  // Chosen only now: becoming writable replaces the statements.
+  sqlite3_stmt* statement = statements_.*which;
+  ResetOnExit reset(statement);
+  if ((bind && bind(statement) != SQLITE_OK) || sqlite3_step(statement) != SQLITE_DONE) {
+    Fail(sqlite3_errmsg(db_));
+    return false;
   }
-  if (sqlite3_step(s) != SQLITE_DONE) LogFailure(db_, "write", key);
+  return true;
 }
 
-void SqliteStore::SetInt(std::string_view key, std::int32_t value) {
-  Write(key, [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 2, value); });
+bool SqliteStore::SetInt(std::string_view key, std::int32_t value) {
+  return Write(&Statements::set, [key, value](sqlite3_stmt* s) {
+    const int rc = BindText(s, 1, key);
+    return rc != SQLITE_OK ? rc : sqlite3_bind_int(s, 2, value);
+  });
 }
 
-void SqliteStore::SetString(std::string_view key, std::string_view value) {
-  Write(key, [value](sqlite3_stmt* s) { return BindText(s, 2, value); });
+bool SqliteStore::SetString(std::string_view key, std::string_view value) {
+  return Write(&Statements::set, [key, value](sqlite3_stmt* s) {
+    const int rc = BindText(s, 1, key);
+    return rc != SQLITE_OK ? rc : BindText(s, 2, value);
+  });
 }
 
-void SqliteStore::DeleteKey(std::string_view key) {
-  std::lock_guard lock(mutex_);
-  sqlite3_stmt* s = statements_.remove;
-  ResetOnExit reset(s);
-  if (BindText(s, 1, key) != SQLITE_OK) {
-    LogFailure(db_, "delete", key);
-    return;
-  }
-  if (sqlite3_step(s) != SQLITE_DONE) LogFailure(db_, "delete", key);
+bool SqliteStore::DeleteKey(std::string_view key) {
+  return Write(&Statements::remove, [key](sqlite3_stmt* s) { return BindText(s, 1, key); });
 }
 
-void SqliteStore::DeleteAll() {
-  std::lock_guard lock(mutex_);
-  ResetOnExit reset(statements_.clear);
-  if (sqlite3_step(statements_.clear) != SQLITE_DONE)
-    Log::Error(std::string("Store delete of all keys failed (") + sqlite3_errmsg(db_) + ")");
+bool SqliteStore::DeleteAll() {
+  return Write(&Statements::clear, nullptr);
 }
 
-// The transaction is the batch: SQLite commits it as one, so a crash keeps all or none of it.
+// The transaction is the batch: SQLite commits it as one, so a crash keeps all or none of it, and
+// a batch that cannot begin, loses one of its writes or cannot commit is rolled back whole.
 void SqliteStore::BeginBatch() {
   std::lock_guard lock(mutex_);
   if (batchDepth_++ > 0) return;
+  batchRefused_ = false;
+  if (!Writable()) {
+    batchRefused_ = true;
+    return;
+  }
   if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-    Log::Error(std::string("Store could not begin a batch (") + sqlite3_errmsg(db_) + ")");
+    Fail(sqlite3_errmsg(db_));
 }
 
-void SqliteStore::EndBatch() {
+bool SqliteStore::EndBatch() {
   std::lock_guard lock(mutex_);
-  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
-  if (sqlite3_get_autocommit(db_) != 0) return;  // the begin failed: each write stood alone
-  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    Log::Error(std::string("Store could not commit a batch (") + sqlite3_errmsg(db_) + ")");
+  if (batchDepth_ == 0) return false;
+  if (--batchDepth_ > 0) return true;
+  const bool refused = std::exchange(batchRefused_, false);
+  if (!refused && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  if (!refused) Fail(sqlite3_errmsg(db_));
+  if (db_ && sqlite3_get_autocommit(db_) == 0)
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  }
+  return false;
 }
 
 }  // namespace engine

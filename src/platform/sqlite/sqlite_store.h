@@ -18,7 +18,9 @@ class SqliteStore final : public KeyValueStore {
   // Opens the store file, creating it and its folders when missing. After each start whose
   // integrity check passed, a copy is kept (file + ".lastgood"). A damaged or unreadable
   // file is moved aside (never deleted) and the last good copy takes its place, or a fresh store
-  // when there is no usable copy; when no file can be used at all, the store lives in memory
+  // when there is no usable copy. A file that can be read but not written (a full disk, a
+  // read-only file or folder) is opened for reading: its writes fail, and each write tries
+  // again to open it for writing. When no file can be used at all, the store lives in memory
   // for this run, and *inMemory (when given) is set. Every outcome is logged; never returns null.
   static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file,
                                              bool* inMemory = nullptr);
@@ -28,18 +30,23 @@ class SqliteStore final : public KeyValueStore {
   SqliteStore& operator=(const SqliteStore&) = delete;
 
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const override;
-  void SetInt(std::string_view key, std::int32_t value) override;
+  bool SetInt(std::string_view key, std::int32_t value) override;
   std::string GetString(std::string_view key, std::string_view defaultValue) const override;
-  void SetString(std::string_view key, std::string_view value) override;
+  bool SetString(std::string_view key, std::string_view value) override;
   bool HasKey(std::string_view key) const override;
-  void DeleteKey(std::string_view key) override;
-  void DeleteAll() override;
+  bool DeleteKey(std::string_view key) override;
+  bool DeleteAll() override;
   void BeginBatch() override;
-  void EndBatch() override;
+  bool EndBatch() override;
+  std::string LastFailure() const override;
+
+  // Opened for reading only, because the file could not be written when it was opened.
+  bool ReadOnly() const { return readOnly_; }
 
  private:
-  // Stores the key with the value bound to parameter 2 by bindValue.
-  void Write(std::string_view key, const std::function<int(sqlite3_stmt*)>& bindValue);
+  // A store opened for reading: opens the file for writing in its place when it can now.
+  bool Writable();
+  void Fail(std::string reason);
 
   struct Statements {
     sqlite3_stmt* get = nullptr;
@@ -49,16 +56,26 @@ class SqliteStore final : public KeyValueStore {
   };
   struct OpenFailure;  // why a file could not be used, and whether it is damaged
 
+  // Runs one write statement with the parameters `bind` binds; false when the write was not
+  // taken, and then a batch it belongs to is refused as a whole.
+  bool Write(sqlite3_stmt* Statements::*which, const std::function<int(sqlite3_stmt*)>& bind);
+
   static std::unique_ptr<SqliteStore> TryOpen(const std::filesystem::path& file,
-                                              OpenFailure& failure);
+                                              OpenFailure& failure, bool readOnly = false);
   // Puts the last good copy (file + ".lastgood") in the file's place and opens it; null when
   // there is no copy or it is no good either.
   static std::unique_ptr<SqliteStore> RestoreLastGoodCopy(const std::filesystem::path& file);
-  SqliteStore(sqlite3* db, Statements statements) : db_(db), statements_(statements) {}
+  SqliteStore(sqlite3* db, Statements statements, std::filesystem::path file, bool readOnly)
+      : db_(db), statements_(statements), file_(std::move(file)), readOnly_(readOnly) {}
+  void Close();
 
   sqlite3* db_;
   Statements statements_;
+  std::filesystem::path file_;
+  bool readOnly_;
   int batchDepth_ = 0;
+  bool batchRefused_ = false;  // a write of the open batch failed: the batch is rolled back
+  std::string lastFailure_;
   // The cached statements are shared state; a lock keeps a stray call from another thread safe.
   mutable std::mutex mutex_;
 };

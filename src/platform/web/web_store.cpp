@@ -56,44 +56,42 @@ std::unique_ptr<WebStore> WebStore::Open() {
   return store;
 }
 
-void WebStore::Write(std::string_view key, const std::string& item) {
-  if (!durable_) return;
-  if (orvanta_storage_set(ItemKey(key).c_str(), item.c_str()) == 0 && !warned_) {
-    warned_ = true;
-    Log::Error("The browser refused to store the player's record (storage full or switched off)");
-  }
+bool WebStore::Write(std::string_view key, const std::string& item) {
+  return !durable_ || orvanta_storage_set(ItemKey(key).c_str(), item.c_str()) != 0;
 }
 
 std::int32_t WebStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
   return memory_.GetInt(key, defaultValue);
 }
 
-void WebStore::SetInt(std::string_view key, std::int32_t value) {
+bool WebStore::SetInt(std::string_view key, std::int32_t value) {
   memory_.SetInt(key, value);
-  Write(key, EncodeStoreItem(value));
+  return Write(key, EncodeStoreItem(value));
 }
 
 std::string WebStore::GetString(std::string_view key, std::string_view defaultValue) const {
   return memory_.GetString(key, defaultValue);
 }
 
-void WebStore::SetString(std::string_view key, std::string_view value) {
+bool WebStore::SetString(std::string_view key, std::string_view value) {
   memory_.SetString(key, value);
-  Write(key, EncodeStoreItem(std::string(value)));
+  return Write(key, EncodeStoreItem(std::string(value)));
 }
 
 bool WebStore::HasKey(std::string_view key) const {
   return memory_.HasKey(key);
 }
 
-void WebStore::DeleteKey(std::string_view key) {
+bool WebStore::DeleteKey(std::string_view key) {
   memory_.DeleteKey(key);
   if (durable_) orvanta_storage_remove(ItemKey(key).c_str());
+  return true;
 }
 
-void WebStore::DeleteAll() {
+bool WebStore::DeleteAll() {
   memory_.DeleteAll();
   if (durable_) orvanta_storage_remove_prefixed(kPrefix);
+  return true;
 }
 
 }  // namespace engine::web

@@ -18,21 +18,20 @@ class WebStore final : public KeyValueStore {
   static std::unique_ptr<WebStore> Open();
 
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const override;
-  void SetInt(std::string_view key, std::int32_t value) override;
+  bool SetInt(std::string_view key, std::int32_t value) override;
   std::string GetString(std::string_view key, std::string_view defaultValue) const override;
-  void SetString(std::string_view key, std::string_view value) override;
+  bool SetString(std::string_view key, std::string_view value) override;
   bool HasKey(std::string_view key) const override;
-  void DeleteKey(std::string_view key) override;
-  void DeleteAll() override;
+  bool DeleteKey(std::string_view key) override;
+  bool DeleteAll() override;
 
   bool Durable() const { return durable_; }
 
  private:
-  void Write(std::string_view key, const std::string& item);
+  bool Write(std::string_view key, const std::string& item);
 
   MemoryStore memory_;
   bool durable_ = false;
-  bool warned_ = false;
 };
 
 }  // namespace engine::web

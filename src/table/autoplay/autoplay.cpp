@@ -10,6 +10,7 @@
 #include "engine/core/headless_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/services/key_value_store.h"
 #include "engine/services/memory_store.h"
 #include "engine/ui/button.h"
 #include "model/best_play.h"
@@ -149,6 +150,9 @@ class AutoplayPlayer {
     framesThisHand = 0;
     if (!Press(game.ButtonDeal.Get())) game.DealCards();
     // A deal that does not start never will: nothing changes between frames at the bet.
+    if (VelGameController::GameState() == VelGameState::WaitForPlayerBets &&
+        !engine::StoreWritesStored())
+      return Stop(VelGameController::kDeviceFullText);
     if (VelGameController::GameState() == VelGameState::WaitForPlayerBets)
       return Stop("the deal did not start with a bet of " + VelModel::FormatN0(bet) +
                   " at a table minimum of " + VelModel::FormatN0(VelGameController::MinimumBet));

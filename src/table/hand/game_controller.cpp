@@ -175,22 +175,39 @@ void VelGameController::DealCards() {
   if (GameState() == VelGameState::WaitForPlayerBets && bet >= MinimumBet && !WinFits(bet)) {
     engine::Log::Warning("Deal refused: a win on a bet of " + std::to_string(bet) +
                          " would pass the largest chip balance");
-    if (MinimumBetDescription)
-      MinimumBetDescription->SetText(
-          "Your chips are near the most a balance can hold: a win on "
-          "this bet could not be paid. Bet less to play.");
-    if (MinimumBetPanel) MinimumBetPanel->SetActive(true);
+    ShowRefusal(
+        "Your chips are near the most a balance can hold: a win on "
+        "this bet could not be paid. Bet less to play.");
     return;
   }
   if (GameState() == VelGameState::WaitForPlayerBets && bet >= MinimumBet) {
+    if (!RecordDeal(bet)) {
+      ShowRefusal(kDeviceFullText);
+      return;
+    }
     SetGameState(VelGameState::DealCards);
-    if (Journal) Journal->Dealt(*deck, bet);
     SetPlayButtonsVisible(true);
     SetBetButtonsActive(false);
     VelAdController::Instance().RequestInterstitial();
     return;
   }
   if (MinimumBetDescription) MinimumBetDescription->SetText(MinimumBetText());
+  if (MinimumBetPanel) MinimumBetPanel->SetActive(true);
+}
+
+// Everything written before must be stored first (the waiting writes are tried again now), then
+// the deal itself; a hand the journal deals again was recorded by the run that dealt it.
+bool VelGameController::RecordDeal(int bet) {
+  if (Journal && Journal->Resuming()) return true;
+  if (!engine::RetryStoreWrites() || (Journal && !Journal->Dealt(*deck, bet))) {
+    engine::Log::Warning("Deal refused: the player's record cannot be written");
+    return false;
+  }
+  return true;
+}
+
+void VelGameController::ShowRefusal(const std::string& text) {
+  if (MinimumBetDescription) MinimumBetDescription->SetText(text);
   if (MinimumBetPanel) MinimumBetPanel->SetActive(true);
 }
 

@@ -78,6 +78,9 @@ class VelGameController : public engine::Component, public IPurchaseListener {
 
   // --- the player's commands ---
   void DealCards();
+  // What the table says when a deal cannot be recorded: no hand is dealt that cannot be stored.
+  static constexpr const char* kDeviceFullText =
+      "Your device is full \u2014 free some space to keep playing.";
   void PlayerDidHit();
   void PlayerDidStand();
   void PlayerDidDoubleDown();
@@ -164,6 +167,9 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   bool Commanded(VelHandCommand command) { return !Journal || Journal->Commanded(command); }
   void SettleInsurance();
   static bool WinFits(int bet);
+  // Stores the deal before a card moves: false (and nothing dealt) when it cannot be stored.
+  bool RecordDeal(int bet);
+  void ShowRefusal(const std::string& text);
   static std::string MinimumBetText();
   void PlayClip(const std::string& clip) const;
   void ShowCash();

@@ -169,14 +169,19 @@ void VelHandJournal::Paid(int amount) {
   Write();
 }
 
-void VelHandJournal::Dealt(const VelModel::VelDeck& deck, int stakeAtDeal) {
-  if (replaying) return;  // the record already holds this deal
+bool VelHandJournal::Dealt(const VelModel::VelDeck& deck, int stakeAtDeal) {
+  if (replaying) return true;  // the record already holds this deal
+  const VelHandRecord before = record;
   record.dealt = true;
   record.stakeAtDeal = stakeAtDeal;
   record.shoe = deck.Cards();
   record.commands.clear();
   record.paid = 0;
+  engine::StoreBatch batch(engine::OnStoreFailure::Drop);
   Write();
+  if (batch.Commit()) return true;
+  record = before;
+  return false;
 }
 
 bool VelHandJournal::Commanded(VelHandCommand command) {

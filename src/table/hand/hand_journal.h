@@ -64,7 +64,9 @@ class VelHandJournal : public engine::Component {
   // --- told by the table, each inside the caller's batch of writes ---
   void StakeChanged(int stakeOnTable);
   void Paid(int amount);
-  void Dealt(const VelModel::VelDeck& deck, int stakeAtDeal);
+  // Not inside a batch of the caller: the deal is stored by itself, or not at all (false, and the
+  // record stays as it was).
+  bool Dealt(const VelModel::VelDeck& deck, int stakeAtDeal);
   // False when the command must not run: while the stored hand is dealt again, only its own
   // commands, given by the journal, are taken.
   bool Commanded(VelHandCommand command);

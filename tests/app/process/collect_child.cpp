@@ -47,30 +47,34 @@ class KillingStore final : public engine::KeyValueStore {
     return inner->GetString(key, value);
   }
   bool HasKey(std::string_view key) const override { return inner->HasKey(key); }
-  void SetInt(std::string_view key, std::int32_t value) override {
+  bool SetInt(std::string_view key, std::int32_t value) override {
     Watch(key);
-    inner->SetInt(key, value);
+    const bool stored = inner->SetInt(key, value);
     Stored();
+    return stored;
   }
-  void SetString(std::string_view key, std::string_view value) override {
+  bool SetString(std::string_view key, std::string_view value) override {
     Watch(key);
-    inner->SetString(key, value);
+    const bool stored = inner->SetString(key, value);
     Stored();
+    return stored;
   }
-  void DeleteKey(std::string_view key) override {
+  bool DeleteKey(std::string_view key) override {
     Watch(key);
-    inner->DeleteKey(key);
+    const bool stored = inner->DeleteKey(key);
     Stored();
+    return stored;
   }
-  void DeleteAll() override { inner->DeleteAll(); }
+  bool DeleteAll() override { return inner->DeleteAll(); }
   void BeginBatch() override {
     ++depth;
     inner->BeginBatch();
   }
-  void EndBatch() override {
-    inner->EndBatch();
+  bool EndBatch() override {
+    const bool stored = inner->EndBatch();
     --depth;
     Stored();
+    return stored;
   }
 
  private:
