@@ -43,6 +43,9 @@ namespace {
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 constexpr auto kConditionLogInterval = std::chrono::seconds(10);
 
+// The deadline a connection is running against.
+enum class Deadline { Request, Answer, Idle };
+
 // Requests with the handler, so that Stop() can wait for their answers: a handler's objects
 // must outlive its last responder.
 class InFlight {
@@ -116,6 +119,7 @@ struct HttpServer::Impl {
   }
 
   void LimitToFiles();
+  void NoteTimeout(Deadline deadline);
   void Accept();
   struct Loop;
   void OnAccept(const boost::system::error_code& error, tcp::socket socket, Loop& loop);
@@ -126,6 +130,10 @@ struct HttpServer::Impl {
   std::optional<net::ssl::context> tls;
   std::shared_ptr<InFlight> inFlight = std::make_shared<InFlight>();
   LogOncePer acceptFailureLog{kConditionLogInterval};
+  ConnectionMetrics ownMetrics;  // when the options bring none
+  ConnectionMetrics& metrics = options.metrics ? *options.metrics : ownMetrics;
+  CountedLog requestTimeoutLog{kConditionLogInterval};
+  CountedLog answerTimeoutLog{kConditionLogInterval};
   LogOncePer capLog{kConditionLogInterval};
   LogOncePer addressCapLog{kConditionLogInterval};
   std::atomic<bool> stopping{false};
@@ -167,7 +175,10 @@ class Connection final : public Answerable,
         loopConnections_(loopConnections),
         buffer_(server.options.limits.maxHeaderBytes + server.options.limits.maxBodyBytes + 8192),
         reader_(server.options.limits) {}
-  ~Connection() override { --loopConnections_; }
+  ~Connection() override {
+    --loopConnections_;
+    --server_.metrics.open;
+  }
 
   void Start() {
     // A new connection has the request deadline to bring its first request, not the idle
@@ -177,7 +188,7 @@ class Connection final : public Answerable,
       stream_.async_handshake(
           net::ssl::stream_base::server,
           [self = this->shared_from_this()](const boost::system::error_code& e) {
-            if (e) return self->Close();
+            if (e) return self->Ended(e);
             self->ReadHead();
           });
     } else {
@@ -201,11 +212,13 @@ class Connection final : public Answerable,
       return ReadHead();
     }
     Tcp().expires_after(server_.options.idleTimeout);
+    deadline_ = Deadline::Idle;
     stream_.async_read_some(
         buffer_.prepare(4096),
         [self = this->shared_from_this()](const boost::system::error_code& e, std::size_t n) {
           self->buffer_.commit(n);
-          if (e) return self->Close();
+          if (e) return self->Ended(e);
+          self->deadline_ = Deadline::Request;
           self->Tcp().expires_after(self->server_.options.requestTimeout);
           self->ReadHead();
         });
@@ -224,7 +237,7 @@ class Connection final : public Answerable,
         buffer_.prepare(4096),
         [self = this->shared_from_this()](const boost::system::error_code& e, std::size_t n) {
           self->buffer_.commit(n);
-          if (e) return self->Close();
+          if (e) return self->Ended(e);
           self->ReadHead();
         });
   }
@@ -245,7 +258,7 @@ class Connection final : public Answerable,
     http::async_write(
         stream_, continue_,
         [self = this->shared_from_this()](const boost::system::error_code& e, std::size_t) {
-          if (e) return self->Close();
+          if (e) return self->Ended(e);
           self->ReadBody();
         });
   }
@@ -263,7 +276,7 @@ class Connection final : public Answerable,
     const auto data = buffer_.data();
     const int status = HttpRequestReader::StatusOf(
         error, std::string_view(static_cast<const char*>(data.data()), data.size()));
-    if (status == 0) return Close();
+    if (status == 0) return Ended(error);
     Refuse(status);
   }
 
@@ -309,11 +322,12 @@ class Connection final : public Answerable,
       r.prepare_payload();
     }
     Tcp().expires_after(server_.options.writeTimeout);
+    deadline_ = Deadline::Answer;
     http::async_write(stream_, r,
                       [self = this->shared_from_this(), keepAlive](
                           const boost::system::error_code& e, std::size_t) {
                         self->response_.reset();
-                        if (e) return self->Close();
+                        if (e) return self->Ended(e);
                         if (!keepAlive) return self->Finish();
                         self->AwaitNext();
                       });
@@ -330,6 +344,12 @@ class Connection final : public Answerable,
       Tcp().socket().shutdown(tcp::socket::shutdown_send, ignored);
       Close();
     }
+  }
+
+  // A read or write that failed: a deadline passed, or the peer went away.
+  void Ended(const boost::system::error_code& error) {
+    if (error == beast::error::timeout) server_.NoteTimeout(deadline_);
+    Close();
   }
 
   void Close() {
@@ -349,6 +369,7 @@ class Connection final : public Answerable,
   std::optional<http::response<http::string_body>> response_;
   bool keepAlive_ = true;
   bool head_ = false;
+  Deadline deadline_ = Deadline::Request;
   int refusal_ = 0;
 };
 
@@ -391,6 +412,20 @@ void HttpServer::Impl::LimitToFiles() {
   }
 }
 
+void HttpServer::Impl::NoteTimeout(Deadline deadline) {
+  // Idle keep-alive connections expire all the time; the other two are clients that stall.
+  if (deadline == Deadline::Idle) {
+    ++metrics.timedOutIdle;
+    return;
+  }
+  const bool request = deadline == Deadline::Request;
+  ++(request ? metrics.timedOutRequest : metrics.timedOutAnswer);
+  if (const std::uint64_t count = (request ? requestTimeoutLog : answerTimeoutLog).Note())
+    logging::Log::Warning(std::string("HTTP: closed a connection that did not ") +
+                          (request ? "bring its request" : "take its answer") +
+                          " in time (a slow or stalled client)" + CountedLog::Times(count));
+}
+
 void HttpServer::Impl::Accept() {
   Loop* target = loops.front().get();
   for (const auto& loop : loops)
@@ -407,6 +442,7 @@ void HttpServer::Impl::OnAccept(const boost::system::error_code& error, tcp::soc
   if (error) {
     // Out of files or memory: the connection stays queued and the listening socket stays
     // ready, so trying again at once would spin. Pause, and say so once in a while.
+    ++metrics.acceptFailures;
     if (acceptFailureLog.Due())
       logging::Log::Error("HTTP: cannot accept connections (" + error.message() + "); pausing");
     acceptPause->expires_after(kAcceptPause);
@@ -421,12 +457,14 @@ void HttpServer::Impl::OnAccept(const boost::system::error_code& error, tcp::soc
   switch (limits.Admit(remote.address().to_string(ignored), slot)) {
     case ConnectionLimits::Verdict::Admitted: break;
     case ConnectionLimits::Verdict::TooMany:
+      ++metrics.refusedCap;
       if (capLog.Due())
         logging::Log::Warning("HTTP: " + std::to_string(limits.total()) +
                               " connections open, the most allowed; closing new ones");
       socket.close(ignored);
       return Accept();
     case ConnectionLimits::Verdict::TooManyFromAddress:
+      ++metrics.refusedAddressCap;
       if (addressCapLog.Due())
         logging::Log::Warning("HTTP: client " + remote.address().to_string(ignored) + " holds " +
                               std::to_string(limits.perAddress()) +
@@ -436,6 +474,8 @@ void HttpServer::Impl::OnAccept(const boost::system::error_code& error, tcp::soc
   }
   socket.set_option(tcp::no_delay(true), ignored);
   ++loop.connections;
+  ++metrics.accepted;
+  ++metrics.open;
   if (tls) {
     std::make_shared<Connection<beast::ssl_stream<beast::tcp_stream>>>(
         *this, beast::ssl_stream<beast::tcp_stream>(beast::tcp_stream(std::move(socket)), *tls),

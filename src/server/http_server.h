@@ -10,6 +10,7 @@
 #include <string>
 
 #include "server/http_message.h"
+#include "server/metrics.h"
 
 typedef struct ssl_ctx_st SSL_CTX;
 
@@ -31,7 +32,8 @@ struct HttpServerOptions {
   // file the process holds when it starts.
   std::size_t reservedFiles = 64;
   std::size_t maxConnectionsPerAddress = 256;
-  SSL_CTX* tls = nullptr;  // not owned; set for https
+  SSL_CTX* tls = nullptr;                // not owned; set for https
+  ConnectionMetrics* metrics = nullptr;  // not owned; counted here when set
 };
 
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;

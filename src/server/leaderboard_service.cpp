@@ -9,7 +9,6 @@
 #include "server/answers.h"
 #include "server/form.h"
 #include "wire/error_codes.h"
-#include "wire/json_writer.h"
 
 namespace server {
 
@@ -61,14 +60,15 @@ void LeaderboardService::HandleAsync(const HttpRequest& request, Responder respo
   const std::string* origin = request.Header("origin");
   const bool corsAllowed = origin && OriginAllowed(*origin);
   // Answers and writes the request log; a save's answer comes from the storage's thread.
-  auto finish = [this, started, respond = std::move(respond), peer = request.peer,
-                 method = request.method.substr(0, 16), path = request.path,
-                 corsOrigin = corsAllowed ? *origin : std::string()](const Outcome& outcome,
-                                                                     HttpResponse response) {
+  Finish finish = [this, started, respond = std::move(respond), peer = request.peer,
+                   method = request.method.substr(0, 16), path = request.path,
+                   corsOrigin = corsAllowed ? *origin : std::string()](const Outcome& outcome,
+                                                                       HttpResponse response) {
     if (!corsOrigin.empty()) {
       response.headers.emplace_back("Access-Control-Allow-Origin", corsOrigin);
       response.headers.emplace_back("Vary", "Origin");
     }
+    metrics_.CountStatus(response.status);
     if (options_.requestLog) LogRequest(peer, method, path, outcome, response.status, started);
     respond(std::move(response));
   };
@@ -86,25 +86,13 @@ void LeaderboardService::HandleAsync(const HttpRequest& request, Responder respo
       outcome.errorcode = wire::kInvalidRequest;
       return finish(outcome, ErrorAnswer(wire::kInvalidRequest, 403));
     }
-    HttpResponse response = JsonAnswer(204, "");
-    response.headers.emplace_back("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
-    response.headers.emplace_back("Access-Control-Allow-Headers", "Content-Type");
-    response.headers.emplace_back("Access-Control-Max-Age", "600");
-    return finish(outcome, std::move(response));
+    return finish(outcome, PreflightAnswer());
   }
-  if (request.path == "/health")
-    return Offload(std::move(outcome), std::move(finish),
-                   [this](Outcome o, Finish f) { f(o, Health()); });
-  if (limiter_.Enabled() && [&] {
-        const auto verdict = limiter_.Admit(request.peer, started);
-        if (verdict == RateLimiter::Verdict::RefusedFirst) {
-          char rate[32];
-          std::snprintf(rate, sizeof rate, "%g", limiter_.PerSecond());
-          logging::Log::Warning("Rate limit: client " + request.peer + " is over " + rate +
-                                " requests per second; answering 429 Too Many Requests");
-        }
-        return verdict != RateLimiter::Verdict::Allowed;
-      }()) {
+  if ((options_.metricsOnMainListener || request.path != "/metrics") &&
+      OperatorPath(request, outcome, finish))
+    return;
+  if (!WithinRate(request.peer, started)) {
+    ++metrics_.rateLimited;
     HttpResponse response = ErrorAnswer(wire::kGeneralError, 429);
     response.headers.emplace_back("Retry-After", "1");
     outcome.errorcode = wire::kGeneralError;
@@ -119,6 +107,60 @@ void LeaderboardService::HandleAsync(const HttpRequest& request, Responder respo
   }
   outcome.errorcode = wire::kInvalidRequest;
   finish(outcome, ErrorAnswer(wire::kInvalidRequest, 404));
+}
+
+void LeaderboardService::HandleOperator(const HttpRequest& request, Responder respond) {
+  Finish finish = [respond = std::move(respond)](const Outcome&, HttpResponse response) {
+    respond(std::move(response));
+  };
+  Outcome outcome;
+  if (request.refusal) {
+    HttpResponse response = ErrorAnswer(wire::kInvalidRequest, request.refusal);
+    response.close = true;
+    return finish(outcome, std::move(response));
+  }
+  if (!OperatorPath(request, outcome, finish))
+    finish(outcome, ErrorAnswer(wire::kInvalidRequest, 404));
+}
+
+bool LeaderboardService::OperatorPath(const HttpRequest& request, Outcome& outcome,
+                                      Finish& finish) {
+  const std::string& path = request.path;
+  if (path != "/metrics" && path != "/health" && path != "/health/live" && path != "/health/ready")
+    return false;
+  outcome.operation = path.substr(1);
+  if (request.method != "GET" && request.method != "HEAD") {
+    outcome.errorcode = wire::kInvalidRequest;
+    finish(outcome, MethodNotAllowed("GET"));
+  } else if (path == "/metrics") {
+    finish(outcome, Metrics());
+  } else if (path == "/health/live") {
+    // The process serves: nothing else is asked of it.
+    finish(outcome, HealthAnswer(true, nullptr));
+  } else {
+    // Ready when the storage answers; it may wait behind other storage work.
+    Offload(std::move(outcome), std::move(finish), [this](Outcome o, Finish f) { f(o, Health()); });
+  }
+  return true;
+}
+
+bool LeaderboardService::WithinRate(const std::string& peer,
+                                    std::chrono::steady_clock::time_point now) {
+  if (!limiter_.Enabled()) return true;
+  const auto verdict = limiter_.Admit(peer, now);
+  if (verdict == RateLimiter::Verdict::RefusedFirst) {
+    char rate[32];
+    std::snprintf(rate, sizeof rate, "%g", limiter_.PerSecond());
+    logging::Log::Warning("Rate limit: client " + peer + " is over " + rate +
+                          " requests per second; answering 429 Too Many Requests");
+  }
+  return verdict == RateLimiter::Verdict::Allowed;
+}
+
+HttpResponse LeaderboardService::Metrics() {
+  static const ConnectionMetrics none;
+  return MetricsAnswer(RenderMetrics(options_.connections ? *options_.connections : none, metrics_,
+                                     pool_ ? pool_->waiting() : 0, storage_.Name()));
 }
 
 bool LeaderboardService::OriginAllowed(const std::string& origin) const {
@@ -145,11 +187,7 @@ void LeaderboardService::LogRequest(const std::string& peer, const std::string& 
 }
 
 HttpResponse LeaderboardService::Health() {
-  if (!storage_.Healthy())
-    return JsonAnswer(
-        503, std::string("{\"status\":\"unavailable\",\"storage\":\"") + storage_.Name() + "\"}");
-  return JsonAnswer(200,
-                    std::string("{\"status\":\"ok\",\"storage\":\"") + storage_.Name() + "\"}");
+  return HealthAnswer(storage_.Healthy(), storage_.Name());
 }
 
 HttpResponse LeaderboardService::RemoteConfig(const HttpRequest& request, Outcome& outcome) {
@@ -227,14 +265,11 @@ void LeaderboardService::Analytics(const HttpRequest& request, Outcome outcome, 
     return finish(outcome, ErrorAnswer(*code));
   }
   Work store = [this, batch = std::move(std::get<EventBatch>(parsed))](Outcome o, Finish f) {
-    storage_.StoreEventsAsync(batch, [outcome = std::move(o), finish = std::move(f)](
+    storage_.StoreEventsAsync(batch, [this, outcome = std::move(o), finish = std::move(f)](
                                          std::optional<std::int64_t> stored) mutable {
-      if (!stored) {
-        outcome.errorcode = wire::kGeneralError;
-        return finish(outcome, ErrorAnswer(wire::kGeneralError, 500));
-      }
-      finish(outcome, JsonAnswer(200, "{\"success\":true,\"errorcode\":0,\"accepted\":" +
-                                          std::to_string(*stored) + "}"));
+      if (!stored) return finish(outcome, StorageFailed(outcome));
+      ++metrics_.analyticsBatches;
+      finish(outcome, AnalyticsAnswer(*stored));
     });
   };
   if (storage_.QueuesWrites()) return store(std::move(outcome), std::move(finish));
@@ -247,10 +282,16 @@ void LeaderboardService::Offload(Outcome outcome, Finish finish, Work work) {
     Outcome outcome;
     Finish finish;
     Work work;
+    std::chrono::steady_clock::time_point queued;
   };
-  auto job = std::make_shared<Job>(Job{std::move(outcome), std::move(finish), std::move(work)});
-  if (pool_->TrySubmit([job] { job->work(std::move(job->outcome), std::move(job->finish)); }))
+  auto job = std::make_shared<Job>(Job{std::move(outcome), std::move(finish), std::move(work),
+                                       std::chrono::steady_clock::now()});
+  if (pool_->TrySubmit([this, job] {
+        metrics_.CountQueueWait(std::chrono::steady_clock::now() - job->queued);
+        job->work(std::move(job->outcome), std::move(job->finish));
+      }))
     return;
+  ++metrics_.storageBusy;
   // The storage is behind: better a quick "try again" than a queue that grows without end.
   if (busyLog_.Due())
     logging::Log::Warning("Storage queue is full (" + std::to_string(pool_->capacity()) +
@@ -277,19 +318,15 @@ void LeaderboardService::Save(const wire::Map& payload, const Game& game, Outcom
   stored.fieldsJson = command.fieldsJson;
   stored.savedAt = command.savedAt;
   std::string table = command.table;
-  storage_.SaveAsync(std::move(command), [outcome = std::move(outcome), finish = std::move(finish),
-                                          stored = std::move(stored), table = std::move(table)](
-                                             std::optional<std::int64_t> points) mutable {
-    if (!points) {
-      outcome.errorcode = wire::kGeneralError;
-      return finish(outcome, ErrorAnswer(wire::kGeneralError, 500));
-    }
-    stored.points = *points;
-    std::string body = "{\"success\":true,\"errorcode\":0,\"score\":";
-    AppendRecord(body, stored, table, false);
-    body += '}';
-    finish(outcome, JsonAnswer(200, std::move(body)));
-  });
+  storage_.SaveAsync(
+      std::move(command),
+      [this, outcome = std::move(outcome), finish = std::move(finish), stored = std::move(stored),
+       table = std::move(table)](std::optional<std::int64_t> points) mutable {
+        if (!points) return finish(outcome, StorageFailed(outcome));
+        ++metrics_.saves;
+        stored.points = *points;
+        finish(outcome, SaveAnswer(stored, table));
+      });
 }
 
 HttpResponse LeaderboardService::List(const wire::Map& payload, const Game& game, Outcome& outcome,
@@ -310,8 +347,8 @@ HttpResponse LeaderboardService::List(const wire::Map& payload, const Game& game
   const std::int64_t skipped = (query.page - 1) * query.perpage;
   if (!cached.count && cached.total && skipped >= *cached.total) {
     // Past the last match: nothing to read.
-    return JsonAnswer(200, "{\"success\":true,\"errorcode\":0,\"numscores\":" +
-                               std::to_string(*cached.total) + ",\"scores\":[]}");
+    ++metrics_.lists;
+    return ListAnswer(*cached.total, {}, query.table);
   }
   const auto listStarted = std::chrono::steady_clock::now();
   auto result = storage_.List(query, cached.count);
@@ -320,26 +357,20 @@ HttpResponse LeaderboardService::List(const wire::Map& payload, const Game& game
       std::min(kMostExtraCost,
                std::max(static_cast<double>(skipped) / kSkippedPerCost, took / kTimePerCost - 1));
   if (cost > 0) limiter_.Charge(peer, cost, std::chrono::steady_clock::now());
-  if (!result) {
-    outcome.errorcode = wire::kGeneralError;
-    return ErrorAnswer(wire::kGeneralError, 500);
-  }
+  if (!result) return StorageFailed(outcome);
   if (!cached.count) {
     result->total = cached.total.value_or(0);
   } else if (cacheable) {
     counts_.Store(query, result->total, now);
   }
-  std::string body;
-  body.reserve(256 + result->records.size() * 512);
-  body += "{\"success\":true,\"errorcode\":0,\"numscores\":";
-  body += std::to_string(result->total);
-  body += ",\"scores\":[";
-  for (std::size_t i = 0; i < result->records.size(); ++i) {
-    if (i) body += ',';
-    AppendRecord(body, result->records[i], query.table, true);
-  }
-  body += "]}";
-  return JsonAnswer(200, std::move(body));
+  ++metrics_.lists;
+  return ListAnswer(result->total, result->records, query.table);
+}
+
+HttpResponse LeaderboardService::StorageFailed(Outcome& outcome) {
+  ++metrics_.databaseErrors;
+  outcome.errorcode = wire::kGeneralError;
+  return ErrorAnswer(wire::kGeneralError, 500);
 }
 
 }  // namespace server

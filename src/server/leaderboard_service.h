@@ -1,5 +1,6 @@
 // The leaderboard service's answers: routes each HTTP request (leaderboard requests, remote
-// configuration, health), applies the per-address limit, and writes the request log.
+// configuration, health, metrics), applies the per-address limit, counts what it answers,
+// and writes the request log.
 #pragma once
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "server/games.h"
 #include "server/http_message.h"
 #include "server/log_once.h"
+#include "server/metrics.h"
 #include "server/rate_limiter.h"
 #include "server/request_decoding.h"
 #include "server/storage.h"
@@ -41,6 +43,11 @@ struct ServiceOptions {
   std::size_t storageQueue = 0;
   // A batch of 100 events with a few data keys each holds thousands of JSON values.
   wire::JsonLimits analyticsJson{8, 8192, true};
+  // Answer /metrics on the game's listener (false: an operator's listener of its own does,
+  // through HandleOperator).
+  bool metricsOnMainListener = true;
+  // The HTTP front's counts, rendered with the service's own at /metrics (not owned).
+  const ConnectionMetrics* connections = nullptr;
 };
 
 class LeaderboardService {
@@ -55,6 +62,9 @@ class LeaderboardService {
   void HandleAsync(const HttpRequest& request, Responder respond);
   // The same, waiting for the answer.
   HttpResponse Handle(const HttpRequest& request);
+  // For the operator's own listener: /metrics and the health checks; 404 for anything else.
+  void HandleOperator(const HttpRequest& request, Responder respond);
+  ServiceMetrics& metrics() { return metrics_; }
 
   // Tests move the clock the service stamps records with and takes periods from.
   void SetClockForTests(std::function<std::int64_t()> secondsSinceEpoch) {
@@ -71,11 +81,18 @@ class LeaderboardService {
   using Work = std::function<void(Outcome, Finish)>;
   // Runs `work` on the storage threads, or answers 503 when too much is waiting already.
   void Offload(Outcome outcome, Finish finish, Work work);
+  // Answers /metrics and /health, /health/live, /health/ready; false for other paths.
+  bool OperatorPath(const HttpRequest& request, Outcome& outcome, Finish& finish);
+  // False when the client is over its rate (logged at most once per 10 s per client).
+  bool WithinRate(const std::string& peer, std::chrono::steady_clock::time_point now);
+  HttpResponse Metrics();
   void Leaderboard(const HttpRequest& request, Outcome outcome, Finish finish);
   HttpResponse RemoteConfig(const HttpRequest& request, Outcome& outcome);
   void Analytics(const HttpRequest& request, Outcome outcome, Finish finish);
   bool OriginAllowed(const std::string& origin) const;
-  HttpResponse Health();
+  HttpResponse Health();  // the storage's check
+  // The storage failed (it has logged why): 500 with error 1, counted.
+  HttpResponse StorageFailed(Outcome& outcome);
   void Save(const wire::Map& payload, const Game& game, Outcome outcome, Finish finish);
   void LogRequest(const std::string& peer, const std::string& method, std::string path,
                   const Outcome& outcome, int status,
@@ -88,6 +105,7 @@ class LeaderboardService {
   ServiceOptions options_;
   CountCache counts_;
   RateLimiter limiter_;
+  ServiceMetrics metrics_;
   std::function<std::int64_t()> now_;
   LogOncePer busyLog_{std::chrono::seconds(10)};
   std::unique_ptr<WorkPool> pool_;  // last: its threads stop before the rest goes

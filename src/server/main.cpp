@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -18,6 +19,7 @@
 #include "server/serving_lock.h"
 #include "server/sqlite_storage.h"
 #include "server/tls_context.h"
+#include "server/version.h"
 
 namespace {
 
@@ -111,6 +113,10 @@ int main(int argc, char** argv) {
     std::cout << server::ServerUsage();
     return 0;
   }
+  if (o.version) {
+    std::cout << "orvanta-leaderboard " << server::ServiceVersion() << '\n';
+    return 0;
+  }
   if (!o.newGame.empty()) return AddGame(o);
   if (o.analyticsCounts) return PrintAnalyticsCounts(o);
   if (!o.logFile.empty()) logging::Log::OpenFile(o.logFile);
@@ -135,6 +141,9 @@ int main(int argc, char** argv) {
   serviceOptions.corsOrigins = o.corsOrigins;
   serviceOptions.storageQueue = o.storageQueue;
   serviceOptions.decode.maxDataBytes = o.maxBodyBytes;
+  serviceOptions.metricsOnMainListener = !o.metricsListen;
+  server::ConnectionMetrics connectionMetrics;
+  serviceOptions.connections = &connectionMetrics;
   if (!ReadRemoteConfig(o.remoteConfigFile, serviceOptions.remoteConfig, error)) {
     logging::Log::Error(error);
     return 1;
@@ -185,6 +194,7 @@ int main(int argc, char** argv) {
   // thread and background count; PostgreSQL's connections are all open by now.
   httpOptions.reservedFiles = 16 + 2 * (static_cast<std::size_t>(threads) + 2);
   httpOptions.tls = tls.get();
+  httpOptions.metrics = &connectionMetrics;
   // A save is answered when the storage has it, without holding up the worker meanwhile.
   server::HttpServer http(httpOptions,
                           [&service](server::HttpRequest r, server::HttpResponder respond) {
@@ -194,18 +204,42 @@ int main(int argc, char** argv) {
     logging::Log::Error(error);
     return 1;
   }
+  // The operator's listener: plain HTTP, one thread, not counted with the game's connections.
+  std::optional<server::HttpServer> operatorHttp;
+  if (o.metricsListen) {
+    server::HttpServerOptions metricsOptions;
+    metricsOptions.host = o.metricsHost;
+    metricsOptions.port = o.metricsPort;
+    metricsOptions.threads = 1;
+    metricsOptions.maxConnections = 64;
+    metricsOptions.maxConnectionsPerAddress = 64;
+    operatorHttp.emplace(metricsOptions,
+                         [&service](server::HttpRequest r, server::HttpResponder respond) {
+                           service.HandleOperator(r, std::move(respond));
+                         });
+    if (!operatorHttp->Start(error)) {
+      logging::Log::Error("metrics: " + error);
+      return 1;
+    }
+    logging::Log::Info("orvanta-leaderboard serving /metrics on http://" + o.metricsHost + ":" +
+                       std::to_string(operatorHttp->BoundPort()));
+  }
   logging::Log::Info(std::string("orvanta-leaderboard listening on ") +
                      (tls ? "https://" : "http://") + o.host + ":" +
                      std::to_string(http.BoundPort()) + " with " + storage->Name() + " storage, " +
                      std::to_string(threads) + " threads");
   if (!o.readyFile.empty()) {
     const std::string temporary = o.readyFile + ".tmp";
-    std::ofstream(temporary) << http.BoundPort() << '\n';
+    std::ofstream ready(temporary);
+    ready << http.BoundPort() << '\n';
+    if (operatorHttp) ready << operatorHttp->BoundPort() << '\n';  // the metrics listener's
+    ready.close();
     std::filesystem::rename(temporary, o.readyFile, ec);
   }
   int received = 0;
   sigwait(&signals, &received);
   logging::Log::Info("orvanta-leaderboard stopping");
+  if (operatorHttp) operatorHttp->Stop();
   http.Stop();
   return 0;
 }

@@ -65,7 +65,11 @@ const char* ServerUsage() {
          "                          own, separated by commas (default online; empty: none)\n"
          "  --ready-file FILE       write the bound port here once listening\n"
          "  --log-file FILE         also append the log to this file\n"
-         "  --quiet                 no request log\n";
+         "  --quiet                 no request log\n"
+         "  --metrics-listen HOST:PORT\n"
+         "                          serve /metrics (and the health checks) on this address\n"
+         "                          instead of --listen\n"
+         "  --version               print the version and exit\n";
 }
 
 std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args,
@@ -84,6 +88,15 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
     std::string v;
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--metrics-listen") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseListen(v, o.metricsHost, o.metricsPort)) {
+        error = "--metrics-listen wants HOST:PORT, not " + v;
+        return std::nullopt;
+      }
+      o.metricsListen = true;
     } else if (a == "--analytics-counts") {
       o.analyticsCounts = true;
     } else if (a == "--game") {

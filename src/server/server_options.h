@@ -35,7 +35,12 @@ struct ServerOptions {
   bool sqliteFullSync = true;    // --sqlite-sync normal: commits may be lost on power loss
   std::vector<std::string> indexedFields = kDefaultIndexedFields;
   bool requestLog = true;
+  // Set: /metrics is served on this address of its own, not on --listen.
+  std::string metricsHost;
+  std::uint16_t metricsPort = 0;
+  bool metricsListen = false;
   bool help = false;
+  bool version = false;
 };
 
 // nullopt with `error` set for an unknown option or a bad value.

@@ -28,6 +28,11 @@ bool WorkPool::TrySubmit(std::function<void()> work) {
   return true;
 }
 
+std::size_t WorkPool::waiting() {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
 void WorkPool::Run() {
   for (;;) {
     std::function<void()> work;

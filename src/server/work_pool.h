@@ -23,6 +23,8 @@ class WorkPool {
   // False, with `work` dropped, when the queue is full.
   bool TrySubmit(std::function<void()> work);
   std::size_t capacity() const { return capacity_; }
+  // Work queued and not yet started.
+  std::size_t waiting();
 
  private:
   void Run();

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "logging/log.h"
+
 namespace {
 
 class Socket {
@@ -68,6 +70,7 @@ class HttpServerTest : public ::testing::Test {
     o.limits.maxHeaderBytes = 2048;
     o.requestTimeout = std::chrono::milliseconds(500);
     o.idleTimeout = std::chrono::milliseconds(1500);
+    o.metrics = &metrics;
     http = std::make_unique<server::HttpServer>(o, [](const server::HttpRequest& r) {
       server::HttpResponse response;
       response.contentType = "text/plain";
@@ -78,6 +81,7 @@ class HttpServerTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(http->Start(error)) << error;
   }
+  server::ConnectionMetrics metrics;
   std::unique_ptr<server::HttpServer> http;
 };
 
@@ -175,6 +179,7 @@ TEST_F(HttpServerTest, HeadAnswersCarryTheLengthButNoBody) {
 }
 
 TEST_F(HttpServerTest, LetsGoOfSlowAndIdleClients) {
+  logging::LogCapture log;
   Socket slow(http->BoundPort());
   slow.Send("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\nabc");  // never finishes
   Socket silent(http->BoundPort());  // never sends a byte: the request deadline, not idle time
@@ -187,6 +192,18 @@ TEST_F(HttpServerTest, LetsGoOfSlowAndIdleClients) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
   EXPECT_TRUE(idle.ClosedByPeer());  // served once, then idle
   EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
+  // Counted by what they had not done in time; the stalled ones said in a line, and no
+  // more than one (they came within 10 s). Idle keep-alive connections are no news.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(metrics.timedOutRequest.load(), 2u);
+  EXPECT_EQ(metrics.timedOutIdle.load(), 1u);
+  EXPECT_EQ(metrics.timedOutAnswer.load(), 0u);
+  EXPECT_EQ(metrics.accepted.load(), 3u);
+  EXPECT_EQ(metrics.open.load(), 0);
+  std::size_t lines = 0;
+  for (const auto& line : log.Lines())
+    lines += line.text.find("did not bring its request in time") != std::string::npos;
+  EXPECT_EQ(lines, 1u);
   // Meanwhile the server kept answering.
   Socket fresh(http->BoundPort());
   fresh.Send("GET /ok HTTP/1.1\r\nHost: x\r\n\r\n");

@@ -47,6 +47,13 @@ class RawClient {
   // clients do that wait for "100 Continue" (or just write them separately).
   enum class Sending { Whole, HeadThenBody, AwaitingContinue };
 
+  // GET PATH.
+  Reply Get(const std::string& path) {
+    Reply reply;
+    if (fd_ < 0 || !SendAll("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")) return reply;
+    return Receive();
+  }
+
   // POST PATH?publickey=K with a form body.
   Reply Post(const std::string& publicKey, const std::string& form, const std::string& path = "/v1",
              Sending sending = Sending::Whole) {
@@ -73,6 +80,12 @@ class RawClient {
       }
       if (!SendAll(form)) return reply;
     }
+    return Receive();
+  }
+
+ private:
+  Reply Receive() {
+    Reply reply;
     std::string in;
     char chunk[16384];
     std::size_t headEnd = std::string::npos, length = 0;
@@ -92,7 +105,6 @@ class RawClient {
     return reply;
   }
 
- private:
   bool SendAll(const std::string& bytes) {
     for (std::size_t sent = 0; sent < bytes.size();) {
       const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);

@@ -90,6 +90,8 @@ bool ServiceProcess::WaitUntilReady() {
     unsigned port = 0;
     if (ready >> port && port > 0) {
       port_ = static_cast<std::uint16_t>(port);
+      unsigned metrics = 0;
+      if (ready >> metrics) metricsPort_ = static_cast<std::uint16_t>(metrics);
       return true;
     }
     int status = 0;

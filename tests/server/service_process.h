@@ -26,6 +26,8 @@ class ServiceProcess {
   // Waits (at most 15 s) until the service listens; false when it exited or never did.
   bool WaitUntilReady();
   std::uint16_t port() const { return port_; }
+  // With --metrics-listen: the port of the operator's listener (0 otherwise).
+  std::uint16_t metricsPort() const { return metricsPort_; }
   std::string Log() const;  // the service's log file and standard error
   void Stop();
   void Kill();  // SIGKILL: no chance to finish anything
@@ -34,6 +36,7 @@ class ServiceProcess {
   std::filesystem::path dir_;
   pid_t pid_ = -1;
   std::uint16_t port_ = 0;
+  std::uint16_t metricsPort_ = 0;
 };
 
 }  // namespace testing_support
