@@ -114,8 +114,9 @@ async function storedRecord(page) {
 
 // Taps through whatever comes before the table until its DEAL button is on screen: the first
 // button on screen that leads to a table, in this order of preference (a prompt that pops up,
-// like the invitation to rate the game after a win, is answered "later" first).
-const towardsTable = [/^(later|not now|no thanks)$/i, /play as guest/i, /^play$/i, /quick ?play/i,
+// like the invitation to rate the game after a win, is answered "later" first). QUICK PLAY
+// comes before a bare PLAY: the house banner under the menu has a PLAY button of its own.
+const towardsTable = [/^(later|not now|no thanks)$/i, /play as guest/i, /quick ?play/i, /^play$/i,
                       /las ?vegas/i, /^tables?$/i, /^(ok|continue)$/i];
 async function reachTable(page) {
   const viewport = page.viewport();
