@@ -190,6 +190,11 @@ void VelMainMenuController::OnPurchaseSuccess(VelModel::VelStoreProduct /*produc
   UpdatePoints();
 }
 
+void VelMainMenuController::OnPurchaseRefused(VelModel::VelStoreProduct /*product*/,
+                                              const std::string& reason) {
+  if (StoreNotice) StoreNotice->SetText(reason);
+}
+
 void VelMainMenuController::OnPurchaseFailed(VelModel::VelStoreProduct product) {
   engine::Log::Warning(std::string("Failed to buy ") + VelModel::VelStoreProductName(product));
 }

@@ -72,6 +72,8 @@ class VelMainMenuController : public engine::Component, public IPurchaseListener
   engine::Ref<engine::ImageView> SettingsThemePreview;
   std::vector<engine::Ref<VelModel::VelThemeView>> ThemePreviews;
   std::vector<VelProductInfo> ProductInfo;
+  // The store panel's line for a purchase the game would not start, and why.
+  engine::Ref<engine::TextView> StoreNotice;
   // Tells the player what a share did (a file saved, the text copied).
   engine::Ref<engine::TextView> ShareNotice;
 
@@ -129,6 +131,7 @@ class VelMainMenuController : public engine::Component, public IPurchaseListener
   void OnPurchaseSuccess(VelModel::VelStoreProduct product,
                          const VelModel::VelProduct& record) override;
   void OnPurchaseFailed(VelModel::VelStoreProduct product) override;
+  void OnPurchaseRefused(VelModel::VelStoreProduct product, const std::string& reason) override;
   void OnProductsDescription(
       const std::map<std::string, VelModel::VelProductDescription>& descriptions) override;
   std::shared_ptr<const engine::LifeToken> ListenerLife() const override { return Life(); }

@@ -188,8 +188,11 @@ struct PanelBuilder {
       if (!chips) menu.ButtonNoAds.emplace_back(buy.GetNode().GetComponent<engine::Button>());
       menu.ProductInfo.push_back(info);
     }
-    menu.RestoreButton = &MakeButton(panel, "ButtonRestore", "RESTORE PURCHASES", {0, 302},
-                                     {300, 52}, MenuColors::Navy, [&m] { m.RestorePurchase(); })
+    auto& notice = Label(panel, "StoreNotice", "", {0, 284}, {440, 24}, 15, MenuColors::Gold);
+    notice.SetFit(engine::TextFit::Shrink);
+    menu.StoreNotice = &notice;
+    menu.RestoreButton = &MakeButton(panel, "ButtonRestore", "RESTORE PURCHASES", {0, 316},
+                                     {300, 40}, MenuColors::Navy, [&m] { m.RestorePurchase(); })
                               .GetNode();
   }
 

@@ -1,8 +1,12 @@
 #include "services/purchase_controller.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/app_info.h"
 #include "engine/core/log.h"
 #include "engine/services/key_value_store.h"
+#include "model/number_format.h"
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"
 #include "online/leaderboards.h"
@@ -104,10 +108,35 @@ void VelPurchaseController::OnStoreInitializeFailed(engine::StoreInitFailure rea
                        engine::StoreInitFailureName(reason));
 }
 
+std::string VelPurchaseController::SaleRefusal(VelModel::VelStoreProduct product) {
+  const VelModel::VelProduct& entry = VelProductTable()[static_cast<std::size_t>(product)];
+  if (!entry.Consumable)
+    return VelModel::VelPlayerPreferences::AdsDisabled() ? "You own Remove Ads already." : "";
+  if (VelModel::VelPlayerWallet::Standard().Cash() >
+      std::numeric_limits<std::int32_t>::max() - entry.Value)
+    return "This pack would take your chips past " +
+           VelModel::FormatN0(std::numeric_limits<std::int32_t>::max()) +
+           ", the most a balance can hold.";
+  return "";
+}
+
+void VelPurchaseController::Refuse(VelModel::VelStoreProduct product, const std::string& reason) {
+  engine::Log::Warning(std::string("Refused to sell ") + VelModel::VelStoreProductName(product) +
+                       ": " + reason);
+  if (IPurchaseListener* live = Listener()) live->OnPurchaseRefused(product, reason);
+}
+
 void VelPurchaseController::BuyProduct(int product) {
   if (product < 0 || product >= static_cast<int>(VelProductTable().size())) return;
+  const auto item = static_cast<VelModel::VelStoreProduct>(product);
   if (!IsConfigured()) {
     engine::Log::Warning("In-App purchasing is not configured");
+    Refuse(item, "The store is not available yet. Try again in a moment.");
+    Configure();
+    return;
+  }
+  if (const std::string refusal = SaleRefusal(item); !refusal.empty()) {
+    Refuse(item, refusal);
     return;
   }
   const std::string& id = VelProductTable()[static_cast<std::size_t>(product)].PlayStoreIdentifier;
@@ -140,11 +169,14 @@ bool VelPurchaseController::Credit(const engine::StorePurchase& purchase) {
     // What the payment brings, its experience and the note that this payment brought them are
     // stored in one write.
     engine::StoreBatch batch;
+    const bool owned =
+        purchase.restored || (!record.Consumable && VelModel::VelPlayerPreferences::AdsDisabled());
     if (record.Consumable)
       VelModel::VelPlayerWallet::Standard().AddCash(record.Value);
     else
       VelModel::VelPlayerPreferences::SetAdsDisabled(true);
-    VelLeaderboards::Shared().RewardPointsForEvent(VelModel::PurchaseExperienceEvent(product));
+    if (!owned)
+      VelLeaderboards::Shared().RewardPointsForEvent(VelModel::PurchaseExperienceEvent(product));
     VelModel::VelPlayerPreferences::RememberCreditedPurchase(purchase.transactionId);
   }
   if (!record.Consumable) VelAdController::Instance().HideBanner();

@@ -42,7 +42,13 @@ class VelPurchaseController : private engine::StoreListener {
   // Clears the registration when this listener is the registered one.
   void DeregisterListener(IPurchaseListener* listener);
   void Configure();
+  // Starts the purchase, unless SaleRefusal has a reason against it: then nothing is paid, the
+  // reason is logged and told to the listener. Before the store is configured the purchase is
+  // refused as well, and the store is asked to configure again.
   void BuyProduct(int product);
+  // Why the product cannot be sold now, in the player's words; "" when it can: the ad removal
+  // is owned already, or a pack would take the balance past the largest 32-bit number.
+  static std::string SaleRefusal(VelModel::VelStoreProduct product);
   void RestoreAllPurchases();
   // The table identifier of a store product ("chips_25k" gives "Chips25K"); "" when none.
   static std::string GetProductIdentifier(const VelModel::VelStoreListing& product);
@@ -59,8 +65,10 @@ class VelPurchaseController : private engine::StoreListener {
   void OnPurchaseFailed(const engine::StoreProductListing& product,
                         engine::PurchaseFailure reason) override;
   // Credits a paid purchase (chips or the ad removal, and its experience) and tells the live
-  // listener; true once the payment is credited, now or by an earlier run.
+  // listener; true once the payment is credited, now or by an earlier run. A restored purchase,
+  // or an ad removal owned already, earns no experience again.
   bool Credit(const engine::StorePurchase& purchase);
+  void Refuse(VelModel::VelStoreProduct product, const std::string& reason);
 
   IPurchaseListener* listener = nullptr;
   std::shared_ptr<const engine::LifeToken> listenerLife;

@@ -20,6 +20,8 @@ class IPurchaseListener {
   virtual void OnPurchaseSuccess(VelModel::VelStoreProduct product,
                                  const VelModel::VelProduct& record) = 0;
   virtual void OnPurchaseFailed(VelModel::VelStoreProduct product) = 0;
+  // The game would not start the purchase (nothing was paid); the reason is for the player.
+  virtual void OnPurchaseRefused(VelModel::VelStoreProduct product, const std::string& reason) = 0;
   virtual void OnProductsDescription(
       const std::map<std::string, VelModel::VelProductDescription>& descriptions) = 0;
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@ struct RecordingListener : VelController::IPurchaseListener {
   std::map<std::string, VelModel::VelProductDescription> descriptions;
   std::vector<std::pair<VelStoreProduct, int>> credited;  // product and its value
   std::vector<VelStoreProduct> failed;
+  std::vector<std::string> refused;
   std::shared_ptr<engine::LifeToken> life = std::make_shared<engine::LifeToken>();
 
   void OnProductsInitialized(const std::vector<VelModel::VelStoreListing>& products) override {
@@ -36,6 +39,9 @@ struct RecordingListener : VelController::IPurchaseListener {
     credited.emplace_back(product, record.Value);
   }
   void OnPurchaseFailed(VelStoreProduct product) override { failed.push_back(product); }
+  void OnPurchaseRefused(VelStoreProduct, const std::string& reason) override {
+    refused.push_back(reason);
+  }
   void OnProductsDescription(
       const std::map<std::string, VelModel::VelProductDescription>& d) override {
     descriptions = d;
@@ -241,11 +247,63 @@ TEST_F(PurchaseTest, RestoreIsForApplePlatformsOnlyWhileTheStoreKeepsOwnedProduc
   // The store itself remembers the ad removal on its account and hands it back on a restore.
   controller.BuyProduct(5);
   ASSERT_TRUE(RunUntil([&] { return listener.credited.size() == 1; }));
+  const int xp = VelModel::VelPlayerPreferences::PlayerXP();
   bool started = false;
   store->RestoreTransactions([&](bool s) { started = s; });
   ASSERT_TRUE(RunUntil([&] { return listener.credited.size() == 2; }));
   EXPECT_TRUE(started);
   EXPECT_EQ(listener.credited.back().first, VelStoreProduct::RemoveAllAds);
+  EXPECT_EQ(VelModel::VelPlayerPreferences::PlayerXP(), xp);  // a restore earns nothing again
+}
+
+// What the game will not sell is refused before anything is paid, and the player told why.
+TEST_F(PurchaseTest, SalesThatCannotBeCreditedAreRefusedBeforePayment) {
+  ConfigureWith(listener);
+  constexpr int kMost = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    const char* what;
+    int cash;
+    bool adsRemoved;
+    VelStoreProduct product;
+    const char* refusal;  // "" when the sale goes ahead
+  };
+  const Case cases[] = {
+      {"the ad removal owned already (bought before a restart)", 5000, true,
+       VelStoreProduct::RemoveAllAds, "You own Remove Ads already."},
+      {"a pack past the largest balance", 2'147'400'000, false, VelStoreProduct::Chips500K,
+       "This pack would take your chips past 2,147,483,647, the most a balance can hold."},
+      {"a pack that just fits", kMost - 10000, false, VelStoreProduct::Chips10K, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VelModel::VelPlayerPreferences::SetAvailableCash(c.cash);
+    VelModel::VelPlayerPreferences::SetAdsDisabled(c.adsRemoved);
+    listener.refused.clear();
+    listener.credited.clear();
+    const int xp = VelModel::VelPlayerPreferences::PlayerXP();
+    controller.BuyProduct(static_cast<int>(c.product));
+    if (*c.refusal) {
+      EXPECT_EQ(listener.refused, std::vector<std::string>{c.refusal});
+      runner.Frames(5);
+      EXPECT_FALSE(store->SheetShowing());
+      EXPECT_TRUE(store->OpenPurchases().empty());
+      EXPECT_TRUE(listener.credited.empty());
+      EXPECT_EQ(VelModel::VelPlayerWallet::Standard().Cash(), c.cash);
+      EXPECT_EQ(VelModel::VelPlayerPreferences::PlayerXP(), xp);
+    } else {
+      EXPECT_TRUE(listener.refused.empty());
+      ASSERT_TRUE(RunUntil([&] { return listener.credited.size() == 1; }));
+      EXPECT_EQ(VelModel::VelPlayerWallet::Standard().Cash(), kMost);
+    }
+  }
+}
+
+TEST_F(PurchaseTest, ABuyBeforeTheStoreIsConfiguredSaysSoAndConfiguresIt) {
+  controller.RegisterListener(&listener);
+  controller.BuyProduct(0);
+  EXPECT_EQ(listener.refused,
+            std::vector<std::string>{"The store is not available yet. Try again in a moment."});
+  EXPECT_TRUE(RunUntil([&] { return controller.IsConfigured(); }));
 }
 
 TEST_F(PurchaseTest, StoreIdentifiersMapBackToTheTable) {

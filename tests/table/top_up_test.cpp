@@ -123,6 +123,7 @@ TEST_F(TopUpTest, AVideoWatchedFromTheOutOfChipsScreenIsCreditedOnceNotPerListen
   EXPECT_EQ(Cash(), before + reward);
   EXPECT_EQ(VelPlayerPreferences::PlayerXP(), xp + XP(VelModel::VelLEvents::WatchedRewardVideoAd));
   EXPECT_EQ(Screen().AvailableCoins->Value(), before + reward);
+  EXPECT_EQ(Bets().CashField->Text(), VelModel::FormatN0(before + reward));  // the header too
   // Hidden between the reward and the close: nobody credits.
   game->WatchVideo();
   ASSERT_TRUE(network->Showing());
@@ -171,6 +172,42 @@ TEST_F(TopUpTest, TheStoreShowsTheStoresPricesAndAdRemovalEndsBannerAndInterstit
   EXPECT_FALSE(ads.HasBanner());
   EXPECT_FALSE(ads.DisplayInterstitial(true));
   EXPECT_EQ(VelPlayerPreferences::PlayerXP(), xp + XP(VelModel::VelLEvents::RemovedAds));
+}
+
+// The menu configured the store before the table opened: the table's store shows its prices
+// at once. A table opened straight from the command line configures the store itself.
+TEST_F(TopUpTest, TheStoreConfiguredByTheMenuShowsItsPricesAtTheTable) {
+  purchases.Configure();
+  ASSERT_TRUE(Wait([&] { return purchases.IsConfigured(); }));
+  Open({}, {.cash = 40});
+  engine::Node* store = game->MenuAnimator->GetNode().Find("StorePopup");
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->Find("Chips150K/ButtonBuy")->FindInSubtree<engine::TextView>()->Text(), "$9.99");
+}
+
+TEST_F(TopUpTest, ATableOpenedWithoutTheMenuConfiguresTheStoreAndSells) {
+  Open({}, {.cash = 40});
+  ASSERT_TRUE(Wait([&] { return purchases.IsConfigured(); }));
+  engine::Node* store = game->MenuAnimator->GetNode().Find("StorePopup");
+  EXPECT_EQ(store->Find("Chips10K/ButtonBuy")->FindInSubtree<engine::TextView>()->Text(), "$0.99");
+  const int before = Cash();
+  game->BuyProduct(0);
+  ASSERT_TRUE(Wait([&] { return Cash() == before + 10000; }));
+  EXPECT_EQ(Bets().CashField->Text(), VelModel::FormatN0(before + 10000));
+}
+
+// Bought in an earlier run: the store's button is off at the table, and a purchase is refused
+// with its reason before anything is paid or earned.
+TEST_F(TopUpTest, AdRemovalOwnedFromAnEarlierRunCannotBeBoughtAgain) {
+  VelPlayerPreferences::SetAdsDisabled(true);
+  Open({}, {.cash = 40});
+  ASSERT_TRUE(Wait([&] { return purchases.IsConfigured(); }));
+  EXPECT_FALSE(game->ButtonNoAds->IsInteractable());
+  const int xp = VelPlayerPreferences::PlayerXP();
+  game->BuyProduct(5);
+  runner.Frames(5);
+  EXPECT_EQ(game->StoreNotice->Text(), "You own Remove Ads already.");
+  EXPECT_EQ(VelPlayerPreferences::PlayerXP(), xp);
 }
 
 TEST_F(TopUpTest, TheFreeChipsCountDownFromTheStoredTimeAndAreCollectedOnce) {

@@ -39,6 +39,7 @@ const char* PurchaseFailureName(PurchaseFailure reason);
 struct StorePurchase {
   std::string productId;
   std::string transactionId;  // unique per payment; a redelivery carries the same one
+  bool restored = false;      // an earlier payment handed back by a restore, not a new one
 };
 
 // What the game answers for a delivered purchase: credited and done, or to be confirmed later.

@@ -196,9 +196,11 @@ void SandboxPurchaseStore::Pay(const std::string& productId) {
         [this, transaction, productId] { Deliver(transaction, productId); });
 }
 
-void SandboxPurchaseStore::Deliver(const std::string& transactionId, const std::string& productId) {
+void SandboxPurchaseStore::Deliver(const std::string& transactionId, const std::string& productId,
+                                   bool restored) {
   if (!listener_) return;
-  const PurchaseProcessing answer = listener_->ProcessPurchase({productId, transactionId});
+  const PurchaseProcessing answer =
+      listener_->ProcessPurchase({productId, transactionId, restored});
   if (answer == PurchaseProcessing::Complete) ConfirmPendingPurchase(transactionId);
 }
 
@@ -217,7 +219,7 @@ void SandboxPurchaseStore::RestoreTransactions(std::function<void(bool)> done) {
   Later(0, [this, done] {
     if (done) done(true);
     const auto owned = account_.owned;
-    for (const std::string& product : owned) Deliver(NewTransactionId(), product);
+    for (const std::string& product : owned) Deliver(NewTransactionId(), product, true);
   });
 }
 

@@ -65,7 +65,8 @@ class SandboxPurchaseStore final : public PurchaseStore {
   void FinishInitialize(std::vector<StoreProductDefinition> products);
   void Answer(const std::string& productId, SandboxStoreAnswer answer);
   void Pay(const std::string& productId);
-  void Deliver(const std::string& transactionId, const std::string& productId);
+  void Deliver(const std::string& transactionId, const std::string& productId,
+               bool restored = false);
   void Later(double seconds, std::function<void()> action);
   void ShowSheet(const StoreProductListing& product);
   void HideSheet();

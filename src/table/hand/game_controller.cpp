@@ -41,11 +41,19 @@ void VelGameController::OnWake() {
   purchasableProducts.clear();
   for (const VelModel::VelProductInfo& info : ProductInfo) purchasableProducts[info.Name] = info;
   VelPurchaseController::Instance().RegisterListener(this);
-  if (ButtonNoAds && VelPlayerPreferences::AdsDisabled()) ButtonNoAds->SetIsInteractable(false);
   ShowThemeFelt();
 }
 
 void VelGameController::OnStart() {
+  // Here, not at wake: the store's buttons have woken by now.
+  if (ButtonNoAds && VelPlayerPreferences::AdsDisabled()) ButtonNoAds->SetIsInteractable(false);
+  // The store as the menu left it shows its prices at once; a table opened straight from the
+  // command line configures it itself.
+  VelPurchaseController& purchases = VelPurchaseController::Instance();
+  if (purchases.IsConfigured())
+    OnProductsInitialized(purchases.AllProducts());
+  else
+    purchases.Configure();
   SetGameState(VelGameState::WaitForPlayerBets);
   StartSequence(GameUpdate(Self(this)));
   if (MinimumBetDescription) MinimumBetDescription->SetText(MinimumBetText());

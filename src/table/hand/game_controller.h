@@ -72,6 +72,8 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   engine::Ref<engine::Animator> MenuAnimator;
   // The store popup's labels per product, keyed by product identifier when the scene wakes.
   std::vector<VelModel::VelProductInfo> ProductInfo;
+  // The store popup's line for a purchase the game would not start, and why.
+  engine::Ref<engine::TextView> StoreNotice;
   engine::Ref<engine::Node> AdUnavailablePanel;
   engine::Ref<engine::Node> MinimumBetPanel;
   engine::Ref<engine::TextView> MinimumBetDescription;
@@ -103,6 +105,7 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   void OnPurchaseSuccess(VelModel::VelStoreProduct product,
                          const VelModel::VelProduct& record) override;
   void OnPurchaseFailed(VelModel::VelStoreProduct product) override;
+  void OnPurchaseRefused(VelModel::VelStoreProduct product, const std::string& reason) override;
   void OnProductsDescription(
       const std::map<std::string, VelModel::VelProductDescription>& descriptions) override;
   std::shared_ptr<const engine::LifeToken> ListenerLife() const override { return Life(); }

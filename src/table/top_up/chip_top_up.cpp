@@ -87,6 +87,10 @@ void VelGameController::OnPurchaseSuccess(VelStoreProduct /*product*/,
   if (CoinPlacement) CoinPlacement->UpdateCoinState();
 }
 
+void VelGameController::OnPurchaseRefused(VelStoreProduct /*product*/, const std::string& reason) {
+  if (StoreNotice) StoreNotice->SetText(reason);
+}
+
 void VelGameController::OnPurchaseFailed(VelStoreProduct product) {
   engine::Log::Info(std::string("Failed to buy ") + VelModel::VelStoreProductName(product));
 }

@@ -140,7 +140,9 @@ Node& StorePopup(Node& popups, VelGameController& game, engine::Animator& animat
     game.ProductInfo.push_back(info);
     y += 100;
   }
-  MakeButton(panel, "ButtonClose", "CLOSE", {0, 330}, {180, 50}, TableColors::Slate,
+  game.StoreNotice = &Label(panel, "StoreNotice", "", {0, 302}, {440, 24}, 15, TableColors::Gold);
+  game.StoreNotice->SetFit(engine::TextFit::Shrink);
+  MakeButton(panel, "ButtonClose", "CLOSE", {0, 346}, {180, 44}, TableColors::Slate,
              [ref = Ref<engine::Animator>(&animator)] {
                if (ref) ref->SetTrigger("HideStore");
              });
