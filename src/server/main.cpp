@@ -2,6 +2,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -17,6 +18,7 @@
 #include "server/postgres_storage.h"
 #include "server/server_options.h"
 #include "server/serving_lock.h"
+#include "server/sqlite_backup.h"
 #include "server/sqlite_storage.h"
 #include "server/tls_context.h"
 #include "server/version.h"
@@ -85,6 +87,28 @@ int PrintAnalyticsCounts(const server::ServerOptions& o) {
   return 0;
 }
 
+// An online copy of a SQLite store; PostgreSQL has its own tools (see the guide).
+int Backup(const server::ServerOptions& o) {
+  if (server::IsPostgresUrl(o.db)) {
+    std::cerr << "--backup copies SQLite stores; back up PostgreSQL with pg_dump or "
+                 "pg_basebackup\n";
+    return 2;
+  }
+  const auto started = std::chrono::steady_clock::now();
+  std::cout << "backing up " << SqliteFile(o) << " to " << o.backupFile << "..." << std::endl;
+  server::BackupReport report;
+  std::string error;
+  if (!server::BackupSqlite(SqliteFile(o), o.backupFile, report, error)) {
+    std::cerr << error << '\n';
+    return 1;
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::cout << "backed up " << report.pages << " pages (" << report.bytes << " bytes) in "
+            << seconds << " s; the copy passes the integrity check\n";
+  return 0;
+}
+
 bool ReadRemoteConfig(const std::string& file, std::string& out, std::string& error) {
   if (file.empty()) return true;
   std::ifstream in(file, std::ios::binary);
@@ -119,6 +143,7 @@ int main(int argc, char** argv) {
   }
   if (!o.newGame.empty()) return AddGame(o);
   if (o.analyticsCounts) return PrintAnalyticsCounts(o);
+  if (!o.backupFile.empty()) return Backup(o);
   if (!o.logFile.empty()) logging::Log::OpenFile(o.logFile);
 
   auto games = server::GameRegistry::Load(o.gamesFile, error);

@@ -69,7 +69,9 @@ const char* ServerUsage() {
          "  --metrics-listen HOST:PORT\n"
          "                          serve /metrics (and the health checks) on this address\n"
          "                          instead of --listen\n"
-         "  --version               print the version and exit\n";
+         "  --version               print the version and exit\n"
+         "  --backup FILE           copy the SQLite store of --db into FILE while it serves,\n"
+         "                          check the copy, exit\n";
 }
 
 std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args,
@@ -90,6 +92,8 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
+    } else if (a == "--backup") {
+      if (!value(o.backupFile)) return std::nullopt;
     } else if (a == "--metrics-listen") {
       if (!value(v)) return std::nullopt;
       if (!ParseListen(v, o.metricsHost, o.metricsPort)) {

@@ -18,6 +18,7 @@ struct ServerOptions {
   std::string newGame;           // set: add a game with a fresh key pair to the games file and exit
   bool analyticsCounts = false;  // print the stored events per day and name, and exit
   std::string analyticsGame;     // with analyticsCounts: of this game only
+  std::string backupFile;        // set: copy the SQLite store into this file and exit
   std::vector<std::string> corsOrigins;
   std::string tlsCertificate;
   std::string tlsKey;
