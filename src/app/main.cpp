@@ -35,6 +35,7 @@
 #include "platform/web/web_store.h"
 #else
 #include "platform/curl/curl_http.h"
+#include "platform/sqlite/record_lock.h"
 #include "platform/sqlite/sqlite_store.h"
 #endif
 #include "table/autoplay/autoplay.h"
@@ -43,6 +44,9 @@
 #include "table/scene/table_scene.h"
 
 namespace {
+
+// The exit code of a game started while another one plays on the same record.
+constexpr int kRecordInUse = 3;
 
 // The player's record: the browser's storage in the browser build, the SQLite file elsewhere.
 // *inMemory (when given) is set when the record cannot be kept beyond this run.
@@ -56,6 +60,35 @@ std::unique_ptr<engine::KeyValueStore> OpenPlayerStore(const std::filesystem::pa
 #else
   return engine::SqliteStore::Open(file, inMemory);
 #endif
+}
+
+// One game at a time on the record (the browser's page keeps its tabs apart itself). False, with
+// the reason on standard error, when another game holds it.
+bool LockPlayerRecord(const std::filesystem::path& file) {
+#ifdef __EMSCRIPTEN__
+  static_cast<void>(file);
+#else
+  static engine::RecordLock lock;
+  std::string why;
+  if (!lock.Take(file, why)) {
+    std::fprintf(stderr, "orvanta: %s\n", why.c_str());
+    return false;
+  }
+#endif
+  return true;
+}
+
+// At the end of a run: the writes still waiting are tried once more, and when they cannot be
+// stored the player is told what the record keeps. False then.
+bool FinalStore() {
+  if (engine::RetryStoreWrites()) return true;
+  const std::string text = "the player's record could not be written (" +
+                           engine::Store().LastFailure() +
+                           "): it keeps the game as it was when writes began to fail, and a hand "
+                           "left on the table is finished at the next start";
+  engine::Log::Error(text);
+  std::fprintf(stderr, "orvanta: %s\n", text.c_str());
+  return false;
 }
 
 // HTTP: the browser's own in the browser build (its certificate checks), libcurl elsewhere.
@@ -135,6 +168,7 @@ int main(int argc, char** argv) {
     if (options.asPlayer) {
       autoplay.ownRecord = true;
       autoplay.skipPauses = false;  // the player's pace, on the virtual clock
+      if (!LockPlayerRecord(storeFile)) return kRecordInUse;
       engine::InstallStore(OpenPlayerStore(storeFile));
       VelController::VelHandJournal::ReturnUndealtStake();
       // The built-in tuning values, the level thresholds among them, as the menu would set up.
@@ -150,6 +184,7 @@ int main(int argc, char** argv) {
     std::fputs(table::FormatAutoplaySummary(summary, autoplay).c_str(), stdout);
     // The bet prepared for a next hand goes back to the wallet, as when a player leaves.
     if (options.asPlayer) VelController::VelHandJournal::ReturnUndealtStake();
+    const bool stored = !options.asPlayer || FinalStore();
     const std::string unsaved = online ? online->Finish() : "";
     engine::InstallHttp(nullptr);
     if (online && unsaved.empty())
@@ -158,7 +193,7 @@ int main(int argc, char** argv) {
     if (!summary.stopReason.empty())
       std::fprintf(stderr, "orvanta: the autoplay stopped after %d hand%s: %s\n", summary.hands,
                    summary.hands == 1 ? "" : "s", summary.stopReason.c_str());
-    return summary.stopReason.empty() && unsaved.empty() ? 0 : 1;
+    return summary.stopReason.empty() && unsaved.empty() && stored ? 0 : 1;
   }
 
   engine::Log::OpenFile(engine::AppInfo::PersistentFolder() / "orvanta.log");
@@ -167,6 +202,7 @@ int main(int argc, char** argv) {
   else
     engine::Random::SeedFromEntropy();
 
+  if (!LockPlayerRecord(storeFile)) return kRecordInUse;
   bool storeInMemory = false;
   engine::InstallStore(OpenPlayerStore(storeFile, &storeInMemory));
   // A bet the last run left on the table without dealing it goes back to the wallet.
@@ -222,6 +258,7 @@ int main(int argc, char** argv) {
   }
 #endif
   const int status = backend->Run(engine, run);
+  FinalStore();
   app::RemovePlatformServices();  // their threads stop before the engine goes
   engine::InstallHttp(nullptr);   // stop transfers before the engine and the queue go
   return status;
