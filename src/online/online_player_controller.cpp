@@ -129,11 +129,17 @@ engine::Sequence VelOnlinePlayerController::RefreshCycle(Self self, double delay
                      ? self->playerList.end()
                      : FindKey(self->playerList, tile->PlayerIdentifier());
     if (found == self->playerList.end()) {
+      // A player still shown on a later tile stays there: only the others may come here.
+      const std::vector<std::size_t> free = self->FreeCandidates(i);
+      if (free.empty()) {
+        tile->SetPlayerIdentifier("");  // emptied below, with a flip if it showed someone
+        continue;
+      }
       co_await VelOnlinePlayer::FlipIn(tile);
       if (!self || !tile) co_return;
-      const int count = static_cast<int>(self->playerList.size());
+      const int count = static_cast<int>(free.size());
       const std::size_t position =
-          count < 2 ? 0 : static_cast<std::size_t>(engine::Random::Range(0, count));
+          free[count < 2 ? 0 : static_cast<std::size_t>(engine::Random::Range(0, count))];
       const VelLeaderboardPlayer& record = self->playerList[position].second;
       tile->SetName(record.playername());
       tile->SetFacebookIdentifier(FacebookIdentifierOf(record));
@@ -166,6 +172,18 @@ engine::Sequence VelOnlinePlayerController::RefreshCycle(Self self, double delay
       tile->ResetPlayer();
     }
   }
+}
+
+std::vector<std::size_t> VelOnlinePlayerController::FreeCandidates(std::size_t tile) const {
+  std::vector<std::size_t> free;
+  for (std::size_t at = 0; at < playerList.size(); ++at) {
+    bool shownElsewhere = false;
+    for (std::size_t other = tile + 1; other < OnlinePlayers.size() && !shownElsewhere; ++other)
+      shownElsewhere =
+          OnlinePlayers[other] && OnlinePlayers[other]->PlayerIdentifier() == playerList[at].first;
+    if (!shownElsewhere) free.push_back(at);
+  }
+  return free;
 }
 
 void VelOnlinePlayerController::DisplayPlayerStatistics(int playerIndex) {

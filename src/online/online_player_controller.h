@@ -41,6 +41,8 @@ class VelOnlinePlayerController : public engine::Component {
   static engine::Sequence RefreshCycle(Self self, double delay);
   void Fetch();
   void CreateOfflinePlayers();
+  // Positions in playerList of the candidates that no tile after this one shows.
+  std::vector<std::size_t> FreeCandidates(std::size_t tile) const;
   static std::string FacebookIdentifierOf(const VelModel::VelLeaderboardPlayer& record);
 
   bool fetchingPlayers = false;

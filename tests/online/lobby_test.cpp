@@ -142,8 +142,22 @@ TEST_F(LobbyTest, OnlyTheLocalPlayerListedFillsTheTilesWithBuiltInProfiles) {
     EXPECT_EQ(t->DefaultPicture->GetNode().ActiveFlag(), t->AvatarIndex() == -1);
 }
 
-TEST_F(LobbyTest, ATileKeepsItsPlayerWhileListedAndOnlyTheOthersChange) {
-  for (int i = 1; i <= 10; ++i) answer += (i > 1 ? "," : "") + Player(std::to_string(100 + i));
+// Which players a refresh draws depends on the random generator: the rule is checked for many
+// seeds, each time with another tile's player leaving.
+class LobbySeedTest : public LobbyTest, public ::testing::WithParamInterface<int> {
+ protected:
+  static std::string Listing(const std::vector<std::string>& ids) {
+    std::string text;
+    for (const std::string& id : ids) text += (text.empty() ? "" : ",") + Player(id);
+    return text;
+  }
+};
+
+TEST_P(LobbySeedTest, ATileKeepsItsPlayerWhileListedAndOnlyTheOthersChange) {
+  engine::Random::Seed(static_cast<std::uint64_t>(GetParam()));
+  std::vector<std::string> everyone;
+  for (int i = 1; i <= 10; ++i) everyone.push_back(std::to_string(100 + i));
+  answer = Listing(everyone);
   Open();
   Cycle();
   const std::vector<std::string> first = Shown();
@@ -152,17 +166,36 @@ TEST_F(LobbyTest, ATileKeepsItsPlayerWhileListedAndOnlyTheOthersChange) {
   Cycle();
   EXPECT_EQ(Shown(), first);
 
-  // The first tile's player leaves the list: only that tile gets someone new.
-  answer.clear();
-  for (int i = 1; i <= 10; ++i)
-    if (std::to_string(100 + i) != first[0])
-      answer += (answer.empty() ? "" : ",") + Player(std::to_string(100 + i));
+  // One tile's player leaves the list: only that tile gets someone new, nobody of another tile.
+  const std::size_t leaving = static_cast<std::size_t>(GetParam()) % kTiles;
+  std::vector<std::string> staying;
+  for (const std::string& id : everyone)
+    if (id != first[leaving]) staying.push_back(id);
+  answer = Listing(staying);
   Cycle();
   const std::vector<std::string> second = Shown();
-  EXPECT_NE(second[0], first[0]);
-  EXPECT_EQ(std::vector<std::string>(second.begin() + 1, second.end()),
-            std::vector<std::string>(first.begin() + 1, first.end()));
+  EXPECT_EQ(std::set<std::string>(second.begin(), second.end()).size(), std::size_t{kTiles});
+  for (std::size_t i = 0; i < kTiles; ++i)
+    if (i == leaving)
+      EXPECT_NE(second[i], first[i]);
+    else
+      EXPECT_EQ(second[i], first[i]) << "tile " << i;
+
+  // Only the players of the other tiles are left: a built-in profile fills that tile.
+  std::vector<std::string> others;
+  for (std::size_t i = 0; i < kTiles; ++i)
+    if (i != leaving) others.push_back(second[i]);
+  answer = Listing(others);
+  Cycle();
+  const std::vector<std::string> third = Shown();
+  for (std::size_t i = 0; i < kTiles; ++i)
+    if (i == leaving)
+      EXPECT_EQ(third[i].rfind("OFP-", 0), 0u) << third[i];
+    else
+      EXPECT_EQ(third[i], second[i]) << "tile " << i;
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LobbySeedTest, ::testing::Range(0, 100));
 
 TEST_F(LobbyTest, FewerCandidatesThanTilesEmptyTheRestAndDuplicatesStayUsable) {
   // The same player twice and a level of 0 (the badge stays as it was).
@@ -179,12 +212,12 @@ TEST_F(LobbyTest, FewerCandidatesThanTilesEmptyTheRestAndDuplicatesStayUsable) {
   EXPECT_EQ(controller->Players().size(), 2u);
   EXPECT_FALSE(tiles[2]->Button->GetNode().ActiveFlag());
 
-  // One of them goes: its tile is turned and emptied.
+  // One of them goes: its tile is turned and emptied, and the other tile keeps its player.
+  const std::vector<std::string> before = Shown();
   answer = Player("201");
   Cycle();
-  int filled = 0;
-  for (VelOnlinePlayer* t : tiles) filled += t->PlayerIdentifier().empty() ? 0 : 1;
-  EXPECT_EQ(filled, 1);
+  for (std::size_t i = 0; i < kTiles; ++i)
+    EXPECT_EQ(Shown()[i], before[i] == "201" ? "201" : "") << "tile " << i;
   EXPECT_EQ(controller->Players().size(), 1u);
 }
 
