@@ -28,8 +28,11 @@ std::optional<fs::path> ValidEntry(const fs::path& file) {
   std::error_code ec;
   const auto written = fs::last_write_time(file, ec);
   if (ec) return std::nullopt;  // no entry (or none that can be read)
+  // A file dated in the future (a clock set back, a copied folder) has no age to trust.
   const auto age = fs::file_time_type::clock::now() - written;
-  if (age <= std::chrono::minutes(VelNetworkUtilities::kCacheMinutes)) return file;
+  if (age >= fs::file_time_type::duration::zero() &&
+      age <= std::chrono::minutes(VelNetworkUtilities::kCacheMinutes))
+    return file;
   fs::remove(file, ec);
   return std::nullopt;
 }
@@ -64,7 +67,14 @@ bool VelNetworkUtilities::DownloadFacebookUserProfilePicture(const std::string& 
   const fs::path cacheFile = CacheFileFor(path);
   if (useCache)
     if (const auto entry = ValidEntry(cacheFile)) {
-      Download("file://" + entry->string(), std::nullopt, std::move(callback));
+      // A copy that no longer decodes is dropped, so that the next request asks again.
+      Download("file://" + entry->string(), std::nullopt,
+               [file = *entry, callback = std::move(callback)](const std::string& error,
+                                                               const VelNUDownload* download) {
+                 std::error_code ec;
+                 if (download && !download->picture) fs::remove(file, ec);
+                 callback(error, download);
+               });
       return true;
     }
   engine::Ref<const engine::Component> asker(requester);
@@ -93,12 +103,16 @@ void VelNetworkUtilities::Download(const std::string& url, std::optional<fs::pat
   engine::Http().GetImage(url, [url, cacheFile, callback](const engine::HttpResponse& response) {
     VelNUDownload download;
     download.bytes.assign(response.body.begin(), response.body.end());
-    const bool fine = response.ok && response.error.empty();
+    // Only a picture is kept: an answer that does not decode (an error page served with 200)
+    // would otherwise stand in for the photo for the cache's whole life.
+    const bool fine = response.ok && response.error.empty() && response.image;
     if (cacheFile && fine) engine::WriteFile(cacheFile->string(), download.bytes);
-    if (fine && response.image) {
+    if (fine) {
       download.picture = response.image;
       download.pictureName = "Downloads/" + wire::Md5Hex(url);
       engine::Pictures::Put(download.pictureName, *response.image);
+      download.roundPictureName = download.pictureName + "/Round";
+      engine::Pictures::Put(download.roundPictureName, engine::CutToCircle(*response.image));
     }
     callback("", &download);
   });

@@ -16,11 +16,13 @@
 namespace VelNetwork {
 
 // A finished download: the bytes as they came and, when they decoded, the picture (also put
-// into the picture registry under pictureName, so that images can show it).
+// into the picture registry under pictureName, so that images can show it, and cut round under
+// roundPictureName for the round frames of the player views).
 struct VelNUDownload {
   std::vector<std::uint8_t> bytes;
   std::optional<engine::Image> picture;
   std::string pictureName;
+  std::string roundPictureName;
 };
 
 // The error text, and the download (none after a graph failure).

@@ -17,6 +17,7 @@ void Show(engine::Component* part, bool shown) {
 
 void VelOnlinePlayer::ResetPlayer() {
   playerIdentifier.clear();
+  ForgetPictureRequest();
   SetName("");
   Show(Picture.Get(), false);
   Show(AvatarPicture.Get(), false);

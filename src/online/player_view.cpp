@@ -55,6 +55,8 @@ void VelPlayer::SetAvatarIndex(int index) {
 }
 
 void VelPlayer::UpdatePicture() {
+  // Whatever this call shows replaces what an earlier call asked for.
+  ++pictureRequest;
   if (!Picture || !AvatarPicture) return;
   const VelAvatar* registry = VelAvatar::Instance();
   if (!registry) return;
@@ -65,16 +67,18 @@ void VelPlayer::UpdatePicture() {
     ShowPart(AvatarPicture, true);
     if (PictureMask) PictureMask->SetEnabled(true);
   } else if (!facebookIdentifier.empty()) {
-    // A photo that arrives after an avatar was chosen is not wanted any more.
+    // A photo that arrives after an avatar was chosen, or after the view was given another
+    // player or emptied, is not wanted any more.
     engine::Ref<VelPlayer> self(this);
+    const unsigned request = pictureRequest;
     if (auto* network = VelNetwork::VelNetworkUtilities::Instance())
       network->DownloadFacebookUserProfilePicture(
           facebookIdentifier, true, this,
-          [self](const std::string&, const VelNetwork::VelNUDownload* download) {
-            if (!self || !download || !download->picture || self->avatarIndex >= 0 ||
-                !self->Picture)
+          [self, request](const std::string&, const VelNetwork::VelNUDownload* download) {
+            if (!self || self->pictureRequest != request || !download || !download->picture ||
+                self->avatarIndex >= 0 || !self->Picture)
               return;
-            self->Picture->SetPicture(download->pictureName);
+            self->Picture->SetPicture(download->roundPictureName);
             ShowPart(self->Picture, true);
             if (self->PictureMask) self->PictureMask->SetEnabled(true);
           });

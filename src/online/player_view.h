@@ -65,11 +65,14 @@ class VelPlayer : public engine::Component {
   // Reset(). A lobby tile overrides this, since the lobby resets its tiles itself.
   void OnWake() override;
   void UpdatePicture();
+  // Drops the answer of a photo still on its way (the view shows someone else, or nobody).
+  void ForgetPictureRequest() { ++pictureRequest; }
 
   std::string playerName;
   int avatarIndex = 0;
   std::string facebookIdentifier;
   int identifier = -1;
+  unsigned pictureRequest = 0;  // counts the picture updates; an answer is for the latest only
 };
 
 }  // namespace VelModel

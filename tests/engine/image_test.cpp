@@ -49,6 +49,19 @@ TEST(ImageTest, PngRoundTripIsExact) {
   }
 }
 
+TEST(ImageTest, ACircleCutKeepsTheRoundMiddleAndClearsTheCorners) {
+  const Image rgb = MakePicture(40, 40, 3);
+  const Image round = CutToCircle(rgb);
+  ASSERT_EQ(round.channels, 4);
+  ASSERT_EQ(round.pixels.size(), 40u * 40 * 4);
+  auto at = [&](int x, int y, int c) { return round.pixels[(y * 40 + x) * 4 + c]; };
+  for (auto [x, y] : {std::pair{0, 0}, {39, 0}, {0, 39}, {39, 39}, {4, 4}})
+    EXPECT_EQ(at(x, y, 3), 0);
+  for (auto [x, y] : {std::pair{20, 20}, {20, 1}, {1, 20}, {38, 20}}) EXPECT_EQ(at(x, y, 3), 255);
+  EXPECT_EQ(at(20, 20, 0), rgb.pixels[(20 * 40 + 20) * 3]);  // the colours are kept
+  EXPECT_TRUE(CutToCircle(Image{}).pixels.empty());
+}
+
 TEST(ImageTest, JpegRoundTripIsClose) {
   for (const int channels : {3, 4}) {
     SCOPED_TRACE(channels);

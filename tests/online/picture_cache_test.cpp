@@ -34,7 +34,7 @@ class PictureCacheTest : public ::testing::Test {
         std::ifstream in(request.url.substr(7), std::ios::binary);
         return ScriptedHttpClient::Answer(200, std::string(std::istreambuf_iterator<char>(in), {}));
       }
-      return ScriptedHttpClient::Answer(200, png);
+      return ScriptedHttpClient::Answer(200, answerNotAPicture ? "<html>busy</html>" : png);
     });
     engine::InstallHttp(std::move(fake));
     auto network = std::make_unique<engine::SandboxSocialNetwork>();
@@ -77,6 +77,7 @@ class PictureCacheTest : public ::testing::Test {
   std::vector<std::string> urls;
   engine::Component* requester = nullptr;
   bool called = false, picture = false;
+  bool answerNotAPicture = false;
 };
 
 TEST_F(PictureCacheTest, ASecondRequestWithinFifteenMinutesIsServedFromTheFile) {
@@ -118,6 +119,37 @@ TEST_F(PictureCacheTest, AnEmptyIdentifierIsTheSignedInUserAndAMissingRequesterA
   ASSERT_TRUE(Ask(""));
   EXPECT_TRUE(called);
   EXPECT_FALSE(picture);
+}
+
+TEST_F(PictureCacheTest, OnlyAPictureIsCachedAndAFileFromTheFutureIsExpired) {
+  const auto file = VelNetworkUtilities::CacheFileFor(
+      "10004/picture?type=square&width=100&height=100&redirect=false");
+  // An answer of 200 that is not a picture: nothing kept, and the next request asks again.
+  answerNotAPicture = true;
+  ASSERT_TRUE(Ask("10004"));
+  EXPECT_TRUE(called);
+  EXPECT_FALSE(picture);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  answerNotAPicture = false;
+  ASSERT_TRUE(Ask("10004"));
+  EXPECT_TRUE(picture);
+  EXPECT_EQ(GraphCalls(), 2);
+
+  // A copy dated an hour ahead is not trusted.
+  std::filesystem::last_write_time(
+      file, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+  ASSERT_TRUE(Ask("10004"));
+  EXPECT_EQ(GraphCalls(), 3);
+  EXPECT_EQ(urls.back(), "https://pics.test/10004.png");
+
+  // A cached copy that no longer decodes is shown as nothing and removed.
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << "garbage";
+  ASSERT_TRUE(Ask("10004"));
+  EXPECT_FALSE(picture);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  ASSERT_TRUE(Ask("10004"));
+  EXPECT_TRUE(picture);
+  EXPECT_EQ(GraphCalls(), 4);
 }
 
 }  // namespace

@@ -8,10 +8,19 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/app_info.h"
 #include "engine/core/engine.h"
 #include "engine/core/headless_runner.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
+#include "engine/io/image.h"
+#include "engine/services/social_network.h"
 #include "online/avatar.h"
+#include "online/online_player.h"
+#include "platform/sandbox/scripted_http.h"
+#include "platform/sandbox/social_network_sandbox.h"
+#include "server/test_folder.h"
+#include "wire/signature.h"
 
 namespace {
 
@@ -167,6 +176,72 @@ TEST_F(PlayerViewTest, AViewWithoutItsPartsStillKeepsThePlayer) {
   EXPECT_FALSE(view.IsSearching());
   EXPECT_EQ(view.FillColor(), engine::Color{});
   EXPECT_FLOAT_EQ(view.TimeProgress(), 0.0f);
+}
+
+// Photos that take their time: the answer of a request the view has moved on from is dropped.
+class LatePhotoTest : public PlayerViewTest {
+ protected:
+  LatePhotoTest() {
+    folder = FreshTestFolder("orvanta_late_photo_");
+    engine::AppInfo::OverrideFolders(folder / "data", folder / "tmp");
+    auto fake = std::make_unique<engine::ScriptedHttpClient>();
+    http = fake.get();
+    const auto png = engine::EncodePng({2, 2, 4, std::vector<std::uint8_t>(16, 200)});
+    http->SetHandler([bytes = std::string(png.begin(), png.end())](const auto&) {
+      return engine::ScriptedHttpClient::Answer(200, bytes);
+    });
+    http->SetHolding(true);
+    engine::InstallHttp(std::move(fake));
+    auto network = std::make_unique<engine::SandboxSocialNetwork>();
+    network->SetPictureBaseUrl("https://pics.test/");
+    engine::InstallSocialNetwork(std::move(network));
+  }
+  ~LatePhotoTest() override {
+    engine::MainThread().Drain();
+    engine::InstallHttp(nullptr);
+    engine::InstallSocialNetwork(nullptr);
+    engine::AppInfo::OverrideFolders({}, {});
+    std::filesystem::remove_all(folder);
+  }
+  // Runs until the photo downloads asked so far are on their way, held.
+  void UntilHeld(std::size_t count) {
+    ASSERT_TRUE(runner.RunUntil([&] { return http->HeldCount() >= count; }, 1.0));
+  }
+  void ReleaseOne() {
+    ASSERT_TRUE(http->ReleaseNext());
+    runner.Frames(2);
+  }
+
+  std::filesystem::path folder;
+  engine::ScriptedHttpClient* http = nullptr;
+};
+
+TEST_F(LatePhotoTest, APhotoArrivingAfterTheViewMovedOnIsDropped) {
+  // A tile emptied while its player's photo downloads stays empty.
+  VelPlayer& full = FullView();
+  auto& tile = full.GetNode().AddComponent<VelModel::VelOnlinePlayer>();
+  tile.Picture = full.Picture;
+  tile.AvatarPicture = full.AvatarPicture;
+  tile.SetAvatarIndex(-1);
+  tile.SetFacebookIdentifier("10002");
+  UntilHeld(1);
+  tile.ResetPlayer();
+  ReleaseOne();
+  EXPECT_FALSE(Shown(tile.Picture.Get()));
+
+  // A view given another player shows that player's photo, never the earlier one's.
+  VelPlayer& view = FullView();
+  view.SetAvatarIndex(-1);
+  view.SetFacebookIdentifier("10003");
+  UntilHeld(1);
+  view.SetFacebookIdentifier("10004");
+  UntilHeld(2);
+  ReleaseOne();
+  EXPECT_FALSE(Shown(view.Picture.Get()));
+  ReleaseOne();
+  EXPECT_TRUE(Shown(view.Picture.Get()));
+  EXPECT_EQ(view.Picture->Picture(),
+            "Downloads/" + wire::Md5Hex("https://pics.test/10004.png") + "/Round");
 }
 
 }  // namespace

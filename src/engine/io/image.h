@@ -43,5 +43,8 @@ std::vector<std::uint8_t> EncodeJpeg(const Image& image, int quality = 90);
 // Encodes as PNG (for screenshots that people look at).
 std::vector<std::uint8_t> EncodePng(const Image& image);
 bool WriteFile(const std::string& path, std::span<const std::uint8_t> bytes);
+// The part of the picture inside the ellipse its rectangle holds, as RGBA: the corners turn
+// transparent and the rim is smoothed over about one pixel (a photo shown in a round frame).
+Image CutToCircle(const Image& image);
 
 }  // namespace engine
