@@ -80,13 +80,11 @@ void Carousel::OnFrame(float dt) {
     processInput = false;
     return;
   }
-  // One finger only: with none or several the frame has no input. A quick tap puts its finger
-  // down and lifts it within one frame: those are one finger's events, taken in order, so that
-  // the tap still begins a new touch (and clears the last swipe's length).
-  const bool oneFinger =
-      !touches.empty() && std::all_of(touches.begin(), touches.end(), [&](const TouchEvent& t) {
-        return t.id == touches.front().id;
-      });
+  // One finger only: with none or several on the screen the frame has no input, also when the
+  // other finger rests without an event this frame. A quick tap puts its finger down and lifts
+  // it within one frame: those are one finger's events, taken in order, so that the tap still
+  // begins a new touch (and clears the last swipe's length).
+  const bool oneFinger = !touches.empty() && engine::Input::FingersOnScreen() == 1;
 
   time += dt;
   if (time < kEaseSeconds) {

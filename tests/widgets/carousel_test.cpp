@@ -89,6 +89,22 @@ TEST_F(CarouselTest, TwoFingersAndASwitchedOffRowMoveNothing) {
   run.Advance(1.0);
   EXPECT_EQ(row.Selection(), 1);
 
+  // A second finger swiping while the first rests on the row, without events of its own.
+  input.QueueTouch(1, engine::TouchPhase::Began, {100, 450});
+  run.Frame();
+  input.QueueTouch(2, engine::TouchPhase::Began, {300, 450});
+  run.Frame();
+  for (int step = 1; step <= 5; ++step) {
+    input.QueueTouch(2, engine::TouchPhase::Moved,
+                     {300.0f - 40.0f * static_cast<float>(step), 450});
+    run.Frame();
+  }
+  input.QueueTouch(2, engine::TouchPhase::Ended, {100, 450});
+  run.Frame();
+  input.QueueTouch(1, engine::TouchPhase::Ended, {100, 450});
+  run.Advance(1.0);
+  EXPECT_EQ(row.Selection(), 1);
+
   row.SetUserInteractionEnabled(false);
   const float before = elements[0]->Layout().position.x;
   elements[0]->Layout().scale = {0.5f, 0.5f};

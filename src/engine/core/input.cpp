@@ -122,4 +122,14 @@ Component* Input::TouchTarget(int id) {
   return nullptr;
 }
 
+int Input::FingersOnScreen() {
+  const Input* in = CurrentInput();
+  if (!in) return 0;
+  std::vector<int> ids;
+  for (const Tracked& t : in->tracked_) ids.push_back(t.id);
+  for (const TouchEvent& e : in->touches_)  // lifted this frame: no longer tracked
+    if (std::find(ids.begin(), ids.end(), e.id) == ids.end()) ids.push_back(e.id);
+  return static_cast<int>(ids.size());
+}
+
 }  // namespace engine

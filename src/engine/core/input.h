@@ -50,6 +50,9 @@ class Input {
   static bool HeldKeyDown(Key key);
   // The element a touch began on (the one that receives it), or nullptr.
   static Component* TouchTarget(int id);
+  // The fingers on the screen this frame: those that moved, came down or were lifted, and
+  // those resting where they were (which have no event this frame).
+  static int FingersOnScreen();
 
  private:
   friend class Engine;
