@@ -31,7 +31,7 @@ class VelBetView : public engine::Component {
   std::int32_t MinimumBet() const { return minimumBet; }
   std::int32_t MaximumBet() const { return maximumBet; }
   std::int32_t DeckCount() const { return deckCount; }
-  // The wallet held the minimum when the card started.
+  // The wallet holds the minimum (checked when the card starts and on every fixed step).
   bool CanBet() const { return canBet; }
   std::int32_t ThemeIndex() const { return static_cast<std::int32_t>(themeIndex); }
   VelCity City() const { return city; }
@@ -45,6 +45,7 @@ class VelBetView : public engine::Component {
   void OnFixedStep(float dt) override;
 
  private:
+  void RefreshCanBet();
   bool canBet = false;
 };
 

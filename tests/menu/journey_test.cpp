@@ -110,5 +110,18 @@ TEST_F(MenuTest, AClickQuickerThanAFrameRightAfterASwipePressesTheCard) {
   EXPECT_TRUE(MenuController()->MenuAnimator->IsInState("ShowPMPanel"));
 }
 
+// Chips that arrive while the lobby is open count on the table cards at once.
+TEST_F(MenuTest, ATableCardsNoteFollowsTheWallet) {
+  VelPlayerPreferences::SetDisplayLogin(false);
+  VelPlayerPreferences::SetAvailableCash(40);
+  OpenMenu();
+  runner.Advance(0.2);
+  EXPECT_TRUE(Shown("Table1/Note"));                   // Singapore: 50 and more
+  VelModel::VelPlayerWallet::Standard().AddCash(500);  // what a video watched here pays
+  MenuController()->UpdateAvailableCoins(true);
+  runner.Advance(0.2);
+  EXPECT_FALSE(Shown("Table1/Note"));
+}
+
 }  // namespace
 }  // namespace menu_test
