@@ -201,7 +201,22 @@ void VelMainMenuController::FacebookLogin() {
     }
     engine::Log::Warning("Facebook login failed.");
     if (!result.error.empty()) engine::Log::Warning("Error: " + result.error);
+    // A cancel was the player's own choice; a failure is told, with a way to try again.
+    if (!result.cancelled && self) self->ShowSignInFailed(SignInProvider::Social);
   });
+}
+
+void VelMainMenuController::ShowSignInFailed(SignInProvider provider) {
+  failedSignIn = provider;
+  SetActive(SignInFailedPanel, true);
+}
+
+void VelMainMenuController::RetrySignIn() {
+  SetActive(SignInFailedPanel, false);
+  if (failedSignIn == SignInProvider::Apple)
+    SignInWithApple();
+  else
+    FacebookLogin();
 }
 
 void VelMainMenuController::ToggleFacebook() {
@@ -253,6 +268,7 @@ void VelMainMenuController::OnCredentialState(const AppleSignInArgs& /*args*/) {
 
 void VelMainMenuController::OnAppleSignInError(const AppleSignInArgs& args) {
   engine::Log::Error("Apple Sign In Error: " + args.error);
+  ShowSignInFailed(SignInProvider::Apple);
 }
 
 void VelMainMenuController::UpdateFacebookButton() {
@@ -331,12 +347,17 @@ void VelMainMenuController::RequestProfilePicture(bool onlyWithoutAvatar) {
   VelNetwork::VelNetworkUtilities* pictures = VelNetwork::VelNetworkUtilities::Instance();
   if (!network.IsLoggedIn() || !pictures) return;
   engine::Ref<VelMainMenuController> self(this);
+  const unsigned request = ++profilePictureRequest;
   pictures->DownloadFacebookUserProfilePicture(
       network.CurrentUserId(), true, this,
-      [self, onlyWithoutAvatar](const std::string&, const VelNetwork::VelNUDownload* download) {
-        if (!self || !download || !download->picture || !self->ProfilePicture) return;
+      [self, onlyWithoutAvatar, request](const std::string&,
+                                         const VelNetwork::VelNUDownload* download) {
+        // The profile shown since (an avatar chosen meanwhile) goes before an older request.
+        if (!self || self->profilePictureRequest != request || !download || !download->picture ||
+            !self->ProfilePicture)
+          return;
         if (onlyWithoutAvatar && VelPlayerPreferences::AvatarIndex() >= 0) return;
-        self->ProfilePicture->SetPicture(download->pictureName);
+        self->ProfilePicture->SetPicture(download->roundPictureName);
         self->ProfilePicture->GetNode().SetActive(true);
         if (self->ProfilePictureMask) self->ProfilePictureMask->SetEnabled(true);
       });
@@ -348,6 +369,7 @@ void VelMainMenuController::UpdateProfile() {
   ShowName(VelPlayerPreferences::Name());
   selectedAvatar = VelPlayerPreferences::AvatarIndex();
   UpdatePoints();
+  ++profilePictureRequest;
   if (!ProfilePicture) return;
   ProfilePicture->GetNode().SetActive(false);
   const VelModel::VelAvatar* avatars = VelModel::VelAvatar::Instance();
@@ -469,24 +491,37 @@ void VelMainMenuController::DisplayPrivateMatchJoinPanel(const std::string& matc
   });
 }
 
+void VelMainMenuController::ShowMatchCodeNotice(const std::string& text) {
+  if (PMCodeNotice) PMCodeNotice->SetText(text);
+}
+
 void VelMainMenuController::StartPrivateMatch(bool createGame) {
-  VelGameController::MinimumBet = 5;
-  VelGameController::MaximumBet = 10000;
-  VelGameController::DeckCount = 1;
+  // The private stakes are Las Vegas's, whose chips make them up: the city of a table played
+  // before (Monte Carlo's smallest chip is 100,000) could not build a bet of 5.
+  table::UseTableSettings(
+      {.minimumBet = 5, .maximumBet = 10000, .decks = 1, .city = VelModel::VelCity::LasVegas});
+  ShowMatchCodeNotice("");
   if (createGame) {
     VelGameController::GameMode = VelModel::VelGameMode::Private;
     PlayGame();
     return;
   }
   const std::string code = PMCodeInput ? PMCodeInput->Text() : std::string();
-  if (code.empty()) return;
+  if (code.empty()) {
+    ShowMatchCodeNotice("Type the code your friend gave you");
+    return;
+  }
   int value = 0;
   const auto [end, ec] = std::from_chars(code.data(), code.data() + code.size(), value);
   if (ec != std::errc() || end != code.data() + code.size()) {
     engine::Log::Error("Invalid match code");
+    ShowMatchCodeNotice("A match code is made of digits only");
     return;
   }
-  if (value <= 0) return;
+  if (value <= 0) {
+    ShowMatchCodeNotice("A match code is a number above 0");
+    return;
+  }
   VelGameController::GameMode = VelModel::VelGameMode::JoinPrivate;
   PlayGame();
   VelAnalytics::LogCustomEvent("JoinPrivateMatch");

@@ -76,6 +76,10 @@ class VelMainMenuController : public engine::Component, public IPurchaseListener
   engine::Ref<engine::TextView> StoreNotice;
   // Tells the player what a share did (a file saved, the text copied).
   engine::Ref<engine::TextView> ShareNotice;
+  // Says that signing in failed and offers to try the same way again.
+  engine::Ref<engine::Node> SignInFailedPanel;
+  // Under the match code: why a code was not taken.
+  engine::Ref<engine::TextView> PMCodeNotice;
 
   // --- sign-in and profile ---
   void FacebookLogin();
@@ -86,6 +90,8 @@ class VelMainMenuController : public engine::Component, public IPurchaseListener
   void OnAppleSignInError(const AppleSignInArgs& args);
   // The Apple button: asks the platform and hands its answer to the three above.
   void SignInWithApple();
+  // The failure panel's button: the sign-in that failed, once more.
+  void RetrySignIn();
   void SelectAvatar(int avatarIndex);
   void WillDisplayProfile();
   void WillHideProfile();
@@ -164,7 +170,10 @@ class VelMainMenuController : public engine::Component, public IPurchaseListener
   // Shows the social-network photo in the profile (only while no avatar is chosen, if asked).
   void RequestProfilePicture(bool onlyWithoutAvatar);
   void UpdateFacebookButton();
+  enum class SignInProvider { Social, Apple };
+  void ShowSignInFailed(SignInProvider provider);
   void ShowName(const std::string& name);
+  void ShowMatchCodeNotice(const std::string& text);
 
   // The music in use, shared with the advertising controller so that it outlives the scene.
   engine::Ref<engine::MusicPlayer> BackgroundMusic;
@@ -172,6 +181,8 @@ class VelMainMenuController : public engine::Component, public IPurchaseListener
   bool synchPlayerNameWithFacebook = false;
   std::map<std::string, VelProductInfo> purchasableProducts;
   bool firstFrameDone = false;
+  SignInProvider failedSignIn = SignInProvider::Social;
+  unsigned profilePictureRequest = 0;  // the photo answer wanted is the latest request's
 };
 
 }  // namespace VelController

@@ -67,6 +67,15 @@ struct PanelBuilder {
     menu.LoginPanel = &layer;
   }
 
+  // Over the sign-in choices: a sign-in that failed says so.
+  void SignInFailed() {
+    VelMainMenuController& m = menu;
+    menu.SignInFailedPanel = &Message(
+        "SignInFailedPanel", "SIGN-IN FAILED",
+        "Signing in did not work.\nCheck the connection and try again.", "TRY AGAIN",
+        [&m] { m.RetrySignIn(); }, "CLOSE", [&m] { ClosePanel(m, "SignInFailedPanel"); });
+  }
+
   void Profile() {
     Node& layer = ModalPanel(root, "ProfilePanel", {500, 700}, "PROFILE");
     Node& panel = PanelOf(layer);
@@ -272,7 +281,11 @@ struct PanelBuilder {
           MenuColors::Cream);
     menu.PMCodeInput = &Input(join, "PMCodeInput", {0, -20}, {300, 56}, "Match code");
     menu.PMCodeInput->SetKeyboard(engine::TextKeyboard::Digits);
-    MakeButton(join, "ButtonJoin", "JOIN", {0, 64}, {200, 62}, MenuColors::Green,
+    auto& notice =
+        Label(join, "PMCodeNotice", "", {0, 22}, {420, 22}, 15, Color::Rgb(255, 130, 120), true);
+    notice.SetFit(engine::TextFit::Shrink);
+    menu.PMCodeNotice = &notice;
+    MakeButton(join, "ButtonJoin", "JOIN", {0, 72}, {200, 62}, MenuColors::Green,
                [&m] { m.StartPrivateMatch(false); });
     auto& animator = panel.AddComponent<engine::Animator>();
     animator.AddState(engine::TweenState("Choose", 0.0f, {}));
@@ -309,6 +322,7 @@ void BuildMenuPanels(Node& root, VelMainMenuController& menu) {
   panels.PrivateMatch();
   panels.Messages();
   panels.Login();
+  panels.SignInFailed();
 }
 
 void OpenPanel(VelMainMenuController& menu, const std::string& name) {

@@ -100,6 +100,13 @@ TEST_F(AppleSignInTest, WithoutANameAPlayerNameIsMadeUpAndFailuresAreLogged) {
   runner.Advance(0.5);
   EXPECT_TRUE(
       log.Contains(engine::LogLevel::Error, "Apple Sign In Error: The sign-in failed (sandbox)"));
+  // The player is told, and trying again asks Apple once more.
+  EXPECT_TRUE(Shown("SignInFailedPanel"));
+  apple->ScriptSignIn(0);
+  TapNamed("SignInFailedPanel/Panel/ButtonYes");
+  runner.Advance(0.5);
+  EXPECT_FALSE(Shown("SignInFailedPanel"));
+  EXPECT_EQ(VelPlayerPreferences::Apple::UserID(), "001234.sandbox.robin");
 }
 
 }  // namespace

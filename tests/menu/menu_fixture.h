@@ -45,9 +45,12 @@ class MenuTest : public ::testing::Test {
   }
 
   Menu* MenuController() const { return engine.FindFirst<Menu>(); }
+  // The first node of that name; "Name/Child/Grandchild" goes on down from there.
   engine::Node* Named(const std::string& name) const {
+    const std::size_t slash = name.find('/');
     for (engine::Node* root : engine.Roots())
-      if (engine::Node* found = VelScene::FindNamed(*root, name)) return found;
+      if (engine::Node* found = VelScene::FindNamed(*root, name.substr(0, slash)))
+        return slash == std::string::npos ? found : found->Find(name.substr(slash + 1));
     return nullptr;
   }
   // A tap on the centre of the named node.

@@ -1,9 +1,12 @@
 // Signing in with the social network (success, cancel, failure, signing out), the app link that
 // opens a private match, and the private-match code rules.
 #include "engine/core/main_thread.h"
+#include "engine/io/image.h"
 #include "engine/services/social_network.h"
 #include "engine/ui/text_input.h"
 #include "menu/menu_fixture.h"
+#include "online/avatar.h"
+#include "platform/sandbox/scripted_http.h"
 #include "platform/sandbox/social_network_sandbox.h"
 
 namespace menu_test {
@@ -68,6 +71,7 @@ TEST_F(SignInTest, ACancelledOrFailedSignInStoresNothingAndKeepsThePanel) {
   TapNamed("ButtonFacebook");
   runner.Advance(0.3);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Facebook login failed."));
+  EXPECT_FALSE(Shown("SignInFailedPanel"));  // a cancel was the player's own choice
   social->ScriptLogin(SandboxSocialNetwork::kFail);
   TapNamed("ButtonFacebook");
   runner.Advance(0.3);
@@ -76,6 +80,57 @@ TEST_F(SignInTest, ACancelledOrFailedSignInStoresNothingAndKeepsThePanel) {
   EXPECT_TRUE(Shown("LoginPanel"));
   EXPECT_TRUE(VelPlayerPreferences::DisplayLogin());
   EXPECT_FALSE(social->IsLoggedIn());
+  EXPECT_TRUE(Shown("SignInFailedPanel"));
+
+  // CLOSE goes back to the choices; TRY AGAIN signs in the same way.
+  TapNamed("SignInFailedPanel/Panel/ButtonNo");
+  EXPECT_FALSE(Shown("SignInFailedPanel"));
+  social->ScriptLogin(SandboxSocialNetwork::kFail);
+  TapNamed("ButtonFacebook");
+  runner.Advance(0.3);
+  social->ScriptLogin(0);
+  TapNamed("SignInFailedPanel/Panel/ButtonYes");
+  runner.Advance(0.5);
+  EXPECT_TRUE(social->IsLoggedIn());
+  EXPECT_FALSE(Shown("SignInFailedPanel"));
+  EXPECT_FALSE(Shown("LoginPanel"));
+}
+
+TEST_F(SignInTest, TheSignedInPhotoIsRoundAndAnAvatarChosenMeanwhileStays) {
+  social->SetLoggedInUser("10001");
+  social->SetPictureBaseUrl("https://pics.test/");
+  VelPlayerPreferences::SetIsGuest(false);
+  VelPlayerPreferences::SetName("Sam");
+  VelPlayerPreferences::SetDisplayLogin(false);
+  VelPlayerPreferences::SetAvatarIndex(-1);
+  auto fake = std::make_unique<engine::ScriptedHttpClient>();
+  engine::ScriptedHttpClient* http = fake.get();
+  const auto png = engine::EncodePng({4, 4, 4, std::vector<std::uint8_t>(64, 200)});
+  http->SetHandler([bytes = std::string(png.begin(), png.end())](const auto&) {
+    return engine::ScriptedHttpClient::Answer(200, bytes);
+  });
+  http->SetHolding(true);
+  engine::InstallHttp(std::move(fake));
+  OpenMenu();
+  ASSERT_TRUE(runner.RunUntil([&] { return http->HeldCount() > 0; }, 2));
+  http->ReleaseAll();
+  runner.Frames(3);
+  Menu* menu = MenuController();
+  ASSERT_TRUE(menu->ProfilePicture->GetNode().ActiveFlag());
+  EXPECT_NE(menu->ProfilePicture->Picture().find("/Round"), std::string::npos);
+  EXPECT_TRUE(menu->ProfilePictureMask->Enabled());
+
+  // The photo is asked again on the next visit; an avatar saved while it downloads stays.
+  engine.LoadScene(menu::kMainMenuScene);
+  ASSERT_TRUE(runner.RunUntil([&] { return http->HeldCount() > 0; }, 2));
+  menu = MenuController();
+  menu->SelectAvatar(2);
+  menu->SaveProfile();
+  http->ReleaseAll();
+  runner.Frames(3);
+  EXPECT_EQ(menu->ProfilePicture->Picture(), VelModel::VelAvatar::Instance()->AvatarAt(2));
+  engine::MainThread().Drain();
+  engine::InstallHttp(nullptr);
 }
 
 TEST_F(SignInTest, AnAppLinkOpensThePrivateMatchWithItsCodeAndDeletesTheRequest) {
@@ -104,27 +159,43 @@ TEST_F(SignInTest, AnAppLinkWithAnEmptyRequestAsksNothing) {
   EXPECT_FALSE(MenuController()->MenuAnimator->IsInState("ShowPMPanel"));
 }
 
-TEST_F(SignInTest, OnlyAPositiveNumberJoinsAPrivateMatch) {
+TEST_F(SignInTest, OnlyAPositiveNumberJoinsAPrivateMatchAndTheFieldSaysWhyNot) {
   VelPlayerPreferences::SetDisplayLogin(false);
   OpenMenu();
   struct Case {
     std::string code;
     bool logged;
+    std::string notice;
   };
-  for (const Case& c : {Case{"", false}, Case{"0", false}, Case{"-5", false}, Case{"abc", true}}) {
+  for (const Case& c : {Case{"", false, "Type the code your friend gave you"},
+                        Case{"0", false, "A match code is a number above 0"},
+                        Case{"-5", false, "A match code is a number above 0"},
+                        Case{"abc", true, "A match code is made of digits only"}}) {
     log.Clear();
     MenuController()->PMCodeInput->SetText(c.code);
-    MenuController()->StartPrivateMatch(false);
+    TapNamed("ButtonJoin");
     runner.Frames(2);
     EXPECT_EQ(engine.SceneName(), menu::kMainMenuScene) << c.code;
     EXPECT_EQ(log.Contains(engine::LogLevel::Error, "Invalid match code"), c.logged) << c.code;
+    EXPECT_EQ(TextOf(MenuController()->PMCodeNotice), c.notice) << c.code;
   }
+
+  // After a Monte Carlo table the private table still builds its bet of 5 from chips and deals.
+  Game::CurrentCity = VelModel::VelCity::MonteCarlo;
   MenuController()->PMCodeInput->SetText("123");
   MenuController()->StartPrivateMatch(false);
   runner.Frames(2);
   EXPECT_EQ(engine.SceneName(), "GamePlay");
   EXPECT_EQ(Game::GameMode, VelModel::VelGameMode::JoinPrivate);
   EXPECT_EQ(Game::MinimumBet, 5);
+  EXPECT_EQ(Game::CurrentCity, VelModel::VelCity::LasVegas);
+  Game* game = engine.FindFirst<Game>();
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(runner.RunUntil(
+      [&] { return Game::GameState() == VelModel::VelGameState::WaitForPlayerBets; }, 10));
+  runner.Tap(VelScene::ScreenPoint(game->ButtonDeal->GetNode()));
+  EXPECT_TRUE(runner.RunUntil(
+      [&] { return Game::GameState() != VelModel::VelGameState::WaitForPlayerBets; }, 5));
 }
 
 }  // namespace
