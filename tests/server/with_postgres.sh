@@ -41,7 +41,8 @@ PORT="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); p
 
 cleanup() {
   for extra in "$WORK"/extra/*/data; do
-    [ -d "$extra" ] && as_owner "$PG_BIN/pg_ctl" -D "$extra" -m immediate -w stop >/dev/null 2>&1
+    # A test may have left its cluster stopped: stopping it again fails, and must not fail the run.
+    [ -d "$extra" ] && { as_owner "$PG_BIN/pg_ctl" -D "$extra" -m immediate -w stop >/dev/null 2>&1 || true; }
   done
   as_owner "$PG_BIN/pg_ctl" -D "$DATA" -m immediate -w stop >/dev/null 2>&1 || true
   rm -rf "$WORK"
