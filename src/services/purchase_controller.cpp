@@ -154,7 +154,15 @@ engine::PurchaseProcessing VelPurchaseController::ProcessPurchase(
   engine::Log::Info("Validating purchase of the product " + purchase.productId);
   engine::Log::Info("Successfully purchased product " + purchase.productId);
   Credit(purchase);
-  return engine::PurchaseProcessing::Complete;
+  if (engine::StoreWritesStored()) return engine::PurchaseProcessing::Complete;
+  // The credit waits in memory for a write that succeeds: the payment stays open with the store
+  // until then, and a game closed before it is delivered again and credited at the next start.
+  engine::Log::Warning("The purchase of " + purchase.productId +
+                       " cannot be stored yet: it stays open until it is");
+  const std::string transaction = purchase.transactionId;
+  engine::WhenStoreWritesStored(
+      [transaction] { engine::Purchases().ConfirmPendingPurchase(transaction); });
+  return engine::PurchaseProcessing::Pending;
 }
 
 bool VelPurchaseController::Credit(const engine::StorePurchase& purchase) {

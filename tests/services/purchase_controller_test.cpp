@@ -15,6 +15,7 @@
 #include "model/player_wallet.h"
 #include "platform/sandbox/purchase_store_sandbox.h"
 #include "services_fixture.h"
+#include "support/failing_store.h"
 #include "support/sandbox_services.h"
 
 namespace services_test {
@@ -187,6 +188,30 @@ TEST_F(PurchaseTest, APurchasePaidWhileNobodyListensIsCreditedAtOnce) {
   EXPECT_EQ(VelModel::VelPlayerPreferences::AvailableCash(), cash + 10000);
   EXPECT_TRUE(RunUntil([&] { return store->OpenPurchases().empty(); }));
   EXPECT_TRUE(listener.credited.empty());
+}
+
+// The preferences cannot be written: the chips show, but the payment is confirmed to the store
+// only once a retry has stored them; until then it stays open, so that a game closed meanwhile
+// gets it again at its next start.
+TEST_F(PurchaseTest, APurchaseIsConfirmedOnlyOnceItsCreditIsStored) {
+  auto owned = std::make_unique<support::FailingStore>();
+  support::FailingStore& platform = *owned;
+  engine::InstallStore(std::move(owned));
+  VelModel::VelPlayerWallet::ResetForTests();
+  ConfigureWith(listener);
+  platform.FailNow();
+  controller.BuyProduct(0);
+  ASSERT_TRUE(RunUntil([&] { return listener.credited.size() == 1; }));
+  runner.Frames(5);
+  EXPECT_EQ(store->OpenPurchases().size(), 1u);
+  EXPECT_EQ(platform.Stored().GetInt("wallet", 5000), 5000);
+  EXPECT_FALSE(engine::RetryStoreWrites());
+  EXPECT_EQ(store->OpenPurchases().size(), 1u);
+
+  platform.Heal();
+  EXPECT_TRUE(engine::RetryStoreWrites());
+  EXPECT_EQ(platform.Stored().GetInt("wallet", 0), 15000);
+  EXPECT_TRUE(RunUntil([&] { return store->OpenPurchases().empty(); }));
 }
 
 TEST_F(PurchaseTest, APurchasePaidButNotDeliveredComesOnceAtTheNextStart) {
