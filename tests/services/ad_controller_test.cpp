@@ -115,7 +115,7 @@ TEST_F(AdTest, WithoutAnInterstitialTheFirstAskRequestsOneAndAFailedLoadIsDroppe
   EXPECT_TRUE(ads.DisplayInterstitial(true));
 }
 
-TEST_F(AdTest, AdRemovalStopsInterstitialsAndBannersButNotTheVideo) {
+TEST_F(AdTest, AdRemovalStopsRequestsForInterstitialsBannersAndVideos) {
   ads.RequestBanner();
   ASSERT_TRUE(RunUntil([&] { return !log.events.empty(); }));
   VelPlayerPreferences::SetAdsDisabled(true);

@@ -124,7 +124,7 @@ TEST_F(TopUpTest, AVideoWatchedFromTheOutOfChipsScreenIsCreditedOnceNotPerListen
   EXPECT_EQ(VelPlayerPreferences::PlayerXP(), xp + XP(VelModel::VelLEvents::WatchedRewardVideoAd));
   EXPECT_EQ(Screen().AvailableCoins->Value(), before + reward);
   EXPECT_EQ(Bets().CashField->Text(), VelModel::FormatN0(before + reward));  // the header too
-  // Hidden between the reward and the close: nobody credits.
+  // Hidden between the reward and the close: the video is still credited, once.
   game->WatchVideo();
   ASSERT_TRUE(network->Showing());
   game->HideGameOverScreen();
