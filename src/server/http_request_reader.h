@@ -3,14 +3,18 @@
 // (no chunked uploads), and "Expect: 100-continue" as the only expectation.
 #pragma once
 
-// Boost 1.74's Asio uses std::exchange without including <utility> itself.
+// Boost 1.74's Asio uses std::exchange without including <utility> itself, so <utility>
+// comes before every Boost header.
+// clang-format off
+#include <utility>
+// clang-format on
+
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "server/http_message.h"
 

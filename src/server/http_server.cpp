@@ -1,6 +1,11 @@
 #include "server/http_server.h"
 
-// Boost 1.74's Asio uses std::exchange without including <utility> itself.
+// Boost 1.74's Asio uses std::exchange without including <utility> itself, so <utility>
+// comes before every Boost header.
+// clang-format off
+#include <utility>
+// clang-format on
+
 #include <openssl/ssl.h>
 #include <sys/resource.h>
 
@@ -22,7 +27,6 @@
 #include <optional>
 #include <thread>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "logging/log.h"
