@@ -7,11 +7,9 @@
 #include "engine/core/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/services/http.h"
 #include "engine/services/key_value_store.h"
 #include "engine/services/memory_store.h"
-#include "engine/services/remote_config.h"
-#include "engine/services/social_network.h"
+#include "engine/services/service_slot.h"
 #include "model/date_time.h"
 #include "model/player_wallet.h"
 #include "online/leaderboard_client.h"
@@ -32,9 +30,9 @@ void ResetSharedState(std::uint64_t seed) {
   VelModel::VelPlayerWallet::ResetForTests();
   VelModel::VelDateTime::SetNowForTests(std::nullopt);
   online::LeaderboardClient::ResetForTests();
-  engine::InstallRemoteConfig(nullptr);
-  engine::InstallSocialNetwork(nullptr);
-  engine::InstallHttp(nullptr);
+  // Every installed service back to its stand-in (a fresh in-memory store among them), so that
+  // a sandbox one test installs never answers the next.
+  engine::RemoveAllServices();
 }
 
 FreshState::FreshState(std::uint64_t seed)

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/main_thread.h"
+#include "engine/services/service_slot.h"
 
 namespace engine {
 
@@ -74,19 +75,19 @@ class NoAdNetwork final : public AdNetwork {
   NoRewardedVideo video;
 };
 
-std::unique_ptr<AdNetwork>& Installed() {
-  static std::unique_ptr<AdNetwork> network = std::make_unique<NoAdNetwork>();
-  return network;
+ServiceSlot<AdNetwork>& Installed() {
+  static ServiceSlot<AdNetwork> slot(StandIn<AdNetwork, NoAdNetwork>);
+  return slot;
 }
 
 }  // namespace
 
 AdNetwork& Ads() {
-  return *Installed();
+  return Installed().Get();
 }
 
 void InstallAdNetwork(std::unique_ptr<AdNetwork> network) {
-  Installed() = network ? std::move(network) : std::make_unique<NoAdNetwork>();
+  Installed().Install(std::move(network));
 }
 
 }  // namespace engine

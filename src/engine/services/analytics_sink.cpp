@@ -1,6 +1,7 @@
 #include "engine/services/analytics_sink.h"
 
 #include "engine/core/log.h"
+#include "engine/services/service_slot.h"
 
 namespace engine {
 
@@ -16,18 +17,18 @@ AnalyticsResult LogAnalyticsSink::LogEvent(const std::string& name, const Analyt
 }
 
 namespace {
-std::unique_ptr<AnalyticsSink>& Installed() {
-  static std::unique_ptr<AnalyticsSink> sink = std::make_unique<LogAnalyticsSink>();
-  return sink;
+ServiceSlot<AnalyticsSink>& Installed() {
+  static ServiceSlot<AnalyticsSink> slot(StandIn<AnalyticsSink, LogAnalyticsSink>);
+  return slot;
 }
 }  // namespace
 
 AnalyticsSink& Analytics() {
-  return *Installed();
+  return Installed().Get();
 }
 
 void InstallAnalytics(std::unique_ptr<AnalyticsSink> sink) {
-  Installed() = sink ? std::move(sink) : std::make_unique<LogAnalyticsSink>();
+  Installed().Install(std::move(sink));
 }
 
 }  // namespace engine

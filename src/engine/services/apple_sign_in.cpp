@@ -1,6 +1,7 @@
 #include "engine/services/apple_sign_in.h"
 
 #include "engine/core/main_thread.h"
+#include "engine/services/service_slot.h"
 
 namespace engine {
 
@@ -18,19 +19,19 @@ class NoAppleSignIn final : public AppleSignInService {
   }
 };
 
-std::unique_ptr<AppleSignInService>& Installed() {
-  static std::unique_ptr<AppleSignInService> service = std::make_unique<NoAppleSignIn>();
-  return service;
+ServiceSlot<AppleSignInService>& Installed() {
+  static ServiceSlot<AppleSignInService> slot(StandIn<AppleSignInService, NoAppleSignIn>);
+  return slot;
 }
 
 }  // namespace
 
 AppleSignInService& AppleSignIn() {
-  return *Installed();
+  return Installed().Get();
 }
 
 void InstallAppleSignIn(std::unique_ptr<AppleSignInService> service) {
-  Installed() = service ? std::move(service) : std::make_unique<NoAppleSignIn>();
+  Installed().Install(std::move(service));
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/services/service_slot.h"
+
 namespace engine {
 
 namespace {
@@ -22,19 +24,19 @@ class MemoryCredentials final : public CredentialStore {
   std::map<std::string, std::string> secrets_;
 };
 
-std::unique_ptr<CredentialStore>& Installed() {
-  static std::unique_ptr<CredentialStore> store = std::make_unique<MemoryCredentials>();
-  return store;
+ServiceSlot<CredentialStore>& Installed() {
+  static ServiceSlot<CredentialStore> slot(StandIn<CredentialStore, MemoryCredentials>);
+  return slot;
 }
 
 }  // namespace
 
 CredentialStore& Credentials() {
-  return *Installed();
+  return Installed().Get();
 }
 
 void InstallCredentials(std::unique_ptr<CredentialStore> store) {
-  Installed() = store ? std::move(store) : std::make_unique<MemoryCredentials>();
+  Installed().Install(std::move(store));
 }
 
 }  // namespace engine

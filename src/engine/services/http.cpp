@@ -1,6 +1,7 @@
 #include "engine/services/http.h"
 
 #include "engine/core/main_thread.h"
+#include "engine/services/service_slot.h"
 
 namespace engine {
 
@@ -27,22 +28,22 @@ class UninstalledHttpClient final : public HttpClient {
   }
 };
 
-std::unique_ptr<HttpClient>& Installed() {
+ServiceSlot<HttpClient>& Installed() {
   // Made first so that it is destroyed last: a client torn down at exit may still post.
   static MainThreadQueue& queue = MainThread();
   (void)queue;
-  static std::unique_ptr<HttpClient> client = std::make_unique<UninstalledHttpClient>();
-  return client;
+  static ServiceSlot<HttpClient> slot(StandIn<HttpClient, UninstalledHttpClient>);
+  return slot;
 }
 
 }  // namespace
 
 HttpClient& Http() {
-  return *Installed();
+  return Installed().Get();
 }
 
 void InstallHttp(std::unique_ptr<HttpClient> client) {
-  Installed() = client ? std::move(client) : std::make_unique<UninstalledHttpClient>();
+  Installed().Install(std::move(client));
 }
 
 std::string EncodeFormFields(const HttpFields& fields) {

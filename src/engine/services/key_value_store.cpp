@@ -2,40 +2,44 @@
 
 #include "engine/services/memory_store.h"
 #include "engine/services/retrying_store.h"
+#include "engine/services/service_slot.h"
 
 namespace engine {
 
 namespace {
-std::unique_ptr<RetryingStore>& Installed() {
-  static std::unique_ptr<RetryingStore> store =
-      std::make_unique<RetryingStore>(std::make_unique<MemoryStore>());
-  return store;
+// Whatever the platform's store, writes go through the retrying store in front of it.
+std::unique_ptr<RetryingStore> InMemory() {
+  return std::make_unique<RetryingStore>(std::make_unique<MemoryStore>());
+}
+
+ServiceSlot<RetryingStore>& Installed() {
+  static ServiceSlot<RetryingStore> slot(InMemory);
+  return slot;
 }
 }  // namespace
 
 KeyValueStore& Store() {
-  return *Installed();
+  return Installed().Get();
 }
 
 void InstallStore(std::unique_ptr<KeyValueStore> store) {
-  Installed() =
-      std::make_unique<RetryingStore>(store ? std::move(store) : std::make_unique<MemoryStore>());
+  Installed().Install(store ? std::make_unique<RetryingStore>(std::move(store)) : nullptr);
 }
 
 bool StoreWritesStored() {
-  return Installed()->AllStored();
+  return Installed().Get().AllStored();
 }
 
 bool RetryStoreWrites() {
-  return Installed()->Retry();
+  return Installed().Get().Retry();
 }
 
 void WhenStoreWritesStored(std::function<void()> done) {
-  Installed()->WhenStored(std::move(done));
+  Installed().Get().WhenStored(std::move(done));
 }
 
-StoreBatch::StoreBatch(OnStoreFailure onFailure) : store_(*Installed()) {
-  Installed()->BeginBatch(onFailure);
+StoreBatch::StoreBatch(OnStoreFailure onFailure) : store_(Installed().Get()) {
+  Installed().Get().BeginBatch(onFailure);
 }
 
 StoreBatch::~StoreBatch() {

@@ -1,6 +1,7 @@
 #include "engine/services/purchase_store.h"
 
 #include "engine/core/main_thread.h"
+#include "engine/services/service_slot.h"
 
 namespace engine {
 
@@ -42,19 +43,19 @@ class NoStore final : public PurchaseStore {
   }
 };
 
-std::unique_ptr<PurchaseStore>& Installed() {
-  static std::unique_ptr<PurchaseStore> store = std::make_unique<NoStore>();
-  return store;
+ServiceSlot<PurchaseStore>& Installed() {
+  static ServiceSlot<PurchaseStore> slot(StandIn<PurchaseStore, NoStore>);
+  return slot;
 }
 
 }  // namespace
 
 PurchaseStore& Purchases() {
-  return *Installed();
+  return Installed().Get();
 }
 
 void InstallPurchaseStore(std::unique_ptr<PurchaseStore> store) {
-  Installed() = store ? std::move(store) : std::make_unique<NoStore>();
+  Installed().Install(std::move(store));
 }
 
 }  // namespace engine

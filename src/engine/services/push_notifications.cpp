@@ -1,5 +1,7 @@
 #include "engine/services/push_notifications.h"
 
+#include "engine/services/service_slot.h"
+
 namespace engine {
 
 const char* PushDependencyStatusName(PushDependencyStatus status) {
@@ -24,19 +26,19 @@ class NoPushService final : public PushNotificationService {
   void SubscribeMessageReceived(std::function<void(const PushMessage&)>) override {}
 };
 
-std::unique_ptr<PushNotificationService>& Installed() {
-  static std::unique_ptr<PushNotificationService> service = std::make_unique<NoPushService>();
-  return service;
+ServiceSlot<PushNotificationService>& Installed() {
+  static ServiceSlot<PushNotificationService> slot(StandIn<PushNotificationService, NoPushService>);
+  return slot;
 }
 
 }  // namespace
 
 PushNotificationService& PushNotifications() {
-  return *Installed();
+  return Installed().Get();
 }
 
 void InstallPushNotifications(std::unique_ptr<PushNotificationService> service) {
-  Installed() = service ? std::move(service) : std::make_unique<NoPushService>();
+  Installed().Install(std::move(service));
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/main_thread.h"
+#include "engine/services/service_slot.h"
 
 namespace engine {
 
@@ -57,19 +58,19 @@ class EmptyRemoteConfig final : public RemoteConfigService {
   std::shared_ptr<EmptyRemoteConfig*> self_ = std::make_shared<EmptyRemoteConfig*>(this);
 };
 
-std::unique_ptr<RemoteConfigService>& Installed() {
-  static std::unique_ptr<RemoteConfigService> service = std::make_unique<EmptyRemoteConfig>();
-  return service;
+ServiceSlot<RemoteConfigService>& Installed() {
+  static ServiceSlot<RemoteConfigService> slot(StandIn<RemoteConfigService, EmptyRemoteConfig>);
+  return slot;
 }
 
 }  // namespace
 
 RemoteConfigService& RemoteConfig() {
-  return *Installed();
+  return Installed().Get();
 }
 
 void InstallRemoteConfig(std::unique_ptr<RemoteConfigService> service) {
-  Installed() = service ? std::move(service) : std::make_unique<EmptyRemoteConfig>();
+  Installed().Install(std::move(service));
 }
 
 }  // namespace engine

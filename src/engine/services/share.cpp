@@ -1,5 +1,7 @@
 #include "engine/services/share.h"
 
+#include "engine/services/service_slot.h"
+
 namespace engine {
 
 namespace {
@@ -11,19 +13,19 @@ class NoShare final : public ShareService {
   }
 };
 
-std::unique_ptr<ShareService>& Installed() {
-  static std::unique_ptr<ShareService> service = std::make_unique<NoShare>();
-  return service;
+ServiceSlot<ShareService>& Installed() {
+  static ServiceSlot<ShareService> slot(StandIn<ShareService, NoShare>);
+  return slot;
 }
 
 }  // namespace
 
 ShareService& Sharing() {
-  return *Installed();
+  return Installed().Get();
 }
 
 void InstallShare(std::unique_ptr<ShareService> service) {
-  Installed() = service ? std::move(service) : std::make_unique<NoShare>();
+  Installed().Install(std::move(service));
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/services/social_network.h"
 
 #include "engine/core/main_thread.h"
+#include "engine/services/service_slot.h"
 
 namespace engine {
 
@@ -28,19 +29,19 @@ class NoSocialNetwork final : public SocialNetworkService {
   }
 };
 
-std::unique_ptr<SocialNetworkService>& Installed() {
-  static std::unique_ptr<SocialNetworkService> service = std::make_unique<NoSocialNetwork>();
-  return service;
+ServiceSlot<SocialNetworkService>& Installed() {
+  static ServiceSlot<SocialNetworkService> slot(StandIn<SocialNetworkService, NoSocialNetwork>);
+  return slot;
 }
 
 }  // namespace
 
 SocialNetworkService& SocialNetwork() {
-  return *Installed();
+  return Installed().Get();
 }
 
 void InstallSocialNetwork(std::unique_ptr<SocialNetworkService> service) {
-  Installed() = service ? std::move(service) : std::make_unique<NoSocialNetwork>();
+  Installed().Install(std::move(service));
 }
 
 }  // namespace engine
