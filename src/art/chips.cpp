@@ -46,23 +46,30 @@ ChipColours ChipColoursFor(int value) {
 }
 
 engine::Image PaintChip(int value, std::string_view label) {
-  const ChipColours col = ChipColoursFor(value);
-  Canvas c(kChipSize, kChipSize);
-  const Vec2 centre{kChipSize / 2.0f, kChipSize / 2.0f - 2.0f};
-  const float r = kChipSize / 2.0f - 6.0f;
+  return PaintChipAt(value, label, kChipSize);
+}
 
-  FillCircle(c, centre + Vec2{0, 3.5f}, r, Solid(Rgba::Hex(0x000000, 0.45f)), 5.0f);
+// Lengths below are of the 160-pixel chip, scaled by k for other sizes.
+engine::Image PaintChipAt(int value, std::string_view label, int size) {
+  const ChipColours col = ChipColoursFor(value);
+  const float k = static_cast<float>(size) / kChipSize;
+  Canvas c(size, size);
+  const Vec2 centre{size / 2.0f, size / 2.0f - 2.0f * k};
+  const float r = size / 2.0f - 6.0f * k;
+
+  FillCircle(c, centre + Vec2{0, 3.5f * k}, r, Solid(Rgba::Hex(0x000000, 0.45f)), 5.0f * k);
   // Body, a little darker towards the rim as a turned edge would be.
   FillCircle(c, centre, r, Radial(centre, r, col.body.Scaled(1.06f), col.body.Scaled(0.8f)));
   // Edge inserts: six rectangular blocks around the rim, each with a thin split in its middle.
   for (int i = 0; i < 6; ++i) {
     const float a = i * kPi / 3 + kPi / 6;
     const float half = 0.21f;
-    FillRing(c, centre, r * 0.74f, r - 0.6f, Solid(col.stripe), a - half, a + half);
-    FillRing(c, centre, r * 0.74f, r - 0.6f, Solid(col.body.Scaled(0.9f)), a - 0.025f, a + 0.025f);
+    FillRing(c, centre, r * 0.74f, r - 0.6f * k, Solid(col.stripe), a - half, a + half);
+    FillRing(c, centre, r * 0.74f, r - 0.6f * k, Solid(col.body.Scaled(0.9f)), a - 0.025f,
+             a + 0.025f);
   }
   // Rim edge and the line between rim and inlay.
-  FillRing(c, centre, r - 1.6f, r, Solid(col.body.Scaled(0.6f)));
+  FillRing(c, centre, r - 1.6f * k, r, Solid(col.body.Scaled(0.6f)));
   FillRing(c, centre, r * 0.70f, r * 0.74f, Solid(col.body.Scaled(0.7f)));
   // Inlay: slightly lighter, ringed by a dashed line.
   const float inlay = r * 0.70f;
@@ -71,25 +78,26 @@ engine::Image PaintChip(int value, std::string_view label) {
                     col.body.Scaled(0.92f)));
   for (int i = 0; i < 24; ++i) {
     const float a = i * kPi / 12;
-    FillRing(c, centre, inlay - 7.0f, inlay - 4.4f, Solid(col.stripe.WithAlpha(0.9f)), a,
+    FillRing(c, centre, inlay - 7.0f * k, inlay - 4.4f * k, Solid(col.stripe.WithAlpha(0.9f)), a,
              a + 0.17f);
   }
 
   TextStyle style;
-  style.capHeight = 34;
+  style.capHeight = 34 * k;
   style.weight = 0.18f;
   style.tracking = 0.06f;
-  const float room = (inlay - 12.0f) * 2 * 0.9f;
+  const float room = (inlay - 12.0f * k) * 2 * 0.9f;
   const float width = TextWidth(label, style);
   if (width > room) {
     // Long labels shrink a little in height and mostly in width, so they stay bold.
-    const float k = room / width;
-    style.capHeight *= std::max(0.72f, k);
-    style.condense = std::min(1.0f, k / std::max(0.72f, k));
+    const float fit = room / width;
+    style.capHeight *= std::max(0.72f, fit);
+    style.condense = std::min(1.0f, fit / std::max(0.72f, fit));
   }
   const float shadow = col.ink.r + col.ink.g + col.ink.b > 1.5f ? 0.45f : 0.0f;
   if (shadow > 0)
-    DrawText(c, label, centre + Vec2{1.2f, 1.8f}, style, Solid(Rgba::Hex(0x000000, shadow)));
+    DrawText(c, label, centre + Vec2{1.2f * k, 1.8f * k}, style,
+             Solid(Rgba::Hex(0x000000, shadow)));
   DrawText(c, label, centre, style, Solid(col.ink));
 
   // Gloss: a soft light from the upper left over the whole chip.

@@ -19,5 +19,7 @@ struct ChipColours {
 // The colours of a denomination by its worth in chips; an unknown worth gets a neutral grey.
 ChipColours ChipColoursFor(int value);
 engine::Image PaintChip(int value, std::string_view label);
+// The same chip painted at another size in pixels (the home-screen icons).
+engine::Image PaintChipAt(int value, std::string_view label, int size);
 
 }  // namespace art

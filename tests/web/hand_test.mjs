@@ -14,7 +14,7 @@
 // whatever scene the game starts on: when no DEAL button is on screen it taps the button that
 // leads to a table (a label like PLAY, or a table's city) until the table is there.
 import {spawn, execFileSync} from 'node:child_process';
-import {mkdirSync, readFileSync, statSync} from 'node:fs';
+import {mkdirSync, readdirSync, readFileSync, statSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {join, resolve} from 'node:path';
 import {gzipSync} from 'node:zlib';
@@ -245,6 +245,13 @@ try {
   figures.firstFrameWallMs = first.wallMs;  // seen from the test, navigation included
   await sleep(1500);
   await screenshot(page, 'loaded');
+  // Installable: the browser's own check finds nothing missing once the service worker runs.
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  const cdp = await page.createCDPSession();
+  const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+  await cdp.detach();
+  check(installabilityErrors.length === 0,
+        `the page is installable (${installabilityErrors.map((e) => e.errorId).join(', ') || 'no errors'})`);
   await typeByKeyboard(page);
   await reachTable(page);
   await sleep(800);
@@ -332,6 +339,27 @@ try {
   check(chipKeys.length > 0 && chipKeys.every((k) => storedAfter[k] === storedBefore[k]),
         `the stored chips are kept (${chipKeys.map((k) => k + '=' + storedBefore[k]).join(', ')})`);
 
+  // Offline: with the host gone, a reload starts the game from what the service worker kept,
+  // and a hand is played.
+  server.kill();
+  await page.reload({waitUntil: 'load'});
+  await page.waitForFunction(() => window.orvantaStats && window.orvantaStats.frames > 0,
+                             {timeout: 30000});
+  await reachTable(page);
+  p = await probe(page);
+  const offlineChip = p.buttons.filter((b) => /coin|chip/i.test(b.name) && b.interactable && b.w > 0)
+    .sort((a, b) => b.y - a.y || a.x - b.x)[0];
+  if (!button(p, 'ButtonClearBet') && offlineChip) await tap(page, offlineChip);
+  await tap(page, button(await probe(page), 'ButtonDeal'));
+  await waitFor(page, 'the offline hand\'s turn', (q) => button(q, 'ButtonStand') || null, 10)
+    .catch(() => null);  // a natural ends the hand at once
+  await sleep(900);
+  const stand = button(await probe(page), 'ButtonStand');
+  if (stand) await tap(page, stand);
+  await waitFor(page, 'the next bet after the offline hand', (q) => settled(q) || null, 30);
+  await screenshot(page, 'offline_hand');
+  check(true, 'a reload without the host starts the game and plays a hand');
+
   const errors = consoleLines.filter((l) => /^(error|pageerror)/.test(l));
   check(errors.length === 0, `no errors on the page${errors.length ? ': ' + errors.join(' | ') : ''}`);
   if (failures.length) console.log(consoleLines.join('\n'));
@@ -349,10 +377,19 @@ try {
   server.kill();
 }
 
+// The download: every file the page fetches on a first visit, compressed as a host sends it.
+const siteFiles = readdirSync(site);
+const named = (pattern) => siteFiles.find((f) => pattern.test(f));
 const gz = (f) => gzipSync(readFileSync(join(site, f)), {level: 9}).length;
-figures.wasmBytes = statSync(join(site, 'orvanta.wasm')).size;
-figures.wasmGzipBytes = gz('orvanta.wasm');
-figures.jsBytes = statSync(join(site, 'orvanta.js')).size;
-figures.jsGzipBytes = gz('orvanta.js');
+figures.wasmBytes = statSync(join(site, named(/^orvanta\..*\.wasm$/))).size;
+figures.wasmGzipBytes = gz(named(/^orvanta\..*\.wasm$/));
+figures.jsBytes = statSync(join(site, named(/^orvanta\..*\.js$/))).size;
+figures.jsGzipBytes = gz(named(/^orvanta\..*\.js$/));
+// What a first visit downloads: the page and what its service worker keeps for offline play.
+const kept = JSON.parse(/self\.orvantaBuild = (.*);/.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1]);
+figures.downloadGzipBytes = gz('index.html') + gz('sw.js') +
+  kept.files.filter((f) => f !== './').reduce((sum, f) => sum + gz(f), 0);
+check(figures.downloadGzipBytes <= 600 * 1024,
+      `the compressed download is at most 600 KB (${(figures.downloadGzipBytes / 1024).toFixed(0)} KB)`);
 console.log('figures ' + JSON.stringify(figures));
 process.exit(failures.length ? 1 : 0);

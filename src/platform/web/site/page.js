@@ -1,9 +1,19 @@
 // The page around the game: passes a few options from the address to the game, hands it the
-// optional leaderboard settings served beside the page, shows loading and failure, and asks
-// for full screen in portrait on the first touch where the browser allows it.
+// optional leaderboard settings served beside the page, shows the download's progress and any
+// failure, asks for full screen in portrait on the first touch where the browser allows it, and
+// keeps the game for playing offline (sw.js), taking a new version between hands.
 (function () {
   'use strict';
   var status = document.getElementById('status');
+  var statusText = document.getElementById('status-text');
+  var bar = document.querySelector('#progress div');
+  // The build's file names and the program's size (scripts/web.sh writes them into the page).
+  var build = window.orvantaBuild || {wasm: 'orvanta.wasm', wasmBytes: 0};
+  var showFailure = function (text) {
+    status.style.display = 'block';
+    statusText.textContent = text;
+    document.getElementById('progress').style.display = 'none';
+  };
 
   // ?seed=7&city=London&min=100 ... become the game's command-line options.
   var allowed = ['seed', 'city', 'min', 'max', 'decks', 'theme'];
@@ -34,16 +44,92 @@
         Module.removeRunDependency('leaderboard.json');
       });
     }],
-    onRuntimeInitialized: function () { status.style.display = 'none'; },
-    onAbort: function (what) {
-      status.style.display = 'block';
-      status.textContent = 'The game stopped: ' + what;
+    locateFile: function (name) { return name === 'orvanta.wasm' ? build.wasm : name; },
+    // The program is downloaded here rather than by the loader, so that the bar shows how much
+    // of it has arrived (the size is the uncompressed one, as the stream gives it).
+    instantiateWasm: function (imports, done) {
+      download(build.wasm, build.wasmBytes).then(function (bytes) {
+        return WebAssembly.instantiate(bytes, imports);
+      }).then(function (made) {
+        done(made.instance, made.module);
+      }, function (error) {
+        showFailure('The game could not be downloaded: ' + error.message +
+                    '. Check the connection and reload the page.');
+      });
+      return {};
     },
+    onRuntimeInitialized: function () { status.style.display = 'none'; },
+    onAbort: function (what) { showFailure('The game stopped: ' + what); },
   };
 
+  function download(url, expected) {
+    return fetch(url).then(function (answer) {
+      if (!answer.ok) throw new Error('HTTP status ' + answer.status);
+      if (!answer.body || !answer.body.getReader || !expected) return answer.arrayBuffer();
+      var reader = answer.body.getReader(), parts = [], received = 0;
+      var pump = function () {
+        return reader.read().then(function (step) {
+          if (step.done) {
+            var bytes = new Uint8Array(received), at = 0;
+            parts.forEach(function (part) { bytes.set(part, at); at += part.length; });
+            return bytes.buffer;
+          }
+          parts.push(step.value);
+          received += step.value.length;
+          bar.style.width = Math.min(100, 100 * received / expected).toFixed(1) + '%';
+          statusText.textContent = 'Loading… ' + Math.min(100, Math.floor(100 * received / expected)) + '%';
+          return pump();
+        });
+      };
+      return pump();
+    });
+  }
+
   window.addEventListener('error', function (event) {
-    if (!window.orvantaStats) status.textContent = 'The game could not start: ' + event.message;
+    if (!window.orvantaStats) showFailure('The game could not start: ' + event.message);
   });
+
+  // Offline play and new versions. The service worker keeps this version's files; a newer one
+  // installs in the background and waits until the player is between hands, then the page
+  // reloads onto it (the chips and the record stay in the page's storage).
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    var reloading = false;
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      if (reloading || !window.orvantaNewVersionAsked) return;
+      reloading = true;
+      location.reload();
+    });
+    var takeWhenBetweenHands = function (waiting) {
+      var ask = function () {
+        var gate = Module._orvanta_web_between_hands;
+        if (!gate || !gate()) return setTimeout(ask, 2000);
+        window.orvantaNewVersionAsked = true;
+        waiting.postMessage({type: 'take-new-version'});
+      };
+      ask();
+    };
+    navigator.serviceWorker.register('sw.js').then(function (registration) {
+      var watch = function (worker) {
+        worker.addEventListener('statechange', function () {
+          if (worker.state === 'installed' && navigator.serviceWorker.controller)
+            takeWhenBetweenHands(worker);
+        });
+      };
+      if (registration.waiting && navigator.serviceWorker.controller)
+        takeWhenBetweenHands(registration.waiting);
+      if (registration.installing) watch(registration.installing);
+      registration.addEventListener('updatefound', function () {
+        if (registration.installing) watch(registration.installing);
+      });
+      // A game left open for long looks for a new version now and then, and on coming back.
+      setInterval(function () { registration.update().catch(function () {}); }, 30 * 60 * 1000);
+      document.addEventListener('visibilitychange', function () {
+        if (!document.hidden) registration.update().catch(function () {});
+      });
+    }).catch(function (error) {
+      console.info('Offline play is not available: ' + error.message);
+    });
+  }
 
   // Full screen in portrait on the first touch, where the browser allows it (not every phone's
   // browser does; the page fills the screen without it too).
