@@ -17,6 +17,10 @@ include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/src/platform/web/include
 add_compile_options(-mtail-call -fno-optimize-sibling-calls -fwasm-exceptions
   -Wno-deprecated-experimental-coroutine)
 add_link_options(-mtail-call -fwasm-exceptions)
+# Optimised for size: a phone downloads the program on its first visit (a fifth smaller than
+# -O3 compressed), and the drawing, which costs the time, is the browser's.
+add_compile_options(-Os)
+add_link_options(-Os)
 
 # The JSON library is header-only: its folder alone is put on the include path, never the rest
 # of the host's headers.
