@@ -1,10 +1,13 @@
 // The menu's other commands: sound, rating, contact and share, update and quit, the video and
 // level-up rewards, the chip displays and the store.
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "config/remote_settings.h"
 #include "engine/core/app_info.h"
 #include "engine/core/log.h"
+#include "engine/services/key_value_store.h"
 #include "engine/services/share.h"
 #include "menu/main_menu_controller.h"
 #include "model/date_time.h"
@@ -126,19 +129,51 @@ void VelMainMenuController::RewardVideoAdDidClose() {
   if (CollectAudio && VelPlayerPreferences::SoundEnabled()) CollectAudio->Play();
 }
 
+namespace {
+
+// Chips for a number of levels, each paid the tuned reward.
+int LevelRewardChips(int levels) {
+  const long long chips =
+      static_cast<long long>(std::max(0, VelRemoteSettings::LevelProgressReward())) * levels;
+  return static_cast<int>(std::min<long long>(chips, std::numeric_limits<int>::max()));
+}
+
+std::string LevelRewardCaption(int firstLevel, int lastLevel) {
+  if (firstLevel >= lastLevel) return "FOR LEVEL " + std::to_string(lastLevel);
+  if (firstLevel + 1 == lastLevel)
+    return "FOR LEVELS " + std::to_string(firstLevel) + " AND " + std::to_string(lastLevel);
+  return "FOR LEVELS " + std::to_string(firstLevel) + " TO " + std::to_string(lastLevel);
+}
+
+}  // namespace
+
+// Every level reached pays its reward once, also when several were reached since the panel last
+// showed: the panel names them and pays for all of them.
 void VelMainMenuController::DisplayLevelProgressPanel() {
-  if (LevelProgressPanelLevel)
-    LevelProgressPanelLevel->SetText(std::to_string(VelPlayerPreferences::PlayerLevel()));
+  const int level = VelPlayerPreferences::PlayerLevel();
+  const int owed = VelPlayerPreferences::LevelRewardsOwed();
+  levelRewardShown = level;
+  if (LevelProgressPanelLevel) LevelProgressPanelLevel->SetText(std::to_string(level));
   if (LevelProgressPanelReward)
-    LevelProgressPanelReward->SetText(VelModel::FormatN0(VelRemoteSettings::LevelProgressReward()));
+    LevelProgressPanelReward->SetText(VelModel::FormatN0(LevelRewardChips(std::max(owed, 1))));
+  if (LevelProgressPanelCaption)
+    LevelProgressPanelCaption->SetText(LevelRewardCaption(level - std::max(owed, 1) + 1, level));
   SetActive(LevelProgressPanel, true);
   VelPlayerPreferences::Leaderboards::SetDisplayProgress(false);
 }
 
 void VelMainMenuController::CollectLevelProgressReward() {
-  const int reward = VelRemoteSettings::LevelProgressReward();
-  if (reward > 0) VelModel::VelPlayerWallet::Standard().AddCash(reward);
-  VelLeaderboards::Shared().RewardPointsForEvent(VelModel::VelLEvents::LevelProgress);
+  // The levels the panel named that are still unpaid: a second tap pays nothing.
+  const int levels =
+      std::max(0, levelRewardShown - std::max(1, VelPlayerPreferences::LevelRewarded()));
+  if (levels > 0) {
+    // The chips, the record of what is paid and the experience of collecting it in one write.
+    engine::StoreBatch batch;
+    VelModel::VelPlayerWallet::Standard().AddCash(LevelRewardChips(levels));
+    VelPlayerPreferences::SetLevelRewarded(levelRewardShown);
+    VelLeaderboards::Shared().RewardPoints(
+        levels * VelModel::VelLeaderboardExtension::XP(VelModel::VelLEvents::LevelProgress));
+  }
   UpdatePoints();
   UpdateAvailableCoins(true);
   SetActive(LevelProgressPanel, false);

@@ -137,7 +137,8 @@ void VelMainMenuController::FirstFrame() {
   ads.RequestBanner();
   ads.RequestInterstitial();
   ads.RequestRewardVideo();
-  if (VelPlayerPreferences::Leaderboards::DisplayProgress()) DisplayLevelProgressPanel();
+  // Any level whose reward is unpaid, also one a crash or a catch-up of the level left behind.
+  if (VelPlayerPreferences::LevelRewardsOwed() > 0) DisplayLevelProgressPanel();
 }
 
 void VelMainMenuController::OnEnabled() {

@@ -64,6 +64,8 @@ class VelMainMenuController : public engine::Component, public IPurchaseListener
   engine::Ref<engine::TextView> PlayerLevel, PlayerXP, BetXP;
   engine::Ref<engine::Node> LevelProgressPanel;
   engine::Ref<engine::TextView> LevelProgressPanelLevel, LevelProgressPanelReward;
+  // Names the levels the reward is for ("FOR LEVELS 2 TO 4").
+  engine::Ref<engine::TextView> LevelProgressPanelCaption;
   engine::Ref<VelScene::VelNumberView> AvailableCoins, BetCoins;
   engine::Ref<engine::Node> ButtonFacebookLogin, ButtonFacebookLogout;
   engine::Ref<engine::TextView> AdReward;
@@ -183,6 +185,7 @@ class VelMainMenuController : public engine::Component, public IPurchaseListener
   bool firstFrameDone = false;
   SignInProvider failedSignIn = SignInProvider::Social;
   unsigned profilePictureRequest = 0;  // the photo answer wanted is the latest request's
+  int levelRewardShown = 0;            // the level up to which the open level-up panel pays
 };
 
 }  // namespace VelController

@@ -259,6 +259,8 @@ struct PanelBuilder {
     auto& reward = Label(panel, "Reward", "", {94, -18}, {172, 38}, 30, MenuColors::Gold, true);
     reward.SetAlign(engine::TextAlign::Left);
     menu.LevelProgressPanelReward = &reward;
+    menu.LevelProgressPanelCaption =
+        &Label(panel, "RewardLevels", "", {60, 20}, {220, 20}, 14, MenuColors::Muted, true);
     menu.LevelProgressPanel = &level;
   }
 

@@ -1,5 +1,6 @@
 #include "model/player_preferences.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <deque>
@@ -44,6 +45,7 @@ constexpr std::string_view kDisplayRateUsPanel = "displayrateuspanel";
 constexpr std::string_view kHasReviewed = "hasreviewed";
 constexpr std::string_view kLeaderboardFetchDate = "leaderboardfetchdate-";
 constexpr std::string_view kDisplayProgress = "displaylprogress";
+constexpr std::string_view kLevelRewarded = "levelrewarded";
 constexpr std::string_view kAppleUserId = "siwauserid";
 constexpr std::string_view kAppleEmail = "siwaemail";
 
@@ -255,7 +257,21 @@ int VelPlayerPreferences::PlayerLevel() {
   return GetInt(kLevel, 1);
 }
 void VelPlayerPreferences::SetPlayerLevel(int value) {
+  engine::StoreBatch batch;
+  if (!engine::Store().HasKey(kLevelRewarded)) SetLevelRewarded(LevelRewarded());
   SetInt(kLevel, value);
+}
+int VelPlayerPreferences::LevelRewarded() {
+  const int settled = PlayerLevel() - (Leaderboards::DisplayProgress() ? 1 : 0);
+  return GetInt(kLevelRewarded, settled);
+}
+void VelPlayerPreferences::SetLevelRewarded(int value) {
+  SetInt(kLevelRewarded, value);
+}
+int VelPlayerPreferences::LevelRewardsOwed() {
+  // The first level is where a player starts: nothing is owed for it.
+  const long long owed = static_cast<long long>(PlayerLevel()) - std::max(1, LevelRewarded());
+  return owed > 0 ? static_cast<int>(owed) : 0;
 }
 int VelPlayerPreferences::PlayerXP() {
   return GetInt(kXp, 0);

@@ -70,7 +70,17 @@ class VelPlayerPreferences {
   static int AvatarIndex();  // "avatar", default -1 (none chosen)
   static void SetAvatarIndex(int value);
   static int PlayerLevel();  // "level", default 1
+  // Before the first change of the level, the level whose reward is settled is written down
+  // (see LevelRewarded), so that levels gained later are owed their reward.
   static void SetPlayerLevel(int value);
+  // "levelrewarded": the highest level whose level-up reward has been paid (or needs none: the
+  // first level, levels brought back from the leaderboard service). A record from before this
+  // key counts every level below the stored one as paid, and the stored one too unless its
+  // level-up panel is still pending.
+  static int LevelRewarded();
+  static void SetLevelRewarded(int value);
+  // Levels reached whose reward is still to be paid, 0 when none.
+  static int LevelRewardsOwed();
   static int PlayerXP();  // "xp"
   static void SetPlayerXP(int value);
   static int ThemeIndex();  // "theme"

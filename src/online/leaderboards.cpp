@@ -147,8 +147,10 @@ void VelLeaderboards::RewardPoints(std::int32_t reward) {
   // One step at most, however many thresholds the reward crosses; ComputePlayerLevel catches up.
   if (level >= 1 && levels && static_cast<std::size_t>(level) <= levels->size() &&
       xp >= (*levels)[static_cast<std::size_t>(level) - 1]) {
-    VelPlayerPreferences::Leaderboards::SetDisplayProgress(true);
+    // The level first: its setter notes which levels were paid before this one, and with the
+    // panel's flag already up it would take the old level for one still unpaid.
     VelPlayerPreferences::SetPlayerLevel(level + 1);
+    VelPlayerPreferences::Leaderboards::SetDisplayProgress(true);
   }
   SaveLocalPlayer(reward);
 }
@@ -247,8 +249,13 @@ void VelLeaderboards::MergeIntoPreferences(VelModel::VelLeaderboardPlayer& playe
   // from the restored balance instead of putting the older one back.
   VelPlayerPreferences::SetAvailableCash(
       std::max(VelPlayerPreferences::AvailableCash(), player.coins()));
-  VelPlayerPreferences::SetPlayerLevel(
-      std::max(VelPlayerPreferences::PlayerLevel(), player.level()));
+  // Levels the record brings back were reached, and their rewards paid, where it was played (an
+  // earlier installation, another device): they are not owed again.
+  if (player.level() > VelPlayerPreferences::PlayerLevel()) {
+    VelPlayerPreferences::SetPlayerLevel(player.level());
+    VelPlayerPreferences::SetLevelRewarded(
+        std::max(VelPlayerPreferences::LevelRewarded(), player.level()));
+  }
   if (VelModel::VelStatistics* statistics = VelModel::VelStatistics::Instance())
     statistics->UpdateData(VelModel::VelStatistics::Parse(player.statistics()));
 

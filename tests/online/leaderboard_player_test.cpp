@@ -386,6 +386,26 @@ TEST_F(PlayerRecordsTest, AccountSwitchDuringTheLookupDiscardsTheAnswer) {
   EXPECT_TRUE(Saves().empty());
 }
 
+// Levels the service's record brings back were reached, and paid, where it was played; levels
+// reached here stay owed when the record is behind.
+TEST_F(PlayerRecordsTest, RestoredLevelsAreNotOwedTheirRewardAgain) {
+  struct Case {
+    int recordLevel, level, owed;
+  };
+  for (const Case& c : {Case{6, 6, 0}, Case{2, 3, 2}}) {
+    SCOPED_TRACE(c.recordLevel);
+    VelLeaderboards::ResetForTests();
+    VelPlayerPreferences::SetLevelRewarded(1);
+    VelPlayerPreferences::SetPlayerLevel(3);  // levels 2 and 3 reached here, unpaid
+    lookup =
+        ListAnswer(R"({"playerid":"p-1","points":0,"fields":{"avatar":0,"coins":100,"level":)" +
+                   std::to_string(c.recordLevel) + "}}");
+    Fetch();
+    EXPECT_EQ(VelPlayerPreferences::PlayerLevel(), c.level);
+    EXPECT_EQ(VelPlayerPreferences::LevelRewardsOwed(), c.owed);
+  }
+}
+
 TEST_F(PlayerRecordsTest, OverlappingLookupsAreDecidedByTheLastAnswer) {
   http->SetHolding(true);
   VelLeaderboards& shared = VelLeaderboards::Shared();

@@ -159,6 +159,41 @@ TEST_F(LevelsTest, AwardsAndLevelSteps) {
   EXPECT_TRUE(log.Lines().empty());
 }
 
+// Every level gained is owed its reward until the menu pays it, however it was gained: one step
+// per award, several awards in a row, or the catch-up from the XP total.
+TEST_F(LevelsTest, EveryLevelGainedIsOwedItsRewardUntilPaid) {
+  VelLeaderboards& shared = WithDefaultLevels();
+  EXPECT_EQ(VelPlayerPreferences::LevelRewardsOwed(), 0);  // a new player at level 1
+  shared.RewardPoints(250);
+  EXPECT_EQ(VelPlayerPreferences::LevelRewardsOwed(), 1);
+  shared.RewardPoints(300);  // 550: level 3 before any menu was seen
+  EXPECT_EQ(VelPlayerPreferences::PlayerLevel(), 3);
+  EXPECT_EQ(VelPlayerPreferences::LevelRewardsOwed(), 2);
+  shared.RewardPoints(2000);  // 2550: one step, then the catch-up to 8
+  shared.ComputePlayerLevel();
+  EXPECT_EQ(VelPlayerPreferences::PlayerLevel(), 8);
+  EXPECT_EQ(VelPlayerPreferences::LevelRewardsOwed(), 7);
+  VelPlayerPreferences::SetLevelRewarded(8);
+  EXPECT_EQ(VelPlayerPreferences::LevelRewardsOwed(), 0);
+}
+
+// A record kept before the paid level was written down: the levels below the stored one were
+// paid by the panel of their time, the stored one too unless its panel is still pending.
+TEST_F(LevelsTest, ARecordFromBeforeCountsItsPendingPanelAsOwed) {
+  VelLeaderboards& shared = WithDefaultLevels();
+  for (const bool pending : {false, true}) {
+    SCOPED_TRACE(pending);
+    engine::InstallStore(std::make_unique<engine::MemoryStore>());
+    engine::Store().SetInt("level", 5);
+    engine::Store().SetInt("xp", 1500);
+    engine::Store().SetInt("displaylprogress", pending ? 1 : 0);
+    EXPECT_EQ(VelPlayerPreferences::LevelRewardsOwed(), pending ? 1 : 0);
+    shared.RewardPoints(500);  // 2000: level 6
+    EXPECT_EQ(VelPlayerPreferences::PlayerLevel(), 6);
+    EXPECT_EQ(VelPlayerPreferences::LevelRewardsOwed(), pending ? 2 : 1);
+  }
+}
+
 TEST_F(LevelsTest, AwardsByEvent) {
   VelLeaderboards& shared = WithDefaultLevels();
   SetPlayer(100, 1);

@@ -123,6 +123,8 @@ class Director : public support::ScreenDirector<Director> {
     Menu()->HidePrivateMatchPanel();
     co_await WaitSeconds{0.5};
 
+    VelModel::VelPlayerPreferences::SetLevelRewarded(1);  // levels 2 and 3 reached, unpaid
+    VelModel::VelPlayerPreferences::SetPlayerLevel(3);
     Menu()->DisplayLevelProgressPanel();
     co_await WaitSeconds{0.3};
     self->Shot("10_level_up.png");
