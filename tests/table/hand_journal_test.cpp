@@ -161,7 +161,9 @@ TEST_F(HandJournalTest, LeavingFromTheOutOfChipsScreenReturnsTheBet) {
 TEST_F(HandJournalTest, AHandLeftOnTheTableIsForfeitedOnlyByLeavingDuringIt) {
   Open({H(10), C(9), S(6), D(7)}, {.minimumBet = 100, .cash = 1000});
   DealAndWait();
-  game->QuitGame();
+  game->QuitGame();  // asks first
+  EXPECT_TRUE(VelHandJournal::Stored());
+  game->LeaveTable();
   EXPECT_FALSE(VelHandJournal::Stored());
   EXPECT_EQ(StoredCash(), 900);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/input.h"
 #include "engine/ui/animator.h"
 #include "services/analytics.h"
 #include "table_fixture.h"
@@ -51,12 +52,35 @@ TEST_F(TableExitTest, LeavingBetweenHandsReturnsThePreparedBet) {
                                                 {"platform", "Linux"}}));
 }
 
+// Leaving during a hand would forfeit its stake: the table asks first, and STAY, or the back key
+// asked again, keeps the hand going.
+TEST_F(TableExitTest, LeavingDuringAHandAsksFirst) {
+  Open({H(10), S(9), D(8), C(7)});
+  DealAndWait();
+  Leave();
+  EXPECT_TRUE(game->LeavePanel->ActiveFlag());
+  EXPECT_EQ(game->LeaveText->Text(), "Leave the table? Your bet of 100 will be lost.");
+  EXPECT_NE(engine.SceneName(), "MainMenu");
+  runner.PressKey({engine::Key::Escape});
+  EXPECT_FALSE(game->LeavePanel->ActiveFlag());
+  Leave();
+  TapNode(*game->LeavePanel->Find("Panel/ButtonStay"));
+  EXPECT_FALSE(game->LeavePanel->ActiveFlag());
+  EXPECT_NE(engine.SceneName(), "MainMenu");
+  EXPECT_EQ(Cash(), 900);
+  Tap(game->ButtonStand.Get());
+  ASSERT_TRUE(FinishHand());  // the hand played on to its end
+  EXPECT_TRUE(events.empty());
+}
+
 TEST_F(TableExitTest, LeavingDuringAHandForfeitsItsChips) {
   Open({H(10), S(9), D(8), C(7), H(2)});
   DealAndWait();
   Tap(game->ButtonDoubleDown.Get());
   AwaitTurn();  // 200 on the table now, the dealer's turn has begun
   Leave();
+  EXPECT_EQ(game->LeaveText->Text(), "Leave the table? Your bet of 200 will be lost.");
+  TapNode(*game->LeavePanel->Find("Panel/ButtonLeave"));
   EXPECT_EQ(Cash(), 800);
   EXPECT_EQ(StoredCash(), 800);
   EXPECT_EQ(engine.SceneName(), "MainMenu");

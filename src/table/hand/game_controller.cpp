@@ -251,7 +251,33 @@ void VelGameController::PlayerDidStand() {
   SetGameState(VelGameState::WaitForDealerInput);
 }
 
+bool VelGameController::HandInProgress() const {
+  const VelGameState state = GameState();
+  return state != VelGameState::WaitForPlayerBets && state != VelGameState::WaitForReward &&
+         PlayerController && PlayerController->Bet() > 0;
+}
+
 void VelGameController::QuitGame() {
+  if (LeavePanel && LeavePanel->ActiveFlag()) {
+    StayAtTable();
+    return;
+  }
+  if (LeavePanel && HandInProgress()) {
+    if (LeaveText)
+      LeaveText->SetText("Leave the table? Your bet of " +
+                         VelModel::FormatN0(PlayerController->Bet()) + " will be lost.");
+    LeavePanel->SetActive(true);
+    return;
+  }
+  LeaveTable();
+}
+
+void VelGameController::StayAtTable() {
+  if (LeavePanel) LeavePanel->SetActive(false);
+}
+
+void VelGameController::LeaveTable() {
+  if (LeavePanel) LeavePanel->SetActive(false);
   // A bet that was never dealt goes back, also from behind the out-of-chips screen.
   const bool betweenHands =
       GameState() == VelGameState::WaitForPlayerBets || GameState() == VelGameState::WaitForReward;

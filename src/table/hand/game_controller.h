@@ -76,6 +76,9 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   engine::Ref<engine::TextView> StoreNotice;
   engine::Ref<engine::Node> AdUnavailablePanel;
   engine::Ref<engine::Node> MinimumBetPanel;
+  // Asks before a hand in progress is left: its stake would be lost.
+  engine::Ref<engine::Node> LeavePanel;
+  engine::Ref<engine::TextView> LeaveText;
   engine::Ref<engine::TextView> MinimumBetDescription;
 
   // --- the player's commands ---
@@ -89,7 +92,12 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   void PlayerDidSplit();
   void BuyInsurance();
   void IgnoreInsurance();
+  // The LOBBY control (and the back key): leaves between hands; during a hand it asks first, since
+  // the stake on the table would be lost (asked again, it stays).
   void QuitGame();
+  // The answers to that question.
+  void LeaveTable();
+  void StayAtTable();
   void PlayerDidPlaceBet() {}
 
   // --- chips at the table ---
@@ -163,6 +171,8 @@ class VelGameController : public engine::Component, public IPurchaseListener {
 
   // Reports of a settled hand and the chips at the table (game_controller.cpp, chip_top_up.cpp).
   void ReportResult(bool hasWon, int chipsWon, std::optional<int> playerDidWin);
+  // A dealt hand still has chips on the table (leaving would forfeit them).
+  bool HandInProgress() const;
   // A payout of the hand in progress, written with the hand's record.
   void PayOut(int amount);
   // The hand is settled or given up: the record of the table forgets it.

@@ -184,6 +184,16 @@ void BuildTablePanels(Node& root, VelGameController& game, VelPlayerController& 
              Closer(noVideo));
   game.AdUnavailablePanel = &noVideo;
 
+  // --- leaving during a hand forfeits its stake: asked first ---
+  Node& leave = MakeModal(root, "LeavePanel");
+  Node& leavePanel = MakePanel(leave, "Panel", {0, 0}, {440, 240}, "HAND IN PLAY");
+  game.LeaveText = &PanelText(leavePanel, "Text", "", {0, -14}, {390, 70}, 19);
+  MakeButton(leavePanel, "ButtonStay", "STAY", {-100, 70}, {160, 52}, TableColors::Green,
+             [&game] { game.StayAtTable(); });
+  MakeButton(leavePanel, "ButtonLeave", "LEAVE", {100, 70}, {160, 52}, TableColors::Red,
+             [&game] { game.LeaveTable(); });
+  game.LeavePanel = &leave;
+
   // --- the no-chips popup, the chip store and the out-of-chips screen ---
   BuildTopUpPanels(root, game, bets);
 }

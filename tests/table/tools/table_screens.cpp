@@ -69,6 +69,10 @@ class Director : public support::ScreenDirector<Director> {
     co_await WaitSeconds{0.6};
     self->Shot("18_best_play_hint.png");
     co_await Tap(VelScene::FindNamed(root, "ButtonHints"));
+    co_await Tap(&game->ButtonMenu->GetNode());  // leaving mid-hand asks first
+    co_await WaitSeconds{0.3};
+    self->Shot("19_leave_mid_hand.png");
+    co_await Tap(VelScene::FindNamed(root, "ButtonStay"));
 
     co_await Tap(&game->ButtonHit->GetNode());
     co_await WaitUntil{[] { return Is(VelGameState::PlayerWon); }};
