@@ -8,6 +8,7 @@
 #include "logging/log.h"
 #include "server/answers.h"
 #include "server/form.h"
+#include "server/sql_moderation.h"
 #include "wire/error_codes.h"
 
 namespace server {
@@ -35,7 +36,16 @@ LeaderboardService::LeaderboardService(GameRegistry games, Storage& storage, Ser
       counts_(options_.countLifetime,
               [this](const ListQuery& query) { return storage_.Count(query); }),
       limiter_(options_.ratePerSecond, options_.rateBurst),
-      now_(SystemSeconds) {
+      now_(SystemSeconds),
+      bans_(std::make_unique<BanList>(
+          [this]() -> std::optional<std::vector<BanList::Entry>> {
+            const auto rows = storage_.Query(SelectBans(storage_.Dialect()));
+            if (!rows) return std::nullopt;
+            std::vector<BanList::Entry> entries;
+            for (const auto& row : *rows) entries.push_back({{row[0], row[1]}, row[2]});
+            return entries;
+          },
+          options_.banRefresh)) {
   if (options_.storageThreads > 0) {
     const std::size_t queue = options_.storageQueue > 0
                                   ? options_.storageQueue
@@ -310,6 +320,14 @@ void LeaderboardService::Save(const wire::Map& payload, const Game& game, Outcom
     return finish(outcome, ErrorAnswer(*code));
   }
   SaveCommand& command = std::get<SaveCommand>(parsed);
+  if (const auto reason = bans_->Reason(game.name, command.playerid)) {
+    ++metrics_.refusedBanned;
+    if (const std::uint64_t count = bannedLog_.Note())
+      logging::Log::Warning("Save refused: player " + command.playerid + " of game " + game.name +
+                            " is banned (" + *reason + ")" + CountedLog::Times(count));
+    outcome.errorcode = wire::kPlayerBanned;
+    return finish(outcome, ErrorAnswer(wire::kPlayerBanned));
+  }
   // The answer is the record as stored: what was sent, with the points the store kept.
   StoredRecord stored;
   stored.playerid = command.playerid;

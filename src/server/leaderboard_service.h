@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/analytics.h"
+#include "server/ban_list.h"
 #include "server/commands.h"
 #include "server/count_cache.h"
 #include "server/games.h"
@@ -48,6 +49,8 @@ struct ServiceOptions {
   bool metricsOnMainListener = true;
   // The HTTP front's counts, rendered with the service's own at /metrics (not owned).
   const ConnectionMetrics* connections = nullptr;
+  // How often the banned player ids are read again from the store.
+  std::chrono::milliseconds banRefresh{2000};
 };
 
 class LeaderboardService {
@@ -108,6 +111,8 @@ class LeaderboardService {
   ServiceMetrics metrics_;
   std::function<std::int64_t()> now_;
   LogOncePer busyLog_{std::chrono::seconds(10)};
+  CountedLog bannedLog_{std::chrono::seconds(10)};
+  std::unique_ptr<BanList> bans_;
   std::unique_ptr<WorkPool> pool_;  // last: its threads stop before the rest goes
 };
 

@@ -1,9 +1,11 @@
 // orvanta-leaderboard: the leaderboard web service of the game.
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -87,6 +89,46 @@ int PrintAnalyticsCounts(const server::ServerOptions& o) {
   return 0;
 }
 
+// Who runs a moderation command, for its audit line.
+std::string OperatorName() {
+  if (const char* user = std::getenv("SUDO_USER"); user && *user) return user;
+  if (const char* user = std::getenv("USER"); user && *user) return user;
+  return "uid " + std::to_string(::getuid());
+}
+
+int Moderate(const server::ServerOptions& o) {
+  std::string error;
+  // The indexes of the fields stay as the serving process made them.
+  std::unique_ptr<server::Storage> storage;
+  if (server::IsPostgresUrl(o.db))
+    storage = server::PostgresStorage::Open(o.db, 1, error, std::nullopt);
+  else if (std::filesystem::exists(SqliteFile(o)))
+    storage = server::SqliteStorage::Open(SqliteFile(o), true, error, std::nullopt);
+  else
+    error = "no SQLite store at " + SqliteFile(o);
+  if (!storage) {
+    std::cerr << error << '\n';
+    return 1;
+  }
+  server::ModerationCommand command;
+  command.action = *o.moderation;
+  command.key = {o.analyticsGame, o.moderationTable, o.moderationPlayer};
+  command.points = o.moderationPoints;
+  command.reason = o.moderationReason.empty() ? "banned by the operator" : o.moderationReason;
+  command.limit = o.moderationLimit;
+  command.by = OperatorName();
+  command.now = std::chrono::duration_cast<std::chrono::seconds>(
+                    std::chrono::system_clock::now().time_since_epoch())
+                    .count();
+  const auto out = server::RunModeration(*storage, command, error);
+  if (!out) {
+    std::cerr << error << '\n';
+    return 1;
+  }
+  std::cout << *out;
+  return 0;
+}
+
 // An online copy of a SQLite store; PostgreSQL has its own tools (see the guide).
 int Backup(const server::ServerOptions& o) {
   if (server::IsPostgresUrl(o.db)) {
@@ -145,6 +187,7 @@ int main(int argc, char** argv) {
   if (o.analyticsCounts) return PrintAnalyticsCounts(o);
   if (!o.backupFile.empty()) return Backup(o);
   if (!o.logFile.empty()) logging::Log::OpenFile(o.logFile);
+  if (o.moderation) return Moderate(o);
 
   auto games = server::GameRegistry::Load(o.gamesFile, error);
   if (!games) {

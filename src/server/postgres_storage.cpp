@@ -196,29 +196,38 @@ struct PostgresStorage::Connection {
   // The tables, the rank key of field rows written before they carried it (one transaction:
   // all of it or none), the indexes, those of the indexed fields (dropping those of fields
   // no longer indexed), and fresh statistics. Under the schema lock.
-  bool CreateSchema(const std::vector<std::string>& indexedFields) {
+  bool CreateSchema(const std::optional<std::vector<std::string>>& indexedFields) {
     for (const std::string& statement : TableStatements(SqlDialect::Postgres))
       if (!Command(statement.c_str())) return false;
-    const auto lacking = Single(FieldRowsLackRankKey(SqlDialect::Postgres), Plan::PerRun);
-    if (!lacking) return false;
-    if (*lacking) {
-      logging::Log::Info("PostgreSQL: adding the records' points to their field rows (once)");
+    auto upgrade = [&](const SqlStatement& lacks, const std::vector<std::string>& statements,
+                       const std::string& what) {
+      const auto lacking = Single(lacks, Plan::PerRun);
+      if (!lacking) return false;
+      if (!*lacking) return true;
+      logging::Log::Info("PostgreSQL: " + what + " (once)");
       bool ok = Command("BEGIN");
-      for (const std::string& statement : AddRankKeyStatements(SqlDialect::Postgres))
-        ok = ok && Command(statement.c_str());
+      for (const std::string& statement : statements) ok = ok && Command(statement.c_str());
       if (!ok || !Command("COMMIT")) {
         Command("ROLLBACK");
         return false;
       }
-    }
+      return true;
+    };
+    if (!upgrade(FieldRowsLackRankKey(SqlDialect::Postgres),
+                 AddRankKeyStatements(SqlDialect::Postgres),
+                 "adding the records' points to their field rows") ||
+        !upgrade(ScoresLackWindow(SqlDialect::Postgres), AddWindowStatements(SqlDialect::Postgres),
+                 "adding the records' rise window"))
+      return false;
     for (const std::string& statement : IndexStatements(SqlDialect::Postgres))
       if (!Command(statement.c_str())) return false;
+    if (!indexedFields) return true;  // the indexes of the fields stay as they are
     Result names = Run(FieldIndexNames(SqlDialect::Postgres), Plan::PerRun);
     if (!names) return false;
     std::vector<std::string> present;
     for (int row = 0; row < PQntuples(names.get()); ++row)
       present.push_back(PQgetvalue(names.get(), row, 0));
-    for (const std::string& statement : FieldIndexStatements(present, indexedFields))
+    for (const std::string& statement : FieldIndexStatements(present, *indexedFields))
       if (!Command(statement.c_str())) return false;
     return Command(kAnalyze);
   }
@@ -226,9 +235,9 @@ struct PostgresStorage::Connection {
 
 std::unique_ptr<PostgresStorage> PostgresStorage::Open(
     const std::string& url, int poolSize, std::string& error,
-    const std::vector<std::string>& indexedFields) {
+    const std::optional<std::vector<std::string>>& indexedFields) {
   std::unique_ptr<PostgresStorage> storage(new PostgresStorage());
-  storage->indexedFields_ = indexedFields;
+  storage->indexedFields_ = indexedFields.value_or(std::vector<std::string>());
   for (int i = 0; i < std::max(1, poolSize); ++i) {
     auto c = std::make_unique<Connection>();
     c->conn = PQconnectdb(url.c_str());
@@ -396,6 +405,42 @@ std::optional<std::vector<EventCount>> PostgresStorage::CountEvents(
   Give(std::move(c));
   if (counts) SortEventCounts(*counts);
   return counts;
+}
+
+SqlDialect PostgresStorage::Dialect() const {
+  return SqlDialect::Postgres;
+}
+
+std::optional<std::vector<std::int64_t>> PostgresStorage::Transact(
+    const std::vector<SqlStatement>& statements) {
+  auto c = Take();
+  std::vector<std::int64_t> changed;
+  bool ok = c->Command("BEGIN");
+  for (std::size_t i = 0; ok && i < statements.size(); ++i) {
+    const Result r = c->Run(statements[i], Connection::Plan::PerRun);
+    ok = r != nullptr;
+    if (ok) changed.push_back(std::atoll(PQcmdTuples(r.get())));
+  }
+  ok = ok && c->Command("COMMIT");
+  if (!ok && PQtransactionStatus(c->conn) != PQTRANS_IDLE) c->Command("ROLLBACK");
+  Give(std::move(c));
+  if (!ok) return std::nullopt;
+  return changed;
+}
+
+std::optional<Storage::Rows> PostgresStorage::Query(const SqlStatement& sql) {
+  auto c = Take();
+  std::optional<Rows> rows;
+  if (const Result r = c->Run(sql, Connection::Plan::PerRun)) {
+    rows.emplace();
+    for (int row = 0; row < PQntuples(r.get()); ++row) {
+      auto& out = rows->emplace_back();
+      for (int column = 0; column < PQnfields(r.get()); ++column)
+        out.emplace_back(PQgetvalue(r.get(), row, column));
+    }
+  }
+  Give(std::move(c));
+  return rows;
 }
 
 bool PostgresStorage::Healthy() {

@@ -20,7 +20,7 @@ class PostgresStorage final : public Storage {
   // `indexedFields`: as for SqliteStorage. Processes sharing a database should name the same.
   static std::unique_ptr<PostgresStorage> Open(
       const std::string& url, int poolSize, std::string& error,
-      const std::vector<std::string>& indexedFields = kDefaultIndexedFields);
+      const std::optional<std::vector<std::string>>& indexedFields = kDefaultIndexedFields);
   ~PostgresStorage() override;
 
   const char* Name() const override { return "postgresql"; }
@@ -31,6 +31,10 @@ class PostgresStorage final : public Storage {
   std::optional<std::vector<EventCount>> CountEvents(
       const std::optional<std::string>& game) override;
   bool Healthy() override;
+  SqlDialect Dialect() const override;
+  std::optional<std::vector<std::int64_t>> Transact(
+      const std::vector<SqlStatement>& statements) override;
+  std::optional<Rows> Query(const SqlStatement& statement) override;
 
   struct Connection;
 

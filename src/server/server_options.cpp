@@ -42,7 +42,8 @@ const char* ServerUsage() {
          "  --new-game NAME         add a game with a new key pair to the games file, print it, "
          "exit\n"
          "  --analytics-counts      print the stored analytics events per day and name, exit\n"
-         "  --game NAME             with --analytics-counts: only this game's events\n"
+         "  --game NAME             with --analytics-counts: only this game's events; the game\n"
+         "                          of a moderation command\n"
          "  --cors-origin ORIGIN    let pages from this origin call the service (repeatable;\n"
          "                          * allows any origin)\n"
          "  --tls-cert FILE         PEM certificate chain; with --tls-key serves https\n"
@@ -71,7 +72,14 @@ const char* ServerUsage() {
          "                          instead of --listen\n"
          "  --version               print the version and exit\n"
          "  --backup FILE           copy the SQLite store of --db into FILE while it serves,\n"
-         "                          check the copy, exit\n";
+         "                          check the copy, exit\n"
+         "moderation, on the store of --db (a service may be running on it), with --game NAME:\n"
+         "  --player ID --remove            remove the player's record\n"
+         "  --player ID --set-points N      set its points (0: reset)\n"
+         "  --player ID --ban [--reason T]  refuse the player's saves from now on\n"
+         "  --player ID --unban             take the ban back\n"
+         "  --rises [N]                     the N (20) largest rises of points in the last hour\n"
+         "  --table T                       the leaderboard table (default highscores)\n";
 }
 
 std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args,
@@ -94,6 +102,41 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       o.version = true;
     } else if (a == "--backup") {
       if (!value(o.backupFile)) return std::nullopt;
+    } else if (a == "--remove" || a == "--set-points" || a == "--ban" || a == "--unban" ||
+               a == "--rises") {
+      using Action = ModerationCommand::Action;
+      if (o.moderation) {
+        error = "one moderation command at a time";
+        return std::nullopt;
+      }
+      o.moderation = a == "--remove"       ? Action::Remove
+                     : a == "--set-points" ? Action::SetPoints
+                     : a == "--ban"        ? Action::Ban
+                     : a == "--unban"      ? Action::Unban
+                                           : Action::Rises;
+      if (a == "--set-points") {
+        if (!value(v)) return std::nullopt;
+        if (!ParseNumber(v, o.moderationPoints) || o.moderationPoints < 0 ||
+            o.moderationPoints > (std::int64_t{1} << 53)) {
+          error = "--set-points wants points from 0 to 2^53, not " + v;
+          return std::nullopt;
+        }
+      }
+      // --rises takes an optional count.
+      if (a == "--rises" && i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') {
+        v = args[++i];
+        if (!ParseNumber(v, o.moderationLimit) || o.moderationLimit < 1 ||
+            o.moderationLimit > 10000) {
+          error = "--rises wants a count from 1 to 10000, not " + v;
+          return std::nullopt;
+        }
+      }
+    } else if (a == "--player") {
+      if (!value(o.moderationPlayer)) return std::nullopt;
+    } else if (a == "--table") {
+      if (!value(o.moderationTable)) return std::nullopt;
+    } else if (a == "--reason") {
+      if (!value(o.moderationReason)) return std::nullopt;
     } else if (a == "--metrics-listen") {
       if (!value(v)) return std::nullopt;
       if (!ParseListen(v, o.metricsHost, o.metricsPort)) {
@@ -181,8 +224,19 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       return std::nullopt;
     }
   }
-  if (!o.analyticsGame.empty() && !o.analyticsCounts) {
-    error = "--game goes with --analytics-counts";
+  if (!o.analyticsGame.empty() && !o.analyticsCounts && !o.moderation) {
+    error = "--game goes with --analytics-counts or a moderation command";
+    return std::nullopt;
+  }
+  if (o.moderation) {
+    const bool needsPlayer = *o.moderation != ModerationCommand::Action::Rises;
+    if (o.analyticsGame.empty() || (needsPlayer && o.moderationPlayer.empty())) {
+      error = needsPlayer ? "a moderation command needs --game NAME and --player ID"
+                          : "--rises needs --game NAME";
+      return std::nullopt;
+    }
+  } else if (!o.moderationPlayer.empty() || !o.moderationReason.empty()) {
+    error = "--player and --reason go with a moderation command";
     return std::nullopt;
   }
   if (o.tlsCertificate.empty() != o.tlsKey.empty()) {

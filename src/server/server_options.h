@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "server/moderation.h"
 #include "server/storage.h"
 
 namespace server {
@@ -17,8 +18,15 @@ struct ServerOptions {
   std::string gamesFile = "games.json";
   std::string newGame;           // set: add a game with a fresh key pair to the games file and exit
   bool analyticsCounts = false;  // print the stored events per day and name, and exit
-  std::string analyticsGame;     // with analyticsCounts: of this game only
-  std::string backupFile;        // set: copy the SQLite store into this file and exit
+  std::string analyticsGame;     // with analyticsCounts or a moderation command: this game
+  // Set: run this moderation command on the store and exit (see ModerationCommand).
+  std::optional<ModerationCommand::Action> moderation;
+  std::string moderationPlayer;
+  std::string moderationTable = "highscores";
+  std::int64_t moderationPoints = 0;
+  std::string moderationReason;
+  std::int64_t moderationLimit = 20;
+  std::string backupFile;  // set: copy the SQLite store into this file and exit
   std::vector<std::string> corsOrigins;
   std::string tlsCertificate;
   std::string tlsKey;

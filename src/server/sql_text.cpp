@@ -17,7 +17,8 @@ std::vector<std::string> TableStatements(SqlDialect dialect) {
       "CREATE TABLE IF NOT EXISTS scores (" + id +
           ", game TEXT NOT NULL, tbl TEXT NOT NULL, playerid TEXT NOT NULL,"
           " playername TEXT NOT NULL, source TEXT NOT NULL, points BIGINT NOT NULL,"
-          " fields TEXT NOT NULL, saved_at BIGINT NOT NULL, UNIQUE (game, tbl, playerid))",
+          " fields TEXT NOT NULL, saved_at BIGINT NOT NULL, window_start BIGINT NOT NULL DEFAULT 0,"
+          " window_points BIGINT NOT NULL DEFAULT 0, UNIQUE (game, tbl, playerid))",
       "CREATE TABLE IF NOT EXISTS score_fields (score_id BIGINT NOT NULL REFERENCES scores (id)"
       " ON DELETE CASCADE, name TEXT NOT NULL, value TEXT NOT NULL, game TEXT NOT NULL,"
       " tbl TEXT NOT NULL, source TEXT NOT NULL, points BIGINT NOT NULL,"
@@ -25,6 +26,30 @@ std::vector<std::string> TableStatements(SqlDialect dialect) {
       "CREATE TABLE IF NOT EXISTS analytics_events (game TEXT NOT NULL, id TEXT NOT NULL,"
       " name TEXT NOT NULL, day TEXT NOT NULL, time BIGINT NOT NULL, data TEXT NOT NULL,"
       " PRIMARY KEY (game, id))",
+      "CREATE TABLE IF NOT EXISTS banned_players (game TEXT NOT NULL, playerid TEXT NOT NULL,"
+      " reason TEXT NOT NULL, banned_at BIGINT NOT NULL, PRIMARY KEY (game, playerid))",
+      "CREATE TABLE IF NOT EXISTS moderation_audit (at BIGINT NOT NULL, game TEXT NOT NULL,"
+      " tbl TEXT NOT NULL, playerid TEXT NOT NULL, action TEXT NOT NULL, detail TEXT NOT NULL,"
+      " operator TEXT NOT NULL)",
+  };
+}
+
+SqlStatement ScoresLackWindow(SqlDialect dialect) {
+  Builder sql(dialect);
+  if (dialect == SqlDialect::Sqlite) {
+    sql << "SELECT COUNT(*) = 0 FROM pragma_table_info('scores') WHERE name = 'window_start'";
+  } else {
+    sql << "SELECT CASE WHEN COUNT(*) = 0 THEN 1 ELSE 0 END FROM information_schema.columns"
+           " WHERE table_schema = current_schema() AND table_name = 'scores'"
+           " AND column_name = 'window_start'";
+  }
+  return sql.Take();
+}
+
+std::vector<std::string> AddWindowStatements(SqlDialect) {
+  return {
+      "ALTER TABLE scores ADD COLUMN window_start BIGINT NOT NULL DEFAULT 0",
+      "ALTER TABLE scores ADD COLUMN window_points BIGINT NOT NULL DEFAULT 0",
   };
 }
 
@@ -127,13 +152,22 @@ std::vector<std::string> FieldIndexStatements(const std::vector<std::string>& pr
 
 SqlStatement UpsertScore(SqlDialect dialect, const SaveCommand& c) {
   Builder sql(dialect);
-  sql << "INSERT INTO scores (game, tbl, playerid, playername, source, points, fields, saved_at)"
-         " VALUES ("
+  const std::string savedAt = sql.Param(c.savedAt);
+  sql << "INSERT INTO scores (game, tbl, playerid, playername, source, points, fields, saved_at,"
+         " window_start, window_points) VALUES ("
       << sql.Param(c.game) << ", " << sql.Param(c.table) << ", " << sql.Param(c.playerid) << ", "
       << sql.Param(c.playername) << ", " << sql.Param(c.source) << ", " << sql.Param(c.points)
-      << ", " << sql.Param(c.fieldsJson) << ", " << sql.Param(c.savedAt) << ")"
+      << ", " << sql.Param(c.fieldsJson) << ", " << savedAt << ", " << savedAt << ", 0)"
       << " ON CONFLICT (game, tbl, playerid) DO UPDATE SET playername = excluded.playername,"
          " source = excluded.source, fields = excluded.fields, saved_at = excluded.saved_at,"
+      // The rise window: a save an hour or more after the window began starts a new one
+      // from the points it finds (every expression here reads the row as it was).
+      << " window_points = CASE WHEN excluded.saved_at - scores.window_start >= "
+      << std::to_string(kRiseWindowSeconds)
+      << " THEN scores.points ELSE scores.window_points END,"
+         " window_start = CASE WHEN excluded.saved_at - scores.window_start >= "
+      << std::to_string(kRiseWindowSeconds)
+      << " THEN excluded.saved_at ELSE scores.window_start END,"
          " points = "
       << (dialect == SqlDialect::Sqlite ? "max" : "GREATEST") << "(scores.points, excluded.points)";
   // SQLite gathers RETURNING rows in a temporary table, set up and torn down at every run

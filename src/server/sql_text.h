@@ -31,6 +31,14 @@ std::vector<std::string> TableStatements(SqlDialect dialect);
 SqlStatement FieldRowsLackRankKey(SqlDialect dialect);
 std::vector<std::string> AddRankKeyStatements(SqlDialect dialect);
 std::vector<std::string> IndexStatements(SqlDialect dialect);
+// The same for a store from before the records kept their rise window (1: add it).
+SqlStatement ScoresLackWindow(SqlDialect dialect);
+std::vector<std::string> AddWindowStatements(SqlDialect dialect);
+
+// A record's rise window: the points it had when its current window began, which a save
+// an hour or more after that starts anew (a new record's window starts at 0 points). What a
+// player gained in the last hour or so is its points less the window's.
+constexpr std::int64_t kRiseWindowSeconds = 3600;
 
 // The indexes of the indexed fields (see kDefaultIndexedFields). Column: the names of
 // score_fields' indexes.

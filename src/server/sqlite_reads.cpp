@@ -145,6 +145,32 @@ std::optional<std::vector<EventCount>> SqliteStorage::CountEvents(
   return counts;
 }
 
+SqlDialect SqliteStorage::Dialect() const {
+  return SqlDialect::Sqlite;
+}
+
+std::optional<Storage::Rows> SqliteStorage::Query(const SqlStatement& sql) {
+  auto c = TakeReader();
+  if (!c) return std::nullopt;
+  std::optional<Rows> rows;
+  if (sqlite3_stmt* statement = c->Prepare(sql)) {
+    rows.emplace();
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+      auto& row = rows->emplace_back();
+      for (int i = 0; i < sqlite3_column_count(statement); ++i)
+        row.push_back(ColumnText(statement, i));
+    }
+    if (rc != SQLITE_DONE) {
+      c->LogError("step");
+      rows.reset();
+    }
+    sqlite3_reset(statement);
+  }
+  ReturnReader(std::move(c));
+  return rows;
+}
+
 bool SqliteStorage::Healthy() {
   auto c = TakeReader();
   if (!c) return false;

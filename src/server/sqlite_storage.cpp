@@ -104,39 +104,47 @@ namespace {
 // transaction: a file left half way by a crash is taken up again at the next start), the
 // indexes, and those of the indexed fields (dropping those of fields no longer indexed).
 bool CreateSchema(SqliteStorage::Connection& c, const std::filesystem::path& file,
-                  const std::vector<std::string>& indexedFields) {
+                  const std::optional<std::vector<std::string>>& indexedFields) {
   for (const std::string& statement : TableStatements(SqlDialect::Sqlite))
     if (!c.Exec(statement)) return false;
-  const auto lacking = c.Single(FieldRowsLackRankKey(SqlDialect::Sqlite));
-  if (!lacking) return false;
-  if (*lacking) {
-    logging::Log::Info("SQLite: adding the records' points to their field rows in " +
-                       file.string() + " (once)");
+  // Each upgrade in one transaction: all of it or none.
+  auto upgrade = [&](const SqlStatement& lacks, const std::vector<std::string>& statements,
+                     const std::string& what) {
+    const auto lacking = c.Single(lacks);
+    if (!lacking) return false;
+    if (!*lacking) return true;
+    logging::Log::Info("SQLite: " + what + " in " + file.string() + " (once)");
     bool ok = c.Exec("BEGIN IMMEDIATE");
-    for (const std::string& statement : AddRankKeyStatements(SqlDialect::Sqlite))
-      ok = ok && c.Exec(statement);
+    for (const std::string& statement : statements) ok = ok && c.Exec(statement);
     if (!ok || !c.Exec("COMMIT")) {
       c.Exec("ROLLBACK");
       return false;
     }
-  }
+    return true;
+  };
+  if (!upgrade(FieldRowsLackRankKey(SqlDialect::Sqlite), AddRankKeyStatements(SqlDialect::Sqlite),
+               "adding the records' points to their field rows") ||
+      !upgrade(ScoresLackWindow(SqlDialect::Sqlite), AddWindowStatements(SqlDialect::Sqlite),
+               "adding the records' rise window"))
+    return false;
   for (const std::string& statement : IndexStatements(SqlDialect::Sqlite))
     if (!c.Exec(statement)) return false;
+  if (!indexedFields) return true;  // the indexes of the fields stay as they are
   std::vector<std::string> present;
   sqlite3_stmt* names = c.Prepare(FieldIndexNames(SqlDialect::Sqlite));
   if (!names) return false;
   while (sqlite3_step(names) == SQLITE_ROW) present.push_back(ColumnText(names, 0));
   sqlite3_reset(names);
-  for (const std::string& statement : FieldIndexStatements(present, indexedFields))
+  for (const std::string& statement : FieldIndexStatements(present, *indexedFields))
     if (!c.Exec(statement)) return false;
   return true;
 }
 
 }  // namespace
 
-std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& file, bool fullSync,
-                                                   std::string& error,
-                                                   const std::vector<std::string>& indexedFields) {
+std::unique_ptr<SqliteStorage> SqliteStorage::Open(
+    const std::filesystem::path& file, bool fullSync, std::string& error,
+    const std::optional<std::vector<std::string>>& indexedFields) {
   // Every commit empties the page cache of every reader (SQLite cannot tell which pages
   // changed), so a reader under steady saves fetches each page afresh for each list. Taking
   // those pages from a block each connection allocates once keeps that off the allocator,
@@ -151,7 +159,7 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& 
   std::unique_ptr<SqliteStorage> storage(new SqliteStorage(file));
   storage->writer_ = storage->OpenConnection(Role::Writer, error);
   if (!storage->writer_) return nullptr;
-  storage->indexedFields_ = indexedFields;
+  storage->indexedFields_ = indexedFields.value_or(std::vector<std::string>());
   if (!CreateSchema(*storage->writer_, file, indexedFields)) {
     error = "cannot create the schema in " + file.string();
     return nullptr;
@@ -172,6 +180,27 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& 
   storage->writerThread_ = std::thread([s = storage.get()] { s->WriterLoop(); });
   storage->checkpointThread_ = std::thread([s = storage.get()] { s->CheckpointLoop(); });
   return storage;
+}
+
+std::optional<std::vector<std::int64_t>> SqliteStorage::Transact(
+    const std::vector<SqlStatement>& statements) {
+  // A connection of its own: the writer's belongs to the writer thread. SQLite's lock keeps
+  // it and the writer (of this process or the service's) apart; each waits its turn.
+  std::string error;
+  auto c = OpenConnection(Role::Checkpointer, error);
+  if (!c) {
+    logging::Log::Error("SQLite: " + error);
+    return std::nullopt;
+  }
+  std::vector<std::int64_t> changed;
+  bool ok = c->Run(kBeginImmediate);
+  for (std::size_t i = 0; ok && i < statements.size(); ++i) {
+    ok = c->Run(statements[i]);
+    changed.push_back(sqlite3_changes(c->db));
+  }
+  if (ok && c->Run(kCommit)) return changed;
+  if (!sqlite3_get_autocommit(c->db)) c->Run(kRollback);
+  return std::nullopt;
 }
 
 std::optional<std::int64_t> SqliteStorage::WriteAndWait(Write work) {

@@ -26,10 +26,11 @@ class SqliteStorage final : public Storage {
   // the process being killed. With `fullSync` it is answered only once the journal holding
   // it has also been flushed to the disk, so that it survives power loss as well.
   // `indexedFields`: the custom fields whose filters are read from an index of their own
-  // (made at opening; those of other fields dropped).
+  // (made at opening; those of other fields dropped). Nullopt, for the operator's commands
+  // beside a running service: the indexes stay as they are, and lists use none.
   static std::unique_ptr<SqliteStorage> Open(
       const std::filesystem::path& file, bool fullSync, std::string& error,
-      const std::vector<std::string>& indexedFields = kDefaultIndexedFields);
+      const std::optional<std::vector<std::string>>& indexedFields = kDefaultIndexedFields);
   ~SqliteStorage() override;
 
   const char* Name() const override { return "sqlite"; }
@@ -45,6 +46,10 @@ class SqliteStorage final : public Storage {
   std::optional<std::vector<EventCount>> CountEvents(
       const std::optional<std::string>& game) override;
   bool Healthy() override;
+  SqlDialect Dialect() const override;
+  std::optional<std::vector<std::int64_t>> Transact(
+      const std::vector<SqlStatement>& statements) override;
+  std::optional<Rows> Query(const SqlStatement& statement) override;
 
   struct Connection;
 

@@ -13,6 +13,9 @@
 
 namespace server {
 
+struct SqlStatement;
+enum class SqlDialect;
+
 // One field of a record as the filters see it: its name and the index form of its value.
 using FieldKey = std::pair<std::string, std::string>;
 
@@ -90,6 +93,16 @@ class Storage {
   virtual std::optional<std::vector<EventCount>> CountEvents(
       const std::optional<std::string>& game) = 0;
   virtual bool Healthy() = 0;
+
+  // For the operator's commands (moderation), which are few and write several tables at
+  // once. Runs the statements in one transaction, beside the saves; the rows each changed,
+  // or nullopt when it was rolled back (logged).
+  virtual SqlDialect Dialect() const = 0;
+  virtual std::optional<std::vector<std::int64_t>> Transact(
+      const std::vector<SqlStatement>& statements) = 0;
+  // One statement's rows, each column as text (NULL as empty).
+  using Rows = std::vector<std::vector<std::string>>;
+  virtual std::optional<Rows> Query(const SqlStatement& statement) = 0;
 };
 
 }  // namespace server

@@ -13,6 +13,7 @@ enum ErrorCode : std::int32_t {
   kRequestTimedOut = 3,
   kInvalidRequest = 4,
   kPlayerNameMissing = 201,
+  kPlayerBanned = 203,
   kTableMissing = 207,
   kUnknownAnswer = -1,
 };

@@ -1,5 +1,5 @@
 // The indexed fields of the command line: what each form gives, and the names refused
-// (they are written into the SQL of the indexes).
+// (they are written into the SQL of the indexes); the operator's commands.
 #include "server/server_options.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +28,43 @@ TEST(ServerOptions, IndexedFields) {
     ASSERT_EQ(options.has_value(), c.fields.has_value()) << what << ": " << error;
     if (options) {
       EXPECT_EQ(options->indexedFields, *c.fields) << what;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The operator's commands: one at a time, with the game (and the player) they act on.
+TEST(ServerOptions, ModerationCommands) {
+  using Action = server::ModerationCommand::Action;
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<Action> action;  // nullopt: refused
+  };
+  const std::vector<Case> cases = {
+      {{"--game", "g", "--player", "p", "--remove"}, Action::Remove},
+      {{"--game", "g", "--player", "p", "--set-points", "0"}, Action::SetPoints},
+      {{"--game", "g", "--player", "p", "--ban", "--reason", "r"}, Action::Ban},
+      {{"--game", "g", "--rises"}, Action::Rises},
+      {{"--game", "g", "--rises", "5"}, Action::Rises},
+      {{"--player", "p", "--remove"}, std::nullopt},  // no game
+      {{"--game", "g", "--remove"}, std::nullopt},    // no player
+      {{"--game", "g", "--player", "p", "--remove", "--ban"}, std::nullopt},
+      {{"--game", "g", "--player", "p", "--set-points", "-1"}, std::nullopt},
+      {{"--game", "g", "--player", "p", "--set-points", "9007199254740993"}, std::nullopt},
+      {{"--game", "g", "--rises", "0"}, std::nullopt},
+      {{"--player", "p"}, std::nullopt},  // without a command
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto options = server::ParseServerOptions(c.args, error);
+    std::string what;
+    for (const auto& a : c.args) what += a + " ";
+    ASSERT_EQ(options.has_value(), c.action.has_value()) << what << ": " << error;
+    if (options) {
+      EXPECT_EQ(options->moderation, c.action) << what;
     }
   }
 }

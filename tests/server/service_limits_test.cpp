@@ -37,6 +37,14 @@ class HeldStorage final : public server::Storage {
     return inner_.CountEvents(game);
   }
   bool Healthy() override { return inner_.Healthy(); }
+  server::SqlDialect Dialect() const override { return inner_.Dialect(); }
+  std::optional<std::vector<std::int64_t>> Transact(
+      const std::vector<server::SqlStatement>& statements) override {
+    return inner_.Transact(statements);
+  }
+  std::optional<Rows> Query(const server::SqlStatement& statement) override {
+    return inner_.Query(statement);
+  }
 
   bool WaitForWaiting(int n) {
     std::unique_lock lock(mutex_);
