@@ -28,16 +28,8 @@
 #include "online/leaderboard_settings.h"
 #include "online/statistics.h"
 #include "platform/backend.h"
+#include "platform/build_choice.h"
 #include "platform/remote_config/remote_config_http.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web/web_backend.h"
-#include "platform/web/web_http.h"
-#include "platform/web/web_store.h"
-#else
-#include "platform/curl/curl_http.h"
-#include "platform/sqlite/record_lock.h"
-#include "platform/sqlite/sqlite_store.h"
-#endif
 #include "table/autoplay/autoplay.h"
 #include "table/hand/game_controller.h"
 #include "table/hand/hand_journal.h"
@@ -48,34 +40,13 @@ namespace {
 // The exit code of a game started while another one plays on the same record.
 constexpr int kRecordInUse = 3;
 
-// The player's record: the browser's storage in the browser build, the SQLite file elsewhere.
-// *inMemory (when given) is set when the record cannot be kept beyond this run.
-std::unique_ptr<engine::KeyValueStore> OpenPlayerStore(const std::filesystem::path& file,
-                                                       bool* inMemory = nullptr) {
-#ifdef __EMSCRIPTEN__
-  static_cast<void>(file);
-  auto store = engine::web::WebStore::Open();
-  if (inMemory) *inMemory = !store->Durable();
-  return store;
-#else
-  return engine::SqliteStore::Open(file, inMemory);
-#endif
-}
-
-// One game at a time on the record (the browser's page keeps its tabs apart itself). False, with
-// the reason on standard error, when another game holds it.
+// One game at a time on the record. False, with the reason on standard error, when another game
+// holds it.
 bool LockPlayerRecord(const std::filesystem::path& file) {
-#ifdef __EMSCRIPTEN__
-  static_cast<void>(file);
-#else
-  static engine::RecordLock lock;
   std::string why;
-  if (!lock.Take(file, why)) {
-    std::fprintf(stderr, "orvanta: %s\n", why.c_str());
-    return false;
-  }
-#endif
-  return true;
+  if (engine::build::LockPlayerRecord(file, why)) return true;
+  std::fprintf(stderr, "orvanta: %s\n", why.c_str());
+  return false;
 }
 
 // At the end of a run: the writes still waiting are tried once more, and when they cannot be
@@ -89,18 +60,6 @@ bool FinalStore() {
   engine::Log::Error(text);
   std::fprintf(stderr, "orvanta: %s\n", text.c_str());
   return false;
-}
-
-// HTTP: the browser's own in the browser build (its certificate checks), libcurl elsewhere.
-std::unique_ptr<engine::HttpClient> MakeHttpClient(const online::LeaderboardSettings& settings) {
-#ifdef __EMSCRIPTEN__
-  static_cast<void>(settings);
-  return std::make_unique<engine::web::WebHttpClient>();
-#else
-  engine::CurlHttpOptions http;
-  http.caBundleFile = settings.caFile;
-  return std::make_unique<engine::CurlHttpClient>(http);
-#endif
 }
 
 // --table: the table of the command line, opened as the menu would open it.
@@ -169,14 +128,14 @@ int main(int argc, char** argv) {
       autoplay.ownRecord = true;
       autoplay.skipPauses = false;  // the player's pace, on the virtual clock
       if (!LockPlayerRecord(storeFile)) return kRecordInUse;
-      engine::InstallStore(OpenPlayerStore(storeFile));
+      engine::InstallStore(engine::build::OpenPlayerStore(storeFile));
       VelController::VelHandJournal::ReturnUndealtStake();
       // The built-in tuning values, the level thresholds among them, as the menu would set up.
       VelModel::VelRemoteSettings::Configure();
       // The player's record goes to the leaderboard as the game's would; a seeded deal never.
       const online::LeaderboardSettings leaderboard = online::LoadLeaderboardSettings();
       if (!options.seed && !leaderboard.baseUrl.empty()) {
-        engine::InstallHttp(MakeHttpClient(leaderboard));
+        engine::InstallHttp(engine::build::MakeHttpClient(leaderboard.caFile));
         online.emplace(autoplay);
       }
     }
@@ -204,11 +163,11 @@ int main(int argc, char** argv) {
 
   if (!LockPlayerRecord(storeFile)) return kRecordInUse;
   bool storeInMemory = false;
-  engine::InstallStore(OpenPlayerStore(storeFile, &storeInMemory));
+  engine::InstallStore(engine::build::OpenPlayerStore(storeFile, &storeInMemory));
   // A bet the last run left on the table without dealing it goes back to the wallet.
   VelController::VelHandJournal::ReturnUndealtStake();
   const online::LeaderboardSettings leaderboard = online::LoadLeaderboardSettings();
-  engine::InstallHttp(MakeHttpClient(leaderboard));
+  engine::InstallHttp(engine::build::MakeHttpClient(leaderboard.caFile));
 
   auto ownedEngine = std::make_unique<engine::Engine>();
   engine::Engine& engine = *ownedEngine;
@@ -234,11 +193,7 @@ int main(int argc, char** argv) {
       themes->SelectThemeAt(*options.theme);
 
   std::unique_ptr<engine::Backend> backend;
-#ifdef __EMSCRIPTEN__
-  if (!options.headless) backend = engine::MakeWebBackend();
-#else
-  if (!options.headless) backend = engine::MakeSdlBackend();
-#endif
+  if (!options.headless) backend = engine::build::MakeWindowBackend();
   if (!backend) {
     if (!options.headless)
       engine::Log::Warning("No window backend in this build; running headless");
@@ -250,13 +205,7 @@ int main(int argc, char** argv) {
   engine::RunOptions run;
   run.frames = options.frames;
   run.screenshot = options.screenshot;
-#ifdef __EMSCRIPTEN__
-  if (!options.headless) {
-    // The page calls the frames from now on; the engine and the backend stay with it.
-    engine::web::RunInThePage(std::move(ownedEngine), std::move(backend), run);
-    return 0;
-  }
-#endif
+  if (!options.headless && engine::build::HandOverWindowRun(ownedEngine, backend, run)) return 0;
   const int status = backend->Run(engine, run);
   FinalStore();
   app::RemovePlatformServices();  // their threads stop before the engine goes

@@ -15,18 +15,11 @@
 #include "engine/services/share.h"
 #include "engine/services/social_network.h"
 #include "online/analytics_upload.h"
-#include "platform/backend.h"
-#include "platform/sandbox/ad_network_sandbox.h"
+#include "platform/build_choice.h"
 #include "platform/sandbox/apple_sign_in_sandbox.h"
 #include "platform/sandbox/purchase_store_sandbox.h"
-#include "platform/sandbox/push_sandbox.h"
-#include "platform/sandbox/share_desktop.h"
 #include "platform/sandbox/social_network_sandbox.h"
 #include "platform/secrets/keyring_credentials.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web/page_timers.h"
-#include "platform/web/web_share.h"
-#endif
 #include "services/ad_controller.h"
 
 namespace app {
@@ -66,16 +59,8 @@ void InstallPlatformServices(engine::Engine& engine, const online::LeaderboardSe
   ads.loadSeconds = FromEnvironment("ORVANTA_AD_LOAD_SECONDS", ads.loadSeconds, 0, 600);
   ads.videoSeconds =
       static_cast<float>(FromEnvironment("ORVANTA_VIDEO_SECONDS", ads.videoSeconds, 1, 600));
-#ifdef __EMSCRIPTEN__
-  // The page has one thread: the house advertisements answer from its timers. Notifications
-  // stay the engine's default there (not available: a page cannot receive them without a push
-  // service of the browser's).
-  engine::InstallAdNetwork(
-      std::make_unique<engine::SandboxAdNetwork>(ads, engine::web::MakePageTimers()));
-#else
-  engine::InstallAdNetwork(std::make_unique<engine::SandboxAdNetwork>(ads));
-  engine::InstallPushNotifications(std::make_unique<engine::SandboxPushNotifications>());
-#endif
+  engine::InstallAdNetwork(engine::build::MakeAdNetwork(ads));
+  engine::InstallPushNotifications(engine::build::MakePushNotifications());
   // No social network on this machine: its sandbox shows a sign-in sheet with test accounts.
   engine::InstallSocialNetwork(std::make_unique<engine::SandboxSocialNetwork>());
   engine::InstallAppleSignIn(std::make_unique<engine::SandboxAppleSignIn>());
@@ -90,14 +75,7 @@ void InstallPlatformServices(engine::Engine& engine, const online::LeaderboardSe
     online::InstallHttpAnalytics(engine, analytics);
   }
 
-#ifdef __EMSCRIPTEN__
-  static_cast<void>(window);
-  engine::InstallShare(std::make_unique<engine::web::WebShare>());
-#else
-  engine::DesktopShare::Clipboard clipboard;
-  if (window) clipboard = [](const std::string& text) { return engine::SetClipboardText(text); };
-  engine::InstallShare(std::make_unique<engine::DesktopShare>(folder, clipboard));
-#endif
+  engine::InstallShare(engine::build::MakeShare(folder, window));
 }
 
 void RemovePlatformServices() {

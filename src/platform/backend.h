@@ -7,7 +7,7 @@
 //
 // Adding a backend: start from headless/headless_backend.cpp, which answers every call in the
 // least way and says what a platform with a window does in each; give it a factory below and
-// pick it in app/main.cpp.
+// choose it in the build's choice file (platform/build_choice.h).
 #pragma once
 
 #include <memory>
