@@ -151,10 +151,7 @@ const pageField = (page) => page.evaluate(() => {
                    value: input.value, inputMode: input.inputMode};
 });
 async function typeByKeyboard(page) {
-  let p = await waitFor(page, 'the menu', (q) => button(q, 'Avatar') ? q : null, 30);
-  const guest = button(p, 'ButtonGuest');
-  if (guest) await tap(page, guest);
-  await sleep(900);
+  let p;
   await tap(page, button(await probe(page), 'Avatar'));
   const name = await waitFor(page, 'the name field', (q) => field(q, 'NameInput'));
   await tap(page, name);
@@ -213,6 +210,43 @@ async function typeByKeyboard(page) {
   await tap(page, button(p, 'ButtonJoin'));
 }
 
+// FREE CHIPS on the menu: a house video (three seconds long in this test) watched to its end
+// and closed credits its chips.
+const coins = (p) => {
+  const t = p.texts.find((x) => x.name === 'AvailableCoins');
+  return t ? Number(t.text.replace(/\D/g, '')) : NaN;
+};
+async function watchVideo(page) {
+  let p = await waitFor(page, 'the menu', (q) => button(q, 'Avatar') ? q : null, 30);
+  const guest = button(p, 'ButtonGuest');
+  if (guest) await tap(page, guest);
+  await sleep(900);
+  p = await probe(page);
+  const before = coins(p);
+  const reward = Number((p.texts.find((t) => t.name === 'AdReward') || {text: ''}).text.replace(/\D/g, ''));
+  // The first video may still be loading: FREE CHIPS then says so, and is tapped again later.
+  let close = null;
+  for (let i = 0; i < 10 && !close; ++i) {
+    const video = button(await probe(page), 'ButtonVideo');
+    if (video) await tap(page, video);
+    close = await waitFor(page, 'the video\'s close control', (q) => button(q, 'Close'), 5)
+      .catch(() => null);
+    if (!close) {
+      const dismiss = (await probe(page)).buttons.find((b) => b.label.trim() === 'OK' &&
+                                                             b.interactable && b.w > 0);
+      if (dismiss) await tap(page, dismiss);
+    }
+  }
+  check(close !== null, 'a rewarded video shows in the browser');
+  if (!close) return;
+  await sleep(3500);
+  await screenshot(page, 'video_watched');
+  await tap(page, button(await probe(page), 'Close'));
+  p = await waitFor(page, 'the credited chips', (q) => coins(q) === before + reward ? q : null, 10)
+    .catch(() => null);
+  check(p !== null, `the watched video credits ${reward} chips (${before} before)`);
+}
+
 async function load(page, url) {
   const started = Date.now();
   await page.goto(url, {waitUntil: 'load'});
@@ -240,7 +274,7 @@ try {
                'Chrome/124.0 Mobile Safari/537.36',
   });
 
-  const first = await load(page, url + '?seed=7');
+  const first = await load(page, url + '?seed=7&video=3');
   figures.firstInteractiveFrameMs = first.firstFrameMs;
   figures.firstFrameWallMs = first.wallMs;  // seen from the test, navigation included
   await sleep(1500);
@@ -252,6 +286,7 @@ try {
   await cdp.detach();
   check(installabilityErrors.length === 0,
         `the page is installable (${installabilityErrors.map((e) => e.errorId).join(', ') || 'no errors'})`);
+  await watchVideo(page);
   await typeByKeyboard(page);
   await reachTable(page);
   await sleep(800);

@@ -23,6 +23,8 @@
   });
 
   var settingsFolder = '/home/web_user/.local/share/orvanta';
+  // ?video=3: the house videos last that many seconds (the sandbox's ORVANTA_VIDEO_SECONDS).
+  var videoSeconds = new URLSearchParams(location.search).get('video');
 
   window.Module = {
     arguments: args,
@@ -30,6 +32,8 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     preRun: [function () {
+      if (videoSeconds && /^\d+$/.test(videoSeconds))
+        Module.ENV.ORVANTA_VIDEO_SECONDS = videoSeconds;
       // leaderboard.json beside the page, when the operator put one there, is the game's
       // leaderboard settings file (the same format as on the desktop).
       Module.addRunDependency('leaderboard.json');
