@@ -154,6 +154,8 @@ engine::PurchaseProcessing VelPurchaseController::ProcessPurchase(
   engine::Log::Info("Validating purchase of the product " + purchase.productId);
   engine::Log::Info("Successfully purchased product " + purchase.productId);
   Credit(purchase);
+  // A damaged store goes back to its last good copy: that copy must hold what was paid for.
+  engine::KeepStoreCopy();
   if (engine::StoreWritesStored()) return engine::PurchaseProcessing::Complete;
   // The credit waits in memory for a write that succeeds: the payment stays open with the store
   // until then, and a game closed before it is delivered again and credited at the next start.

@@ -362,6 +362,19 @@ INSTANTIATE_TEST_SUITE_P(Damage, RestoreTest,
                                            RestoreCase{"Garbage", MakeGarbage}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Chips bought after the start are in the copy once it is kept: damage loses no paid purchase.
+TEST_F(SqliteStoreTest, ACopyKeptAfterAPurchaseRestoresItsChips) {
+  {
+    auto store = SqliteStore::Open(file_);
+    ASSERT_TRUE(store->SetInt("wallet", 5000));
+    ASSERT_TRUE(store->SetInt("wallet", 55000));  // a pack bought in this run
+    store->KeepCopy();
+  }
+  MakeGarbage(file_);
+  auto store = SqliteStore::Open(file_);
+  EXPECT_EQ(store->GetInt("wallet", 0), 55000);
+}
+
 TEST_F(SqliteStoreTest, ADamagedCopyGivesAFreshStoreAndStaysForInspection) {
   SqliteStore::Open(file_)->SetInt("chips", 5000);
   SqliteStore::Open(file_).reset();

@@ -38,6 +38,10 @@ void WhenStoreWritesStored(std::function<void()> done) {
   Installed().Get().WhenStored(std::move(done));
 }
 
+void KeepStoreCopy() {
+  Installed().Get().WhenStored([] { Installed().Get().KeepCopy(); });
+}
+
 StoreBatch::StoreBatch(OnStoreFailure onFailure) : store_(Installed().Get()) {
   Installed().Get().BeginBatch(onFailure);
 }

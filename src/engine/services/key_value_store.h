@@ -34,6 +34,9 @@ class KeyValueStore {
 
   // Why the last write failed, in the store's words ("database or disk is full").
   virtual std::string LastFailure() const { return {}; }
+  // Brings the copy a damaged store is restored from up to what is stored now (a store that
+  // keeps none does nothing).
+  virtual void KeepCopy() {}
 };
 
 // What a batch whose writes cannot be stored leaves behind in the running game.
@@ -76,5 +79,8 @@ bool RetryStoreWrites();
 // Runs `done` once every write made so far is stored: at once when it is, otherwise after the
 // retry that stores it. What waits is dropped when another store is installed.
 void WhenStoreWritesStored(std::function<void()> done);
+// After something that must survive damage to the store (a paid purchase): the copy it is
+// restored from is brought up to date once everything is stored.
+void KeepStoreCopy();
 
 }  // namespace engine

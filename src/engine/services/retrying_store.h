@@ -33,6 +33,7 @@ class RetryingStore final : public KeyValueStore {
   void BeginBatch(OnStoreFailure onFailure);
   bool EndBatch() override;
   std::string LastFailure() const override { return platform_->LastFailure(); }
+  void KeepCopy() override { platform_->KeepCopy(); }
 
   // See StoreWritesStored, RetryStoreWrites and WhenStoreWritesStored.
   bool AllStored() const { return !failing_; }

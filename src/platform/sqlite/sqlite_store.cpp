@@ -335,6 +335,11 @@ void SqliteStore::Fail(std::string reason) {
   if (batchDepth_ > 0) batchRefused_ = true;
 }
 
+void SqliteStore::KeepCopy() {
+  std::lock_guard lock(mutex_);
+  if (!readOnly_ && batchDepth_ == 0) SaveLastGoodCopy(db_, file_);
+}
+
 std::string SqliteStore::LastFailure() const {
   std::lock_guard lock(mutex_);
   return lastFailure_;

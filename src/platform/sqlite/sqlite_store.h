@@ -39,6 +39,7 @@ class SqliteStore final : public KeyValueStore {
   void BeginBatch() override;
   bool EndBatch() override;
   std::string LastFailure() const override;
+  void KeepCopy() override;
 
   // Opened for reading only, because the file could not be written when it was opened.
   bool ReadOnly() const { return readOnly_; }
