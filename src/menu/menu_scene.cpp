@@ -19,6 +19,7 @@
 #include "menu/menu_views.h"
 #include "model/number_format.h"
 #include "table/chips/coin.h"
+#include "widgets/help_panel.h"
 
 namespace menu {
 
@@ -53,6 +54,24 @@ struct MenuBuilder {
     Picture(root, "Background", art::kMenuBackground, {0, 0}, root.Layout().size);
     Label(root, "Logo", "ORVANTA", At({270, 150}), {400, 56}, 46, MenuColors::Gold, true);
     Label(root, "LogoLine", "B L A C K J A C K", At({270, 188}), {400, 24}, 17, MenuColors::Cream);
+  }
+
+  // HOW TO PLAY, beside the logo: the round button opens the rules and the credits (the layer
+  // comes to the front when it opens).
+  void HowToPlay() {
+    VelHelpController& help = BuildHelpPanel(root);
+    VelButton& button = MakeButton(root, "ButtonHowToPlay", "?", At({488, 156}), {50, 50},
+                                   MenuColors::Navy, [ref = engine::Ref<VelHelpController>(&help)] {
+                                     if (ref) OpenHelp(*ref);
+                                   });
+    button.GetNode().GetComponent<engine::ImageView>()->SetPicture(art::kMenuRound);
+    if (auto* mark = button.GetNode().Find("Label")->GetComponent<engine::TextView>()) {
+      mark->SetColor(MenuColors::Gold);
+      mark->SetFontSize(30);
+    }
+    Label(button.GetNode(), "Caption", "HOW TO PLAY", {0, 40}, {96, 18}, 12, MenuColors::Cream,
+          true)
+        .SetFit(engine::TextFit::Shrink);
   }
 
   // The avatar (tap: profile editor), name, level star with the experience bar, and chips.
@@ -295,6 +314,7 @@ void BuildMainMenuScene(engine::Engine& engine,
   builder.Background();
   builder.ChoiceRow();
   builder.Header();
+  builder.HowToPlay();
   BuildLobby(root, {270, 700});
   builder.BottomBar();
   builder.TableCards(tables);

@@ -123,5 +123,33 @@ TEST_F(MenuTest, ATableCardsNoteFollowsTheWallet) {
   EXPECT_FALSE(Shown("Table1/Note"));
 }
 
+// HOW TO PLAY opens over the menu with the rules as played, shows the credits and closes.
+TEST_F(MenuTest, HowToPlayShowsTheRulesAndTheCreditsAndCloses) {
+  VelPlayerPreferences::SetDisplayLogin(false);
+  OpenMenu();
+  EXPECT_FALSE(Shown("HowToPlay"));
+  TapNamed("ButtonHowToPlay");
+  runner.Advance(0.6);
+  ASSERT_TRUE(Shown("HowToPlay"));
+  EXPECT_NEAR(Named("HelpPanel")->Layout().position.y, 0.0f, 0.5f);  // slid in
+  auto text = [&](const char* name) {
+    engine::Node* node = Named(name);
+    return node ? node->GetComponent<engine::TextView>()->Text() : std::string();
+  };
+  EXPECT_NE(text("Text PAYOUTS").find("of 5 returns 12"), std::string::npos);
+  EXPECT_NE(text("Text THE DEALER").find("until ahead of you"), std::string::npos);
+  EXPECT_NE(text("Text THE HOUSE EDGE").find("3.6%"), std::string::npos);
+
+  TapNamed("ButtonCredits");
+  runner.Advance(0.6);
+  EXPECT_NEAR(Named("CreditsPanel")->Layout().position.y, 0.0f, 0.5f);
+  TapNamed("CreditsPanel/ButtonBack");
+  runner.Advance(0.6);
+  EXPECT_GT(Named("CreditsPanel")->Layout().position.y, 900.0f);
+  TapNamed("HelpPanel/ButtonClose");
+  runner.Advance(0.6);
+  EXPECT_FALSE(Shown("HowToPlay"));
+}
+
 }  // namespace
 }  // namespace menu_test

@@ -47,6 +47,22 @@ TEST_F(FeltAndProfileTest, AThemeWithoutAFeltLeavesTheScenesOwn) {
   EXPECT_EQ(Felt(), "Tables/Green");
 }
 
+TEST_F(FeltAndProfileTest, TheDealersLineAndRulesOpenHowToPlay) {
+  Open({});
+  for (const char* from : {"DealerRule", "ButtonHowToPlay"}) {
+    SCOPED_TRACE(from);
+    engine::Node* layer = VelScene::FindNamed(game->GetNode(), "HowToPlay");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(layer->ActiveWithParents());
+    TapNode(*VelScene::FindNamed(game->GetNode(), from));
+    runner.Advance(0.6);
+    EXPECT_TRUE(layer->ActiveWithParents());
+    TapNode(*VelScene::FindNamed(*layer, "ButtonClose"));
+    runner.Advance(0.6);
+    EXPECT_FALSE(layer->ActiveWithParents());
+  }
+}
+
 TEST_F(FeltAndProfileTest, AGuestIsShownWithTheStoredNameAndAvatar) {
   VelPlayerPreferences::SetName("Ann");
   VelPlayerPreferences::SetAvatarIndex(4);

@@ -30,6 +30,7 @@
 #include "table/scene/table_shortcuts.h"
 #include "table/scene/table_templates.h"
 #include "table/top_up/game_over_controller.h"
+#include "widgets/help_panel.h"
 #include "widgets/scene_kit.h"
 
 namespace table {
@@ -75,6 +76,21 @@ struct TableBuilder {
     Label(root, "DealerRule", "DEALER DRAWS UNTIL AHEAD OF YOU, TO HARD 16 AND ON SOFT HANDS",
           At({270, 322}), {440, 20}, 13,
           Color{TableColors::Gold.r, TableColors::Gold.g, TableColors::Gold.b, 0.75f});
+  }
+
+  // HOW TO PLAY (brought to the front when it opens), from the button under HINTS and from the dealer's rule line
+  // on the felt, which is too short to explain itself.
+  void HowToPlay() {
+    VelHelpController& help = BuildHelpPanel(root);
+    auto open = [ref = engine::Ref<VelHelpController>(&help)] {
+      if (ref) OpenHelp(*ref);
+    };
+    VelButton& button = MakeButton(root, "ButtonHowToPlay", "RULES", At({50, 166}), {84, 30},
+                                   TableColors::Slate, open);
+    if (Node* caption = button.GetNode().Find("Label"))
+      caption->GetComponent<engine::TextView>()->SetFontSize(12);
+    if (Node* rule = FindNamed(root, "DealerRule"))
+      rule->AddComponent<engine::Button>().AddClickAction(open);
   }
 
   // The shoe; answers where new cards appear.
@@ -270,6 +286,7 @@ void BuildGamePlayScene(engine::Engine& engine) {
   table.Buttons(bets);
   BuildTableHeader(root, game, bets);
   BuildBestPlayHint(root, game);
+  table.HowToPlay();
   table.SplitMarker();
   root.AddComponent<HandLedger>().Game = &game;
   table.Rebet(bets);

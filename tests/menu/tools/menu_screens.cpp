@@ -158,6 +158,21 @@ class Director : public support::ScreenDirector<Director> {
       }
     }
 
+    // HOW TO PLAY: the rules from the top, scrolled to the end, and the credits.
+    co_await Tap("ButtonHowToPlay");
+    co_await WaitSeconds{0.6};
+    self->Shot("17_how_to_play.png");
+    co_await Touch({270, 700}, {270, 160}, 10);
+    co_await WaitSeconds{0.3};
+    self->Shot("18_how_to_play_scrolled.png");
+    co_await Tap("ButtonCredits");
+    co_await WaitSeconds{0.6};
+    self->Shot("19_credits.png");
+    co_await Tap("ButtonBack");
+    co_await WaitSeconds{0.5};
+    co_await Tap("ButtonClose");
+    co_await WaitSeconds{0.5};
+
     co_await Tap("QuickPlay");
     co_await WaitSeconds{1.5};
     self->Shot("15_table.png");

@@ -159,6 +159,14 @@ class Director : public support::ScreenDirector<Director> {
     co_await Tap(&game->ButtonDeal->GetNode());
     co_await WaitSeconds{0.4};
     self->Shot("17_minimum_bet.png");
+
+    // The rules, from the dealer's line on the felt.
+    if (engine::Node* panel = VelScene::FindNamed(root, "MinimumBetPanel")) panel->SetActive(false);
+    co_await Tap(VelScene::FindNamed(root, "DealerRule"));
+    co_await WaitSeconds{0.6};
+    self->Shot("19_how_to_play.png");
+    co_await Tap(VelScene::FindNamed(root, "ButtonClose"));
+    co_await WaitSeconds{0.5};
     engine::AppInfo::Quit();
   }
 };
