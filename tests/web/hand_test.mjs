@@ -332,6 +332,24 @@ try {
   await waitFor(page, 'the next bet', (q) => settled(q) || null, 30);
   await sleep(1200);
   await screenshot(page, 'next_bet');
+
+  // The rules at the table, by touch: RULES opens them, CLOSE puts them away.
+  const rules = button(await probe(page), 'ButtonHowToPlay');
+  check(rules, 'the table offers its rules');
+  if (rules) {
+    await tap(page, rules);
+    await sleep(800);
+    await screenshot(page, 'how_to_play');
+    // The rules' own CLOSE: the one beside their CREDITS (other panels have a close of their own).
+    const close = await waitFor(page, 'the rules\' CLOSE', (q) => {
+      const credits = button(q, 'ButtonCredits');
+      return credits && q.buttons.find((b) => b.name === 'ButtonClose' && b.interactable &&
+                                              Math.abs(b.y - credits.y) < 4);
+    }, 5);
+    await tap(page, close);
+    await sleep(800);
+    check(!button(await probe(page), 'ButtonCredits'), 'the rules are put away');
+  }
   const frames = await page.evaluate(() => window.orvantaStats.recent.slice());
   frames.sort((a, b) => a - b);
   const pick = (q) => frames[Math.min(frames.length - 1, Math.floor(q * frames.length))];
