@@ -5,8 +5,6 @@
 //                                 the chips are no longer due, before that write is stored
 //   collect_child FOLDER after    the same, but dies just after that write is stored
 //   collect_child FOLDER look     prints whether the free chips are still due and the wallet
-#include <signal.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/services/key_value_store.h"
 #include "engine/ui/button.h"
+#include "killing_store.h"
 #include "model/date_time.h"
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"
@@ -27,72 +26,13 @@
 
 namespace {
 
+using process_test::KillingStore;
 using VelModel::VelPlayerPreferences;
 
-constexpr std::string_view kDueKey = "gameover";
-
-// The durable store, with a kill at the first write of the key that says the free chips are
-// due: before it reaches the store, or once the write holding it (its whole batch) is stored.
-class KillingStore final : public engine::KeyValueStore {
- public:
-  KillingStore(std::unique_ptr<engine::KeyValueStore> inner, bool afterStored)
-      : inner(std::move(inner)), afterStored(afterStored) {}
-
-  bool armed = false;
-
-  std::int32_t GetInt(std::string_view key, std::int32_t value) const override {
-    return inner->GetInt(key, value);
-  }
-  std::string GetString(std::string_view key, std::string_view value) const override {
-    return inner->GetString(key, value);
-  }
-  bool HasKey(std::string_view key) const override { return inner->HasKey(key); }
-  bool SetInt(std::string_view key, std::int32_t value) override {
-    Watch(key);
-    const bool stored = inner->SetInt(key, value);
-    Stored();
-    return stored;
-  }
-  bool SetString(std::string_view key, std::string_view value) override {
-    Watch(key);
-    const bool stored = inner->SetString(key, value);
-    Stored();
-    return stored;
-  }
-  bool DeleteKey(std::string_view key) override {
-    Watch(key);
-    const bool stored = inner->DeleteKey(key);
-    Stored();
-    return stored;
-  }
-  bool DeleteAll() override { return inner->DeleteAll(); }
-  void BeginBatch() override {
-    ++depth;
-    inner->BeginBatch();
-  }
-  bool EndBatch() override {
-    const bool stored = inner->EndBatch();
-    --depth;
-    Stored();
-    return stored;
-  }
-
- private:
-  void Watch(std::string_view key) {
-    if (!armed || key != kDueKey) return;
-    if (!afterStored) raise(SIGKILL);
-    dueWritten = true;
-  }
-  // A write outside any batch, or the end of the outermost batch, is on the disk now.
-  void Stored() {
-    if (dueWritten && depth == 0) raise(SIGKILL);
-  }
-
-  std::unique_ptr<engine::KeyValueStore> inner;
-  bool afterStored;
-  int depth = 0;
-  bool dueWritten = false;
-};
+// The write that says whether the free chips are due.
+KillingStore::Write DueRecord(std::string_view key, std::string_view /*value*/) {
+  return key == "gameover" ? KillingStore::Write::Counted : KillingStore::Write::Ignored;
+}
 
 }  // namespace
 
@@ -111,7 +51,9 @@ int main(int argc, char** argv) {
                 VelPlayerPreferences::AvailableCash());
     return 0;
   }
-  auto owned = std::make_unique<KillingStore>(std::move(sqlite), mode == "after");
+  auto owned = std::make_unique<KillingStore>(
+      std::move(sqlite), DueRecord, 1,
+      mode == "after" ? KillingStore::When::AfterStored : KillingStore::When::BeforeStored);
   KillingStore& store = *owned;
   engine::InstallStore(std::move(owned));
 
