@@ -34,10 +34,9 @@ void VelGameController::BuyProduct(int product) {
 
 void VelGameController::RewardCash(int cash) {
   if (cash <= 0) return;
-  if (PlayerController)
-    PlayerController->AddCash(cash);
-  else
-    VelModel::VelPlayerWallet::Standard().AddCash(cash);
+  // Straight to the wallet, not through the seat: the seat counts what the table handed back,
+  // and free or topped-up chips are none of that (they were counted as a hand's return).
+  VelModel::VelPlayerWallet::Standard().AddCash(cash);
   ShowCash();
   if (CoinPlacement) CoinPlacement->UpdateCoinState();
 }
