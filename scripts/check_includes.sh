@@ -11,6 +11,7 @@ set -f  # the patterns below are matched, never expanded against files
 low="engine/* logging/*"
 rules=(
   "src/logging/*|logging/*"
+  "src/cli/*|cli/*"
   "src/engine/core/*|engine/core/* engine/io/* logging/*"
   "src/engine/io/*|engine/io/* engine/core/* logging/*"
   "src/engine/ui/*|engine/ui/* engine/core/* engine/io/* logging/*"
@@ -26,7 +27,7 @@ rules=(
   "src/services/*|services/* online/* config/* model/* $low"
   "src/table/*|table/* menu/theme* services/* widgets/* online/* config/* model/* art/* wire/* $low"
   "src/menu/*|menu/* table/* services/* widgets/* online/* config/* model/* art/* wire/* $low"
-  "src/server/*|server/* wire/* logging/*"
+  "src/server/*|server/* wire/* cli/* logging/*"
   "src/app/*|*"
 )
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "cli/option_table.h"
 #include "menu/table_list.h"
 #include "menu/theme_data.h"
 #include "model/city.h"
@@ -46,44 +47,6 @@ std::optional<int> ThemeByName(const std::string& text) {
 
 }  // namespace
 
-const char* Usage() {
-  return "usage: orvanta [--demo] [--headless] [--seed S] [--frames N] [--screenshot FILE.png]\n"
-         "               [--tables FILE] [--table [--city C] [--min M] [--max X] [--decks D]]\n"
-         "               [--theme T] [--autoplay N [--chips C | --as-player] [--jobs J]\n"
-         "               [--strategy S]] [--strategy-table] [--help] [--version]\n"
-         "  --demo             the engine's demo scene instead of the game\n"
-         "  --headless         no window: run on the virtual clock\n"
-         "  --seed S           seed the shared random generator (default: system entropy); a\n"
-         "                     seeded game never saves to the online leaderboard\n"
-         "  --frames N         stop after N frames\n"
-         "  --screenshot FILE  save the last frame as a PNG picture\n"
-         "  --tables FILE      the tables the lobby offers (default: tables.json in the game's\n"
-         "                     data folder when it exists, else the tables shipped with the game)\n"
-         "  --table            open straight onto a table instead of the menu\n"
-         "  --city C           the table's city: LasVegas (default), Singapore, France, London,\n"
-         "                     HongKong, MonteCarlo\n"
-         "  --min M, --max X   the table's stakes; the minimum must be made of the city's chips\n"
-         "                     and the maximum at most 268,435,455 (default: the city's smallest\n"
-         "                     chip to 2,000 of them: 5 to 10,000 in LasVegas)\n"
-         "  --decks D          decks in the shoe, 1 to 8 (default 1)\n"
-         "  --theme T          the felt: Green, Red, Blue, Pink, Orange or Purple; it is\n"
-         "                     remembered (default: the felt chosen last)\n"
-         "  --autoplay N       play N hands headless by a fixed strategy and print a summary\n"
-         "  --chips C          the autoplay's starting chips (default: hands x minimum bet, at\n"
-         "                     least 5000; with --jobs, each process's share)\n"
-         "  --jobs J           share the autoplay out over J processes (1 to 256), seeded from\n"
-         "                     --seed, and add up their counts (default 1)\n"
-         "  --as-player        the autoplay plays with the player's own chips and record, and\n"
-         "                     saves the record at the leaderboard service when one is set\n"
-         "                     (a seeded game never does)\n"
-         "  --strategy S       the autoplay's play: fixed (default) or best, the best play for\n"
-         "                     the table's own rules\n"
-         "  --strategy-table   print the best first move for every two-card start against\n"
-         "                     every up card at the table's decks, and exit\n"
-         "  --help             this text\n"
-         "  --version          the game's version\n";
-}
-
 namespace {
 
 std::string ChipList(const std::vector<int>& chips) {
@@ -120,108 +83,142 @@ std::pair<int, int> DefaultStakes(int city) {
   return {smallest, smallest * 2000};
 }
 
+namespace {
+
+// Every option of the game: what --help says of it and how it is read into `o`.
+cli::OptionTable Table(Options& o, std::optional<int>& minimum, std::optional<int>& maximum) {
+  auto flag = [](bool& field) {
+    return [&field](const std::string&) {
+      field = true;
+      return std::string();
+    };
+  };
+  // A whole number from `lowest` (to `highest`, when given).
+  auto count = [](std::string_view name, int lowest, std::optional<int> highest, auto store) {
+    return [name = std::string(name), lowest, highest, store](const std::string& v) {
+      int n = 0;
+      if (!ParseNumber(v, n) || n < lowest || (highest && n > *highest))
+        return name +
+               (highest ? " takes a whole number from " + std::to_string(lowest) + " to " +
+                              std::to_string(*highest)
+                        : " takes a whole number of at least " + std::to_string(lowest)) +
+               ", not '" + v + "'";
+      store(n);
+      return std::string();
+    };
+  };
+  cli::OptionTable table;
+  table.unknown = [](const std::string& a) {
+    return "unknown option '" + a + "' (--help lists the options)";
+  };
+  table.options = {
+      {"--demo", "", "the engine's demo scene instead of the game", flag(o.demo)},
+      {"--headless", "", "no window: run on the virtual clock", flag(o.headless)},
+      {"--seed", "S",
+       "seed the shared random generator (default: system entropy); a\n"
+       "seeded game never saves to the online leaderboard",
+       [&o](const std::string& v) {
+         std::uint64_t seed = 0;
+         if (!ParseNumber(v, seed)) return "--seed takes a whole number, not '" + v + "'";
+         o.seed = seed;
+         return std::string();
+       }},
+      {"--frames", "N", "stop after N frames",
+       count("--frames", 1, std::nullopt, [&o](int n) { o.frames = n; })},
+      {"--screenshot", "FILE", "save the last frame as a PNG picture",
+       [&o](const std::string& v) {
+         o.screenshot = v;
+         return std::string();
+       }},
+      {"--tables", "FILE",
+       "the tables the lobby offers (default: tables.json in the game's\n"
+       "data folder when it exists, else the tables shipped with the game)",
+       [&o](const std::string& v) {
+         o.tables = v;
+         return std::string();
+       }},
+      {"--table", "", "open straight onto a table instead of the menu", flag(o.table)},
+      {"--city", "C",
+       "the table's city: LasVegas (default), Singapore, France, London,\n"
+       "HongKong, MonteCarlo",
+       [&o](const std::string& v) {
+         const auto city = CityByName(v);
+         if (!city)
+           return "--city takes one of LasVegas, Singapore, France, London, HongKong, "
+                  "MonteCarlo, not '" +
+                  v + "'";
+         o.city = *city;
+         return std::string();
+       }},
+      {"--min",
+       "M",
+       "the table's stakes; the minimum must be made of the city's chips\n"
+       "and the maximum at most 268,435,455 (default: the city's smallest\n"
+       "chip to 2,000 of them: 5 to 10,000 in LasVegas)",
+       count("--min", 1, std::nullopt, [&minimum](int n) { minimum = n; }),
+       {},
+       "--min M, --max X"},
+      {"--max", "X", "", count("--max", 1, std::nullopt, [&maximum](int n) { maximum = n; })},
+      {"--decks", "D", "decks in the shoe, 1 to 8 (default 1)",
+       count("--decks", 1, 8, [&o](int n) { o.decks = n; })},
+      {"--theme", "T",
+       "the felt: Green, Red, Blue, Pink, Orange or Purple; it is\n"
+       "remembered (default: the felt chosen last)",
+       [&o](const std::string& v) {
+         const auto theme = ThemeByName(v);
+         if (!theme)
+           return "--theme takes one of Green, Red, Blue, Pink, Orange, Purple, not '" + v + "'";
+         o.theme = *theme;
+         return std::string();
+       }},
+      {"--autoplay", "N", "play N hands headless by a fixed strategy and print a summary",
+       count("--autoplay", 1, std::nullopt, [&o](int n) { o.autoplay = n; })},
+      {"--chips", "C",
+       "the autoplay's starting chips (default: hands x minimum bet, at\n"
+       "least 5000; with --jobs, each process's share)",
+       count("--chips", 0, std::nullopt, [&o](int n) { o.chips = n; })},
+      {"--jobs", "J",
+       "share the autoplay out over J processes (1 to 256), seeded from\n"
+       "--seed, and add up their counts (default 1)",
+       count("--jobs", 1, kMostJobs, [&o](int n) { o.jobs = n; })},
+      {"--as-player", "",
+       "the autoplay plays with the player's own chips and record, and\n"
+       "saves the record at the leaderboard service when one is set\n"
+       "(a seeded game never does)",
+       flag(o.asPlayer)},
+      {"--strategy", "S",
+       "the autoplay's play: fixed (default) or best, the best play for\n"
+       "the table's own rules",
+       [&o](const std::string& v) {
+         if (v != "best" && v != "fixed") return "--strategy takes best or fixed, not '" + v + "'";
+         o.bestStrategy = v == "best";
+         return std::string();
+       }},
+      {"--strategy-table", "",
+       "print the best first move for every two-card start against\n"
+       "every up card at the table's decks, and exit",
+       flag(o.strategyTable)},
+      {"--help", "", "this text", flag(o.help), "-h"},
+      {"--version", "", "the game's version", flag(o.version)},
+  };
+  return table;
+}
+
+}  // namespace
+
+const std::string& Usage() {
+  static const std::string text = [] {
+    Options o;
+    std::optional<int> minimum, maximum;
+    return cli::Help(Table(o, minimum, maximum), "usage: orvanta [options]\n", 21);
+  }();
+  return text;
+}
+
 Options ParseOptions(const std::vector<std::string>& args) {
   Options o;
   std::optional<int> minimum, maximum;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        o.error = a + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--demo") {
-      o.demo = true;
-    } else if (a == "--table") {
-      o.table = true;
-    } else if (a == "--tables") {
-      if (!value(v)) break;
-      o.tables = v;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--version") {
-      o.version = true;
-    } else if (a == "--as-player") {
-      o.asPlayer = true;
-    } else if (a == "--screenshot") {
-      if (!value(o.screenshot)) break;
-    } else if (a == "--frames") {
-      if (!value(v)) break;
-      if (!ParseNumber(v, o.frames) || o.frames < 1) {
-        o.error = "--frames takes a whole number of at least 1, not '" + v + "'";
-        break;
-      }
-    } else if (a == "--seed") {
-      if (!value(v)) break;
-      std::uint64_t seed = 0;
-      if (!ParseNumber(v, seed)) {
-        o.error = "--seed takes a whole number, not '" + v + "'";
-        break;
-      }
-      o.seed = seed;
-    } else if (a == "--city") {
-      if (!value(v)) break;
-      const auto city = CityByName(v);
-      if (!city) {
-        o.error =
-            "--city takes one of LasVegas, Singapore, France, London, HongKong, MonteCarlo, "
-            "not '" +
-            v + "'";
-        break;
-      }
-      o.city = *city;
-    } else if (a == "--theme") {
-      if (!value(v)) break;
-      const auto theme = ThemeByName(v);
-      if (!theme) {
-        o.error = "--theme takes one of Green, Red, Blue, Pink, Orange, Purple, not '" + v + "'";
-        break;
-      }
-      o.theme = *theme;
-    } else if (a == "--strategy") {
-      if (!value(v)) break;
-      if (v != "best" && v != "fixed") {
-        o.error = "--strategy takes best or fixed, not '" + v + "'";
-        break;
-      }
-      o.bestStrategy = v == "best";
-    } else if (a == "--strategy-table") {
-      o.strategyTable = true;
-    } else if (a == "--jobs") {
-      if (!value(v)) break;
-      if (!ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > kMostJobs) {
-        o.error = "--jobs takes a whole number from 1 to " + std::to_string(kMostJobs) + ", not '" +
-                  v + "'";
-        break;
-      }
-    } else if (a == "--min" || a == "--max" || a == "--decks" || a == "--autoplay" ||
-               a == "--chips") {
-      if (!value(v)) break;
-      int n = 0;
-      const int lowest = a == "--chips" ? 0 : 1;
-      if (!ParseNumber(v, n) || n < lowest || (a == "--decks" && n > 8)) {
-        o.error = a +
-                  (a == "--decks" ? " takes a whole number from 1 to 8"
-                                  : " takes a whole number of at least " + std::to_string(lowest)) +
-                  ", not '" + v + "'";
-        break;
-      }
-      if (a == "--min") minimum = n;
-      if (a == "--max") maximum = n;
-      if (a == "--decks") o.decks = n;
-      if (a == "--autoplay") o.autoplay = n;
-      if (a == "--chips") o.chips = n;
-    } else {
-      o.error = "unknown option '" + a + "' (--help lists the options)";
-      break;
-    }
-  }
+  o.error = cli::Parse(Table(o, minimum, maximum), args);
   const auto [defaultMinimum, defaultMaximum] = DefaultStakes(o.city);
   o.minimumBet = minimum.value_or(defaultMinimum);
   o.maximumBet = maximum.value_or(std::max(defaultMaximum, o.minimumBet));

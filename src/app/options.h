@@ -47,6 +47,7 @@ struct Options {
 Options ParseOptions(const std::vector<std::string>& args);
 // The (minimum, maximum) stakes of a city's table unless the command line gives them.
 std::pair<int, int> DefaultStakes(int city);
-const char* Usage();
+// The --help text, made from the same table as the parser.
+const std::string& Usage();
 
 }  // namespace app

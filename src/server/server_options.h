@@ -55,6 +55,7 @@ struct ServerOptions {
 // nullopt with `error` set for an unknown option or a bad value.
 std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args,
                                                 std::string& error);
-const char* ServerUsage();
+// The --help text, made from the same table as the parser.
+const std::string& ServerUsage();
 
 }  // namespace server

@@ -1,0 +1,212 @@
+#include "app/run_modes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/autoplay_jobs.h"
+#include "app/demo_scene.h"
+#include "app/online_autoplay.h"
+#include "app/options.h"
+#include "app/platform_services.h"
+#include "app/store_notice.h"
+#include "art/menu_art.h"
+#include "art/table_art.h"
+#include "config/remote_settings.h"
+#include "engine/core/app_info.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/services/http.h"
+#include "engine/services/key_value_store.h"
+#include "menu/menu_scene.h"
+#include "menu/table_list.h"
+#include "menu/theme.h"
+#include "model/best_play_chart.h"
+#include "online/leaderboard_client.h"
+#include "online/leaderboard_settings.h"
+#include "online/statistics.h"
+#include "platform/backend.h"
+#include "platform/build_choice.h"
+#include "platform/remote_config/remote_config_http.h"
+#include "table/autoplay/autoplay.h"
+#include "table/hand/game_controller.h"
+#include "table/hand/hand_journal.h"
+#include "table/scene/table_scene.h"
+
+namespace app {
+
+namespace {
+
+// The exit code of a game started while another one plays on the same record.
+constexpr int kRecordInUse = 3;
+
+// One game at a time on the record. False, with the reason on standard error, when another game
+// holds it.
+bool LockPlayerRecord(const std::filesystem::path& file) {
+  std::string why;
+  if (engine::build::LockPlayerRecord(file, why)) return true;
+  std::fprintf(stderr, "orvanta: %s\n", why.c_str());
+  return false;
+}
+
+// At the end of a run: the writes still waiting are tried once more, and when they cannot be
+// stored the player is told what the record keeps. False then.
+bool FinalStore() {
+  if (engine::RetryStoreWrites()) return true;
+  const std::string text = "the player's record could not be written (" +
+                           engine::Store().LastFailure() +
+                           "): it keeps the game as it was when writes began to fail, and a hand "
+                           "left on the table is finished at the next start";
+  engine::Log::Error(text);
+  std::fprintf(stderr, "orvanta: %s\n", text.c_str());
+  return false;
+}
+
+// --table: the table of the command line, opened as the menu would open it.
+void PrepareTable(const app::Options& options) {
+  VelModel::VelRemoteSettings::Configure();
+  table::UseTableSettings({.minimumBet = options.minimumBet,
+                           .maximumBet = options.maximumBet,
+                           .decks = options.decks,
+                           .city = static_cast<VelModel::VelCity>(options.city)});
+}
+
+std::filesystem::path StoreFile() {
+  return engine::AppInfo::PersistentFolder() / "preferences.db";
+}
+
+// The autoplay of the command line.
+table::AutoplayOptions AutoplayOf(const Options& options) {
+  table::AutoplayOptions autoplay;
+  autoplay.hands = *options.autoplay;
+  if (options.bestStrategy) autoplay.strategy = table::AutoplayStrategy::Best;
+  autoplay.seed = options.seed ? options.seed : std::optional(engine::Random::SeedFromEntropy());
+  autoplay.city = static_cast<VelModel::VelCity>(options.city);
+  autoplay.minimumBet = options.minimumBet;
+  autoplay.maximumBet = options.maximumBet;
+  autoplay.decks = options.decks;
+  autoplay.startingChips = options.chips
+                               ? *options.chips
+                               : table::DefaultStartingChips(autoplay.hands, options.minimumBet);
+  return autoplay;
+}
+
+}  // namespace
+
+int PrintStrategyTable(const Options& options) {
+  VelModel::BestPlay best(options.decks);
+  std::fputs(
+      VelModel::FormatBestPlayChart(VelModel::MakeBestPlayChart(best), options.decks).c_str(),
+      stdout);
+  return 0;
+}
+
+int RunAutoplayOverJobs(const Options& options) {
+  const table::AutoplayOptions autoplay = AutoplayOf(options);
+  const app::AutoplayJobsResult result =
+      app::RunAutoplayJobs(autoplay, options.jobs, options.chips);
+  std::fputs(table::FormatAutoplaySummary(result.summary, autoplay).c_str(), stdout);
+  if (!result.summary.stopReason.empty())
+    std::fprintf(stderr, "orvanta: the autoplay stopped: %s\n", result.summary.stopReason.c_str());
+  return result.failed == 0 && result.summary.hands > 0 && result.summary.stopReason.empty() ? 0
+                                                                                             : 1;
+}
+
+int RunAutoplayHere(const Options& options) {
+  table::AutoplayOptions autoplay = AutoplayOf(options);
+  const std::filesystem::path storeFile = StoreFile();
+  std::optional<app::OnlineAutoplay> online;
+  if (options.asPlayer) {
+    autoplay.ownRecord = true;
+    autoplay.skipPauses = false;  // the player's pace, on the virtual clock
+    if (!LockPlayerRecord(storeFile)) return kRecordInUse;
+    engine::InstallStore(engine::build::OpenPlayerStore(storeFile));
+    VelController::VelHandJournal::ReturnUndealtStake();
+    // The built-in tuning values, the level thresholds among them, as the menu would set up.
+    VelModel::VelRemoteSettings::Configure();
+    // The player's record goes to the leaderboard as the game's would; a seeded deal never.
+    const online::LeaderboardSettings leaderboard = online::LoadLeaderboardSettings();
+    if (!options.seed && !leaderboard.baseUrl.empty()) {
+      engine::InstallHttp(engine::build::MakeHttpClient(leaderboard.caFile));
+      online.emplace(autoplay);
+    }
+  }
+  const table::AutoplaySummary summary = table::RunAutoplay(autoplay);
+  std::fputs(table::FormatAutoplaySummary(summary, autoplay).c_str(), stdout);
+  // The bet prepared for a next hand goes back to the wallet, as when a player leaves.
+  if (options.asPlayer) VelController::VelHandJournal::ReturnUndealtStake();
+  const bool stored = !options.asPlayer || FinalStore();
+  const std::string unsaved = online ? online->Finish() : "";
+  engine::InstallHttp(nullptr);
+  if (online && unsaved.empty())
+    std::printf("  leaderboard      the record is saved at the service\n");
+  if (!unsaved.empty()) std::fprintf(stderr, "orvanta: %s\n", unsaved.c_str());
+  if (!summary.stopReason.empty())
+    std::fprintf(stderr, "orvanta: the autoplay stopped after %d hand%s: %s\n", summary.hands,
+                 summary.hands == 1 ? "" : "s", summary.stopReason.c_str());
+  return summary.stopReason.empty() && unsaved.empty() && stored ? 0 : 1;
+}
+
+int RunGame(const Options& options) {
+  const std::filesystem::path storeFile = StoreFile();
+  engine::Log::OpenFile(engine::AppInfo::PersistentFolder() / "orvanta.log");
+  if (options.seed)
+    engine::Random::Seed(*options.seed);
+  else
+    engine::Random::SeedFromEntropy();
+
+  if (!LockPlayerRecord(storeFile)) return kRecordInUse;
+  bool storeInMemory = false;
+  engine::InstallStore(engine::build::OpenPlayerStore(storeFile, &storeInMemory));
+  // A bet the last run left on the table without dealing it goes back to the wallet.
+  VelController::VelHandJournal::ReturnUndealtStake();
+  const online::LeaderboardSettings leaderboard = online::LoadLeaderboardSettings();
+  engine::InstallHttp(engine::build::MakeHttpClient(leaderboard.caFile));
+
+  auto ownedEngine = std::make_unique<engine::Engine>();
+  engine::Engine& engine = *ownedEngine;
+  app::InstallPlatformServices(engine, leaderboard, !options.headless);
+  // Our service also serves the tuning values; without a URL the built-in defaults hold.
+  if (!leaderboard.baseUrl.empty())
+    engine::InstallHttpRemoteConfig(engine, leaderboard.baseUrl, leaderboard.publicKey);
+  app::demo::RegisterDemoScene(engine);
+  art::RegisterTableArt();
+  art::RegisterMenuArt();
+  table::RegisterGamePlayScene(engine);
+  const std::filesystem::path tables = options.tables
+                                           ? std::filesystem::path(*options.tables)
+                                           : engine::AppInfo::PersistentFolder() / "tables.json";
+  menu::RegisterMainMenuScene(engine, VelModel::LoadTableList(tables));
+  if (options.table) PrepareTable(options);
+  app::ShowStoreNotice(engine, storeFile.parent_path(), storeInMemory);
+  // The statistics are loaded when the game starts, not at the first hand's report.
+  VelModel::VelStatistics::Instance();
+  // A felt of the command line becomes the player's choice, as if picked in the settings.
+  if (options.theme)
+    if (VelModel::VelTheme* themes = VelModel::VelTheme::Instance())
+      themes->SelectThemeAt(*options.theme);
+
+  std::unique_ptr<engine::Backend> backend;
+  if (!options.headless) backend = engine::build::MakeWindowBackend();
+  if (!backend) {
+    if (!options.headless)
+      engine::Log::Warning("No window backend in this build; running headless");
+    backend = engine::MakeHeadlessBackend();
+  }
+
+  engine.LoadScene(options.demo ? app::demo::kSceneName
+                                : (options.table ? table::kGamePlayScene : menu::kMainMenuScene));
+  engine::RunOptions run;
+  run.frames = options.frames;
+  run.screenshot = options.screenshot;
+  if (!options.headless && engine::build::HandOverWindowRun(ownedEngine, backend, run)) return 0;
+  const int status = backend->Run(engine, run);
+  FinalStore();
+  app::RemovePlatformServices();  // their threads stop before the engine goes
+  engine::InstallHttp(nullptr);   // stop transfers before the engine and the queue go
+  return status;
+}
+
+}  // namespace app

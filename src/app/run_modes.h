@@ -1,0 +1,20 @@
+// The game executable's run modes, one function each; every one returns the process's exit
+// code.
+#pragma once
+
+#include "app/options.h"
+
+namespace app {
+
+// --strategy-table: the best first move for every start at the table's decks, as a chart.
+int PrintStrategyTable(const Options& options);
+// --autoplay with --jobs above 1: the hands shared out over that many processes, their counts
+// added up into one summary.
+int RunAutoplayOverJobs(const Options& options);
+// --autoplay: a simulation through the real table on the virtual clock, with a throwaway record
+// (or the player's own with --as-player), no log file and the summary on standard output.
+int RunAutoplayHere(const Options& options);
+// The game: the menu (or --table, --demo) in a window, or headless.
+int RunGame(const Options& options);
+
+}  // namespace app
