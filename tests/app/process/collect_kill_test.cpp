@@ -10,31 +10,14 @@
 #include <filesystem>
 #include <string>
 
+#include "child_process.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the child; answers its exit status and the first line it printed.
 std::pair<int, std::string> RunChild(const fs::path& folder, const char* mode) {
-  int out[2];
-  if (pipe(out) != 0) return {-1, ""};
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(out[1], 1);
-    close(out[0]);
-    close(out[1]);
-    execl(ORVANTA_COLLECT_CHILD, ORVANTA_COLLECT_CHILD, folder.c_str(), mode,
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
-  FILE* from = fdopen(out[0], "r");
-  char buffer[256] = {};
-  const std::string line = from && std::fgets(buffer, sizeof buffer, from) ? buffer : "";
-  if (from) std::fclose(from);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return {status, line};
+  return process_test::RunChild(ORVANTA_COLLECT_CHILD, {folder.string(), mode});
 }
 
 class CollectKill : public ::testing::TestWithParam<const char*> {};

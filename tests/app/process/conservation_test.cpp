@@ -5,7 +5,6 @@
 // what the tables of the visits handed back, less what they took.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,35 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the child; answers its exit status and what it printed.
-std::pair<int, std::string> RunChild(const std::vector<std::string>& args) {
-  int out[2];
-  if (pipe(out) != 0) return {-1, ""};
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(out[1], 1);
-    close(out[0]);
-    close(out[1]);
-    std::vector<char*> argv{const_cast<char*>(ORVANTA_ECONOMY_CHILD)};
-    std::vector<std::string> copies = args;
-    for (std::string& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    execv(ORVANTA_ECONOMY_CHILD, argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  std::string text;
-  char buffer[512];
-  ssize_t n = 0;
-  while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, n);
-  close(out[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return {status, text};
+std::pair<int, std::string> RunChild(std::vector<std::string> args) {
+  return process_test::RunChild(ORVANTA_ECONOMY_CHILD, std::move(args));
 }
 
 TEST(ConservationRun, EveryChipIsAccountedForAcrossTopUpsRewardsPurchasesAndKills) {
