@@ -15,6 +15,8 @@
 #include "online/leaderboard_client.h"
 #include "online/leaderboards.h"
 #include "online/statistics.h"
+#include "services/ad_controller.h"
+#include "services/purchase_controller.h"
 
 namespace support {
 
@@ -31,7 +33,10 @@ void ResetSharedState(std::uint64_t seed) {
   VelModel::VelDateTime::SetNowForTests(std::nullopt);
   online::LeaderboardClient::ResetForTests();
   // Every installed service back to its stand-in (a fresh in-memory store among them), so that
-  // a sandbox one test installs never answers the next.
+  // a sandbox one test installs never answers the next. The advertisements and purchases held
+  // by the game's controllers belong to the services that go.
+  VelController::VelAdController::Instance().ForgetAdvertisements();
+  VelController::VelPurchaseController::Instance().ResetForTests();
   engine::RemoveAllServices();
 }
 
