@@ -16,6 +16,7 @@
 #include "menu/theme.h"
 #include "model/number_format.h"
 #include "model/player_preferences.h"
+#include "model/player_wallet.h"
 #include "online/avatar.h"
 #include "online/leaderboard_player.h"
 #include "online/leaderboards.h"
@@ -459,6 +460,18 @@ void VelMainMenuController::StartGame() {
   VelModel::VelBetView* selection = VelModel::VelBetView::Selection.Get();
   if (!selection) {
     engine::Log::Error("Bet is not selected");
+    return;
+  }
+  if (!selection->CanBet()) {
+    // The card's own reason, and what the player has: no seat at a table the chips cannot open.
+    if (TableHint) {
+      TableHint->SetText("NEEDS " + VelModel::FormatN0(selection->MinimumBet()) +
+                         " CHIPS. YOU HAVE " +
+                         VelModel::FormatN0(VelModel::VelPlayerWallet::Standard().Cash()) + ".");
+      CallLater("RestoreTableHint", 3.0, [self = engine::Ref<VelMainMenuController>(this)] {
+        if (self && self->TableHint) self->TableHint->SetText(kTableHint);
+      });
+    }
     return;
   }
   table::UseTableSettings({.minimumBet = selection->MinimumBet(),

@@ -74,6 +74,9 @@ class VelMainMenuController : public engine::Component, public IPurchaseListener
   engine::Ref<engine::ImageView> SettingsThemePreview;
   std::vector<engine::Ref<VelModel::VelThemeView>> ThemePreviews;
   std::vector<VelProductInfo> ProductInfo;
+  // The line under the table cards; it says why PLAY was refused for a while.
+  engine::Ref<engine::TextView> TableHint;
+  static constexpr const char* kTableHint = "Swipe to choose a table";
   // The store panel's line for a purchase the game would not start, and why.
   engine::Ref<engine::TextView> StoreNotice;
   // Tells the player what a share did (a file saved, the text copied).

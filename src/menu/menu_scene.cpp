@@ -230,7 +230,9 @@ struct MenuBuilder {
 
     MakeButton(panel, "ButtonPlay", "PLAY", {0, 268}, {250, 76}, MenuColors::Gold,
                [&m] { m.StartGame(); });
-    Label(panel, "Hint", "Swipe to choose a table", {0, 214}, {400, 22}, 15, MenuColors::Muted);
+    menu.TableHint = &Label(panel, "Hint", VelMainMenuController::kTableHint, {0, 214}, {440, 22},
+                            15, MenuColors::Muted);
+    menu.TableHint->SetFit(engine::TextFit::Shrink);
   }
 
   void BottomBar() {

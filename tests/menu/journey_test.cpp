@@ -151,5 +151,27 @@ TEST_F(MenuTest, HowToPlayShowsTheRulesAndTheCreditsAndCloses) {
   EXPECT_FALSE(Shown("HowToPlay"));
 }
 
+// A card whose minimum the chips cannot make says so, and PLAY on it says it again and seats
+// nobody (the table would only answer OUT OF CHIPS at the first deal).
+TEST_F(MenuTest, PlayOnATableTheChipsCannotOpenIsRefusedWithTheCardsReason) {
+  VelPlayerPreferences::SetDisplayLogin(false);
+  VelPlayerPreferences::SetAvailableCash(30);
+  OpenMenu();
+  runner.Advance(0.5);
+  TapNamed("Tables");
+  runner.Advance(0.6);
+  const engine::Vec2 centre = VelScene::ScreenPoint(*Named("TableCards"));
+  runner.Drag(centre + engine::Vec2{120, 0}, centre + engine::Vec2{-120, 0});
+  runner.Advance(0.6);
+  ASSERT_TRUE(VelModel::VelBetView::Selection);
+  ASSERT_EQ(VelModel::VelBetView::Selection->MinimumBet(), 50);
+  TapNamed("ButtonPlay");
+  runner.Frames(2);
+  EXPECT_EQ(engine.SceneName(), menu::kMainMenuScene);
+  EXPECT_EQ(TextOf(MenuController()->TableHint), "NEEDS 50 CHIPS. YOU HAVE 30.");
+  runner.Advance(3.5);
+  EXPECT_EQ(TextOf(MenuController()->TableHint), Menu::kTableHint);
+}
+
 }  // namespace
 }  // namespace menu_test
