@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "table/chips/coin.h"
+#include "table/chips/coin_placement.h"
+#include "table/scene/control_rules.h"
 #include "table_fixture.h"
 
 namespace table_test {
@@ -63,15 +65,45 @@ TEST_F(BetBuildingTest, TheTableMaximumIgnoresAChipThatWouldPassIt) {
   EXPECT_EQ(game->MenuAnimator->CurrentState(), "Hidden");
 }
 
-TEST_F(BetBuildingTest, AChipTheCashCannotCoverOpensThePopupAndChangesNothing) {
+// A chip the wallet cannot cover is dimmed; tapped, it says what is true: that it is more than the
+// chips left, while the player can still play, and out of chips only when the player is.
+TEST_F(BetBuildingTest, AChipTheCashCannotCoverIsDimmedAndSaysWhy) {
+  struct Case {
+    const char* what;
+    int bet;   // on the table
+    int cash;  // in the wallet
+    VelCoinValue chip;
+    const char* note;  // "" when the out-of-chips popup opens instead
+  };
+  const Case cases[] = {
+      {"a bet is up and chips are left", 100, 900, VelCoinValue::Thousand,
+       "1,000 IS MORE THAN YOUR 900 CHIPS"},
+      {"the bet up is nearly all there is, and it plays", 100, 20, VelCoinValue::Fifty,
+       "50 IS MORE THAN YOUR 20 CHIPS"},
+      {"not enough for the minimum", 0, 60, VelCoinValue::Thousand, ""},
+  };
   Open({}, {.minimumBet = 100, .cash = 1000});
-  ASSERT_EQ(Cash(), 900);
-  Bets().PlaceBet(VelCoinValue::Thousand, true);
-  runner.Frame();
-  EXPECT_EQ(game->MenuAnimator->CurrentState(), "Shown");
-  EXPECT_EQ(Player().Bet(), 100);
-  EXPECT_EQ(Cash(), 900);
-  EXPECT_EQ(Bets().BetCoins().size(), 2u);
+  runner.Advance(0.4);  // the tray lays its chips out
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bets().RemoveBet();
+    VelModel::VelPlayerPreferences::SetAvailableCash(c.bet + c.cash);
+    if (c.bet > 0) Bets().PlaceBet(c.bet);
+    Bets().ChipNote->SetText("");
+    runner.Frame();
+    ASSERT_EQ(Cash(), c.cash);
+    for (const auto& chip : game->CoinPlacement->Coins()) {
+      const auto value = chip->GetComponent<VelCoin>()->Value();
+      EXPECT_EQ(VelScene::LooksPressable(*chip), VelModel::ChipWorth(value) <= c.cash)
+          << VelModel::ChipWorth(value);
+    }
+    Bets().PlaceBet(c.chip, true);
+    runner.Frame();
+    EXPECT_EQ(Bets().ChipNote->Text(), c.note);
+    EXPECT_EQ(game->MenuAnimator->CurrentState(), *c.note ? "Hidden" : "Shown");
+    EXPECT_EQ(Player().Bet(), c.bet);
+    EXPECT_EQ(Cash(), c.cash);
+  }
 }
 
 TEST_F(BetBuildingTest, ChipsComeBackOneByOneAndTheBubbleFollows) {

@@ -13,6 +13,7 @@
 #include "table/hand/seat_support.h"
 #include "table/scene/card_and_chip_flight.h"
 #include "table/scene/placement.h"
+#include "table/scene/table_header.h"
 
 namespace VelController {
 
@@ -79,8 +80,15 @@ void VelBetController::PlaceBet(VelCoinValue coinValue, bool animate) {
   if (static_cast<long long>(before) + worth > VelGameController::MaximumBet) return;
 
   const auto registered = registeredCoins.find(coinValue);
-  if (PlayerController->Cash() < worth || registered == registeredCoins.end() ||
-      !registered->second) {
+  const int cash = PlayerController->Cash();
+  if (cash < worth && ChipNote &&
+      static_cast<long long>(cash) + before >= VelGameController::MinimumBet) {
+    // Not out of chips, only short of this one: the chip says so.
+    table::ShowPopNote(*ChipNote, VelModel::FormatN0(worth) + " IS MORE THAN YOUR " +
+                                      VelModel::FormatN0(cash) + " CHIPS");
+    return;
+  }
+  if (cash < worth || registered == registeredCoins.end() || !registered->second) {
     OpenNoChipsPopup();
     return;
   }

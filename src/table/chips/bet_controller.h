@@ -30,6 +30,8 @@ class VelBetController : public engine::Component {
   engine::Ref<VelScene::VelButton> ButtonDoubleBet;
   engine::Ref<VelScene::VelButton> ButtonClearBet;
   engine::Ref<engine::Animator> MenuAnimator;
+  // Pops up when a chip the wallet cannot cover is tapped by a player who can still play.
+  engine::Ref<engine::TextView> ChipNote;
   // The table, for the insurance stake shown beside the bet (optional).
   engine::Ref<VelGameController> Game;
 

@@ -57,8 +57,9 @@ NodeTemplate WithChipRule(NodeTemplate chip, VelController::VelPlayerController&
     node->AddComponent<ButtonLook>().Accepts = [seat](const Node& self) {
       const auto* coin = self.GetComponent<VelModel::VelCoin>();
       if (!seat || !coin || !In(VelGameState::WaitForPlayerBets)) return false;
-      return static_cast<long long>(seat->Bet()) + VelModel::ChipWorth(coin->Value()) <=
-             VelGameController::MaximumBet;
+      const int worth = VelModel::ChipWorth(coin->Value());
+      return seat->Cash() >= worth &&
+             static_cast<long long>(seat->Bet()) + worth <= VelGameController::MaximumBet;
     };
     return node;
   };

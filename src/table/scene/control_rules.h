@@ -16,8 +16,8 @@ namespace VelScene {
 
 // Gives the table's buttons (deal, bet, play and insurance buttons) their rules.
 void InstallControlRules(VelController::VelGameController& game);
-// The tray's chip template with the rule of a chip: only while betting, and only when it keeps
-// the bet within the table maximum.
+// The tray's chip template with the rule of a chip: only while betting, only when the wallet
+// covers it, and only when it keeps the bet within the table maximum; any other chip is dimmed.
 NodeTemplate WithChipRule(NodeTemplate chip, VelController::VelPlayerController& seat);
 // Whether the node shows as pressable (true for a node without a look).
 bool LooksPressable(const engine::Node& node);

@@ -47,10 +47,7 @@ void LevelUpNote::OnFrame(float /*dt*/) {
   const bool rose = level > shown;
   shown = level;
   if (Level) Level->SetText(std::to_string(level));
-  if (!rose || !Note) return;
-  Note->SetText("LEVEL UP!  " + std::to_string(level));
-  if (engine::Node* note = Note->GetNode().Parent())
-    if (auto* animator = note->GetComponent<engine::Animator>()) animator->SetTrigger("Show");
+  if (rose && Note) table::ShowPopNote(*Note, "LEVEL UP!  " + std::to_string(level));
 }
 
 }  // namespace VelScene
@@ -99,11 +96,13 @@ void Profile(Node& bar, VelGameController& game, Vec2 pictureAt, Vec2 nameAt, Ve
   if (game.SplitPlayerController) game.SplitPlayerController->Player = &profile;
 }
 
-// The note under the bar that pops up when the level rises.
-engine::TextView& LevelNote(Node& root, Vec2 at) {
-  Node& note = Place(root, "LevelUpNote", at, {170, 32});
+}  // namespace
+
+engine::TextView& PopNote(Node& parent, const std::string& name, Vec2 at, Vec2 size) {
+  Node& note = Place(parent, name, at, size);
   note.AddComponent<engine::ImageView>(std::string(), TableColors::Gold).SetCornerRadius(16);
-  auto& text = Label(note, "Text", "", {0, 1}, {160, 30}, 17, TableColors::Ink, true);
+  auto& text =
+      Label(note, "Text", "", {0, 1}, {size.x - 10, size.y - 2}, 17, TableColors::Ink, true);
   text.SetFit(TextFit::Shrink);
   auto& animator = note.AddComponent<engine::Animator>();
   using engine::AlphaTween;
@@ -120,7 +119,11 @@ engine::TextView& LevelNote(Node& root, Vec2 at) {
   return text;
 }
 
-}  // namespace
+void ShowPopNote(engine::TextView& note, const std::string& text) {
+  note.SetText(text);
+  if (Node* plate = note.GetNode().Parent())
+    if (auto* animator = plate->GetComponent<engine::Animator>()) animator->SetTrigger("Show");
+}
 
 void BuildTableHeader(Node& root, VelGameController& game, VelController::VelBetController& bets) {
   const Vec2 half = root.Layout().size * 0.5f;
@@ -162,7 +165,8 @@ void BuildTableHeader(Node& root, VelGameController& game, VelController::VelBet
 
   auto& watch = root.AddComponent<LevelUpNote>();
   watch.Level = &level;
-  watch.Note = &LevelNote(root, Vec2{200, 92} - half);
+  // The note under the bar that pops up when the level rises.
+  watch.Note = &PopNote(root, "LevelUpNote", Vec2{200, 92} - half, {170, 32});
 }
 
 }  // namespace table

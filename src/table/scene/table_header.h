@@ -4,6 +4,8 @@
 // appears when a hand raises the player's level.
 #pragma once
 
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/node.h"
 #include "engine/ui/text_view.h"
@@ -47,6 +49,12 @@ class LevelUpNote : public engine::Component {
 }  // namespace VelScene
 
 namespace table {
+
+// A note that pops up, holds a moment and fades (ShowPopNote); returns its text, whose parent is
+// the note.
+engine::TextView& PopNote(engine::Node& parent, const std::string& name, engine::Vec2 at,
+                          engine::Vec2 size);
+void ShowPopNote(engine::TextView& note, const std::string& text);
 
 void BuildTableHeader(engine::Node& root, VelController::VelGameController& game,
                       VelController::VelBetController& bets);

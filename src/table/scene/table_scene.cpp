@@ -206,6 +206,7 @@ struct TableBuilder {
                                                 {-198.0f + 132.0f * static_cast<float>(i), 0},
                                                 kTrayChipSize));
     game.CoinPlacement = &tray;
+    bets.ChipNote = &PopNote(root, "ChipNote", At({270, kTray.y - 78}), {380, 34});
     return tray;
   }
 

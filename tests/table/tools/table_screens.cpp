@@ -167,6 +167,11 @@ class Director : public support::ScreenDirector<Director> {
     self->Shot("19_how_to_play.png");
     co_await Tap(VelScene::FindNamed(root, "ButtonClose"));
     co_await WaitSeconds{0.5};
+    // Fewer chips than the largest: it is dimmed, and a tap on it says why.
+    VelModel::VelPlayerPreferences::SetAvailableCash(600);
+    co_await Tap(game->CoinPlacement->Coins()[3].Get());
+    co_await WaitSeconds{0.4};
+    self->Shot("21_chip_not_covered.png");
     engine::AppInfo::Quit();
   }
 };
