@@ -328,6 +328,19 @@ void LeaderboardService::Save(const wire::Map& payload, const Game& game, Outcom
     outcome.errorcode = wire::kPlayerBanned;
     return finish(outcome, ErrorAnswer(wire::kPlayerBanned));
   }
+  const SaveLimits& limits = options_.saveLimits;
+  if (limits.maxPoints > 0 && command.points > limits.maxPoints)
+    return RefuseImplausible(command.playerid, game.name,
+                             "points beyond " + std::to_string(limits.maxPoints), outcome, finish);
+  for (const FieldKey& field : command.fieldKeys) {
+    const auto level = field.first == "level" ? wire::ParseInteger(field.second) : std::nullopt;
+    if (level && limits.maxLevel > 0 && *level > limits.maxLevel)
+      return RefuseImplausible(
+          command.playerid, game.name,
+          "level " + field.second + " beyond " + std::to_string(limits.maxLevel), outcome, finish);
+  }
+  command.maxRisePerSave = limits.maxRisePerSave;
+  command.maxRisePerHour = limits.maxRisePerHour;
   // The answer is the record as stored: what was sent, with the points the store kept.
   StoredRecord stored;
   stored.playerid = command.playerid;
@@ -339,8 +352,16 @@ void LeaderboardService::Save(const wire::Map& payload, const Game& game, Outcom
   storage_.SaveAsync(
       std::move(command),
       [this, outcome = std::move(outcome), finish = std::move(finish), stored = std::move(stored),
-       table = std::move(table)](std::optional<std::int64_t> points) mutable {
+       table = std::move(table), game = game.name](std::optional<std::int64_t> points) mutable {
         if (!points) return finish(outcome, StorageFailed(outcome));
+        if (*points == kSaveRefused) {
+          const SaveLimits& limits = options_.saveLimits;
+          return RefuseImplausible(stored.playerid, game,
+                                   "points rising by more than " +
+                                       std::to_string(limits.maxRisePerSave) + " a save or " +
+                                       std::to_string(limits.maxRisePerHour) + " an hour",
+                                   outcome, finish);
+        }
         ++metrics_.saves;
         stored.points = *points;
         finish(outcome, SaveAnswer(stored, table));
@@ -383,6 +404,17 @@ HttpResponse LeaderboardService::List(const wire::Map& payload, const Game& game
   }
   ++metrics_.lists;
   return ListAnswer(result->total, result->records, query.table);
+}
+
+void LeaderboardService::RefuseImplausible(const std::string& playerid, const std::string& game,
+                                           const std::string& why, Outcome& outcome,
+                                           const Finish& finish) {
+  ++metrics_.refusedImplausible;
+  if (const std::uint64_t count = implausibleLog_.Note())
+    logging::Log::Warning("Save refused: player " + playerid + " of game " + game + ": " + why +
+                          CountedLog::Times(count));
+  outcome.errorcode = wire::kInvalidRequest;
+  finish(outcome, ErrorAnswer(wire::kInvalidRequest));
 }
 
 HttpResponse LeaderboardService::StorageFailed(Outcome& outcome) {

@@ -25,6 +25,15 @@
 
 namespace server {
 
+// What an honest player's save can carry (0: no limit). The defaults follow from the game's
+// economy; docs/leaderboard-service.md says how.
+struct SaveLimits {
+  std::int64_t maxRisePerSave = 50000;   // XP one save may add to a record
+  std::int64_t maxRisePerHour = 100000;  // XP a record may gain within its rise window
+  std::int64_t maxLevel = 101;           // the "level" field
+  std::int64_t maxPoints = 2147483647;   // the game keeps XP in 32 bits
+};
+
 struct ServiceOptions {
   CommandLimits commands;
   DecodeLimits decode;
@@ -49,6 +58,7 @@ struct ServiceOptions {
   bool metricsOnMainListener = true;
   // The HTTP front's counts, rendered with the service's own at /metrics (not owned).
   const ConnectionMetrics* connections = nullptr;
+  SaveLimits saveLimits;
   // How often the banned player ids are read again from the store.
   std::chrono::milliseconds banRefresh{2000};
 };
@@ -112,6 +122,10 @@ class LeaderboardService {
   std::function<std::int64_t()> now_;
   LogOncePer busyLog_{std::chrono::seconds(10)};
   CountedLog bannedLog_{std::chrono::seconds(10)};
+  CountedLog implausibleLog_{std::chrono::seconds(10)};
+  // Answers a save beyond the plausibility limits: logged with `why`, counted, error 4.
+  void RefuseImplausible(const std::string& playerid, const std::string& game,
+                         const std::string& why, Outcome& outcome, const Finish& finish);
   std::unique_ptr<BanList> bans_;
   std::unique_ptr<WorkPool> pool_;  // last: its threads stop before the rest goes
 };

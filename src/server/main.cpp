@@ -151,6 +151,19 @@ int Backup(const server::ServerOptions& o) {
   return 0;
 }
 
+// The highest level the game reaches: one past its last threshold. The game's own list has
+// 100; a remote configuration may give "LeaderboardLevels" of its own ("200:450:...").
+long long HighestLevel(const std::string& remoteConfig) {
+  const auto json = nlohmann::json::parse(remoteConfig, nullptr, false);
+  if (json.is_object() && json.contains("LeaderboardLevels") &&
+      json["LeaderboardLevels"].is_string()) {
+    const std::string levels = json["LeaderboardLevels"];
+    const long long pieces = std::count(levels.begin(), levels.end(), ':') + 1;
+    if (pieces >= 2) return pieces + 1;  // the game ignores a list of one
+  }
+  return 101;
+}
+
 bool ReadRemoteConfig(const std::string& file, std::string& out, std::string& error) {
   if (file.empty()) return true;
   std::ifstream in(file, std::ios::binary);
@@ -216,6 +229,10 @@ int main(int argc, char** argv) {
     logging::Log::Error(error);
     return 1;
   }
+  serviceOptions.saveLimits.maxRisePerSave = o.maxRisePerSave;
+  serviceOptions.saveLimits.maxRisePerHour = o.maxRisePerHour;
+  serviceOptions.saveLimits.maxLevel =
+      o.maxLevel.value_or(HighestLevel(serviceOptions.remoteConfig));
 
   const int threads =
       o.threads > 0 ? o.threads

@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 
 #include "logging/log.h"
@@ -59,6 +60,7 @@ bool IsPostgresUrl(const std::string& text) {
 
 struct PostgresStorage::Connection {
   PGconn* conn = nullptr;
+  bool refusedSave = false;  // the last RunTogether failed on the plausibility limits
   std::unordered_map<std::string, std::string> prepared;  // SQL text -> statement name
 
   ~Connection() {
@@ -161,6 +163,7 @@ struct PostgresStorage::Connection {
     // Each statement's result is followed by a null; the sync's own result ends the lot.
     Result first;
     bool ok = sent;
+    refusedSave = false;
     for (std::size_t results = 0; sent;) {
       Result r(PQgetResult(conn));
       if (!r) {
@@ -169,7 +172,13 @@ struct PostgresStorage::Connection {
       }
       const auto status = PQresultStatus(r.get());
       if (status == PGRES_PIPELINE_SYNC) break;
-      if (status == PGRES_FATAL_ERROR) LogResultError("statement", r.get(), conn);
+      if (status == PGRES_FATAL_ERROR) {
+        const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+        if (state && std::string_view(state) == kRefusedSaveState)
+          refusedSave = true;  // not a failure: the service says why
+        else
+          LogResultError("statement", r.get(), conn);
+      }
       if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) ok = false;
       if (results++ == 0) first = std::move(r);
     }
@@ -217,7 +226,9 @@ struct PostgresStorage::Connection {
                  AddRankKeyStatements(SqlDialect::Postgres),
                  "adding the records' points to their field rows") ||
         !upgrade(ScoresLackWindow(SqlDialect::Postgres), AddWindowStatements(SqlDialect::Postgres),
-                 "adding the records' rise window"))
+                 "adding the records' rise window") ||
+        !upgrade(ScoresLackCreatedAt(SqlDialect::Postgres),
+                 AddCreatedAtStatements(SqlDialect::Postgres), "adding the records' creation time"))
       return false;
     for (const std::string& statement : IndexStatements(SqlDialect::Postgres))
       if (!Command(statement.c_str())) return false;
@@ -321,6 +332,8 @@ std::optional<std::int64_t> PostgresStorage::Save(const SaveCommand& command) {
   std::optional<std::int64_t> points;
   if (Result r = c->RunTogether(statements); r && PQntuples(r.get()) == 1)
     points = std::stoll(PQgetvalue(r.get(), 0, 1));
+  else if (c->refusedSave)
+    points = kSaveRefused;
   Give(std::move(c));
   const std::int64_t saved = ++saves_;
   if (saved == 100 || saved == 1000 || saved == 10000 || saved == 100000) {

@@ -134,6 +134,23 @@ cli::OptionTable Table(ServerOptions& o) {
        "database requests that may wait for a storage thread\n"
        "(default 64 per thread); beyond that, 503",
        number("--storage-queue", o.storageQueue, atLeast(std::size_t{1}))},
+      {"--max-rise-per-save", "N",
+       "refuse a save raising a player's points by more (default\n"
+       "50000; 0 = no limit)",
+       number("--max-rise-per-save", o.maxRisePerSave, atLeast(0LL))},
+      {"--max-rise-per-hour", "N",
+       "refuse a save raising them by more within an hour (default\n"
+       "100000; 0 = no limit)",
+       number("--max-rise-per-hour", o.maxRisePerHour, atLeast(0LL))},
+      {"--max-level", "N",
+       "refuse a save with a higher level field (default: the\n"
+       "levels of the remote configuration, else 101; 0 = none)",
+       [&o](const std::string& v) {
+         long long level = 0;
+         if (!ParseNumber(v, level) || level < 0) return "bad value for --max-level: " + v;
+         o.maxLevel = level;
+         return std::string();
+       }},
       {"--sqlite-sync", "MODE",
        "full (default): every SQLite commit reaches the disk before\n"
        "the answer; normal: survives the process, not power loss",

@@ -41,7 +41,11 @@ struct ServerOptions {
   std::size_t maxConnections = 10000;
   std::size_t maxConnectionsPerAddress = 256;
   std::size_t storageQueue = 0;  // 0: 64 per thread
-  bool sqliteFullSync = true;    // --sqlite-sync normal: commits may be lost on power loss
+  // The plausibility limits (0: none); the level's default follows the remote configuration.
+  long long maxRisePerSave = 50000;
+  long long maxRisePerHour = 100000;
+  std::optional<long long> maxLevel;
+  bool sqliteFullSync = true;  // --sqlite-sync normal: commits may be lost on power loss
   std::vector<std::string> indexedFields = kDefaultIndexedFields;
   bool requestLog = true;
   // Set: /metrics is served on this address of its own, not on --listen.

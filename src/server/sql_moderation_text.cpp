@@ -88,11 +88,14 @@ SqlStatement AuditStatement(SqlDialect dialect, std::int64_t at, const RecordKey
 SqlStatement LargestRises(SqlDialect dialect, const std::string& game, const std::string& table,
                           std::int64_t since, std::int64_t limit) {
   Builder sql(dialect);
-  sql << "SELECT playerid, playername, points, points - window_points, window_start FROM scores"
-         " WHERE game = "
-      << sql.Param(game) << " AND tbl = " << sql.Param(table)
-      << " AND saved_at >= " << sql.Param(since)
-      << " ORDER BY points - window_points DESC, id LIMIT " << sql.Param(limit);
+  const std::string from = sql.Param(since);
+  // A record made within the hour rose by all its points.
+  const std::string rise =
+      "points - CASE WHEN created_at >= " + from + " THEN 0 ELSE window_points END";
+  sql << "SELECT playerid, playername, points, " << rise << ", window_start FROM scores"
+      << " WHERE game = " << sql.Param(game) << " AND tbl = " << sql.Param(table)
+      << " AND saved_at >= " << from << " ORDER BY " << rise << " DESC, id LIMIT "
+      << sql.Param(limit);
   return sql.Take();
 }
 

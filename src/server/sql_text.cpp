@@ -18,7 +18,8 @@ std::vector<std::string> TableStatements(SqlDialect dialect) {
           ", game TEXT NOT NULL, tbl TEXT NOT NULL, playerid TEXT NOT NULL,"
           " playername TEXT NOT NULL, source TEXT NOT NULL, points BIGINT NOT NULL,"
           " fields TEXT NOT NULL, saved_at BIGINT NOT NULL, window_start BIGINT NOT NULL DEFAULT 0,"
-          " window_points BIGINT NOT NULL DEFAULT 0, UNIQUE (game, tbl, playerid))",
+          " window_points BIGINT NOT NULL DEFAULT 0, created_at BIGINT NOT NULL DEFAULT 0,"
+          " UNIQUE (game, tbl, playerid))",
       "CREATE TABLE IF NOT EXISTS score_fields (score_id BIGINT NOT NULL REFERENCES scores (id)"
       " ON DELETE CASCADE, name TEXT NOT NULL, value TEXT NOT NULL, game TEXT NOT NULL,"
       " tbl TEXT NOT NULL, source TEXT NOT NULL, points BIGINT NOT NULL,"
@@ -31,6 +32,13 @@ std::vector<std::string> TableStatements(SqlDialect dialect) {
       "CREATE TABLE IF NOT EXISTS moderation_audit (at BIGINT NOT NULL, game TEXT NOT NULL,"
       " tbl TEXT NOT NULL, playerid TEXT NOT NULL, action TEXT NOT NULL, detail TEXT NOT NULL,"
       " operator TEXT NOT NULL)",
+      // What refuses an implausible save inside UpsertScore, so that nothing of it is written.
+      dialect == SqlDialect::Postgres
+          ? std::string("CREATE OR REPLACE FUNCTION orvanta_refuse_save() RETURNS BIGINT"
+                        " LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'implausible save'"
+                        " USING ERRCODE = '") +
+                kRefusedSaveState + "'; END $$"
+          : std::string("SELECT 1"),
   };
 }
 
@@ -51,6 +59,22 @@ std::vector<std::string> AddWindowStatements(SqlDialect) {
       "ALTER TABLE scores ADD COLUMN window_start BIGINT NOT NULL DEFAULT 0",
       "ALTER TABLE scores ADD COLUMN window_points BIGINT NOT NULL DEFAULT 0",
   };
+}
+
+SqlStatement ScoresLackCreatedAt(SqlDialect dialect) {
+  Builder sql(dialect);
+  if (dialect == SqlDialect::Sqlite) {
+    sql << "SELECT COUNT(*) = 0 FROM pragma_table_info('scores') WHERE name = 'created_at'";
+  } else {
+    sql << "SELECT CASE WHEN COUNT(*) = 0 THEN 1 ELSE 0 END FROM information_schema.columns"
+           " WHERE table_schema = current_schema() AND table_name = 'scores'"
+           " AND column_name = 'created_at'";
+  }
+  return sql.Take();
+}
+
+std::vector<std::string> AddCreatedAtStatements(SqlDialect) {
+  return {"ALTER TABLE scores ADD COLUMN created_at BIGINT NOT NULL DEFAULT 0"};
 }
 
 SqlStatement FieldRowsLackRankKey(SqlDialect dialect) {
@@ -153,11 +177,13 @@ std::vector<std::string> FieldIndexStatements(const std::vector<std::string>& pr
 SqlStatement UpsertScore(SqlDialect dialect, const SaveCommand& c) {
   Builder sql(dialect);
   const std::string savedAt = sql.Param(c.savedAt);
+  const std::string points = sql.Param(c.points);
   sql << "INSERT INTO scores (game, tbl, playerid, playername, source, points, fields, saved_at,"
-         " window_start, window_points) VALUES ("
+         " window_start, window_points, created_at) VALUES ("
       << sql.Param(c.game) << ", " << sql.Param(c.table) << ", " << sql.Param(c.playerid) << ", "
-      << sql.Param(c.playername) << ", " << sql.Param(c.source) << ", " << sql.Param(c.points)
-      << ", " << sql.Param(c.fieldsJson) << ", " << savedAt << ", " << savedAt << ", 0)"
+      << sql.Param(c.playername) << ", " << sql.Param(c.source) << ", " << points << ", "
+      << sql.Param(c.fieldsJson) << ", " << savedAt << ", " << savedAt << ", " << points << ", "
+      << savedAt << ")"
       << " ON CONFLICT (game, tbl, playerid) DO UPDATE SET playername = excluded.playername,"
          " source = excluded.source, fields = excluded.fields, saved_at = excluded.saved_at,"
       // The rise window: a save an hour or more after the window began starts a new one
@@ -168,11 +194,38 @@ SqlStatement UpsertScore(SqlDialect dialect, const SaveCommand& c) {
          " window_start = CASE WHEN excluded.saved_at - scores.window_start >= "
       << std::to_string(kRiseWindowSeconds)
       << " THEN excluded.saved_at ELSE scores.window_start END,"
-         " points = "
-      << (dialect == SqlDialect::Sqlite ? "max" : "GREATEST") << "(scores.points, excluded.points)";
+         " points = ";
+  if (dialect == SqlDialect::Postgres) {
+    // 0 is no limit; the window rise as PlausibleRise reckons it.
+    constexpr std::int64_t kNone = std::int64_t{1} << 62;
+    const std::string perSave = sql.Param(c.maxRisePerSave > 0 ? c.maxRisePerSave : kNone);
+    const std::string perHour = sql.Param(c.maxRisePerHour > 0 ? c.maxRisePerHour : kNone);
+    sql << "CASE WHEN excluded.points <= scores.points OR (excluded.points - scores.points <= "
+        << perSave << " AND excluded.points - CASE WHEN excluded.saved_at - scores.window_start >= "
+        << std::to_string(kRiseWindowSeconds)
+        << " THEN scores.points ELSE scores.window_points END <= " << perHour
+        << ") THEN GREATEST(scores.points, excluded.points) ELSE orvanta_refuse_save() END";
+  } else {
+    sql << "max(scores.points, excluded.points)";
+  }
   // SQLite gathers RETURNING rows in a temporary table, set up and torn down at every run
   // under a lock that all connections share; it reads the row back (FindScore) instead.
   if (dialect == SqlDialect::Postgres) sql << " RETURNING id, points";
+  return sql.Take();
+}
+
+bool PlausibleRise(const SaveCommand& c, std::int64_t stored, std::int64_t windowStart,
+                   std::int64_t windowPoints) {
+  if (c.points <= stored) return true;
+  if (c.maxRisePerSave > 0 && c.points - stored > c.maxRisePerSave) return false;
+  const std::int64_t from = c.savedAt - windowStart >= kRiseWindowSeconds ? stored : windowPoints;
+  return c.maxRisePerHour <= 0 || c.points - from <= c.maxRisePerHour;
+}
+
+SqlStatement FindRiseWindow(SqlDialect dialect, const SaveCommand& c) {
+  Builder sql(dialect);
+  sql << "SELECT points, window_start, window_points FROM scores WHERE game = " << sql.Param(c.game)
+      << " AND tbl = " << sql.Param(c.table) << " AND playerid = " << sql.Param(c.playerid);
   return sql.Take();
 }
 

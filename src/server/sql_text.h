@@ -34,10 +34,14 @@ std::vector<std::string> IndexStatements(SqlDialect dialect);
 // The same for a store from before the records kept their rise window (1: add it).
 SqlStatement ScoresLackWindow(SqlDialect dialect);
 std::vector<std::string> AddWindowStatements(SqlDialect dialect);
+// And for one from before the records kept when they were made.
+SqlStatement ScoresLackCreatedAt(SqlDialect dialect);
+std::vector<std::string> AddCreatedAtStatements(SqlDialect dialect);
 
 // A record's rise window: the points it had when its current window began, which a save
-// an hour or more after that starts anew (a new record's window starts at 0 points). What a
-// player gained in the last hour or so is its points less the window's.
+// an hour or more after that starts anew (a new record's window starts at its first
+// points). What a player gained in the last hour or so is its points less the window's, and
+// all of its points for a record made within the hour.
 constexpr std::int64_t kRiseWindowSeconds = 3600;
 
 // The indexes of the indexed fields (see kDefaultIndexedFields). Column: the names of
@@ -53,7 +57,17 @@ std::string SqlText(std::string_view text);
 
 // Insert or update the record of (game, tbl, playerid), keeping the higher points. On
 // PostgreSQL the statement returns the row's id and its points; on SQLite FindScore does.
+// On PostgreSQL it also applies the command's plausibility limits: a save beyond them fails
+// with kRefusedSaveState, which rolls its whole transaction back (SQLite's writer checks them
+// itself, PlausibleRise, before it writes).
 SqlStatement UpsertScore(SqlDialect dialect, const SaveCommand& command);
+inline constexpr const char* kRefusedSaveState = "OR001";
+// Whether a save may raise a record that holds `stored` points, whose rise window began at
+// `windowStart` with `windowPoints`, to the command's points.
+bool PlausibleRise(const SaveCommand& command, std::int64_t stored, std::int64_t windowStart,
+                   std::int64_t windowPoints);
+// Columns: points, window_start, window_points of the command's record.
+SqlStatement FindRiseWindow(SqlDialect dialect, const SaveCommand& command);
 SqlStatement FindScore(SqlDialect dialect, const SaveCommand& command);
 // Removes the record's field keys whose names it no longer has (all of them when it has none).
 SqlStatement DeleteOtherFieldKeys(SqlDialect dialect, std::int64_t scoreId,

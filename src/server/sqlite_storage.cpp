@@ -125,7 +125,9 @@ bool CreateSchema(SqliteStorage::Connection& c, const std::filesystem::path& fil
   if (!upgrade(FieldRowsLackRankKey(SqlDialect::Sqlite), AddRankKeyStatements(SqlDialect::Sqlite),
                "adding the records' points to their field rows") ||
       !upgrade(ScoresLackWindow(SqlDialect::Sqlite), AddWindowStatements(SqlDialect::Sqlite),
-               "adding the records' rise window"))
+               "adding the records' rise window") ||
+      !upgrade(ScoresLackCreatedAt(SqlDialect::Sqlite), AddCreatedAtStatements(SqlDialect::Sqlite),
+               "adding the records' creation time"))
     return false;
   for (const std::string& statement : IndexStatements(SqlDialect::Sqlite))
     if (!c.Exec(statement)) return false;
@@ -335,6 +337,25 @@ bool SqliteStorage::WriteEvents(const EventBatch& batch, std::int64_t& stored) {
 
 bool SqliteStorage::WriteSave(const SaveCommand& command, std::int64_t& points) {
   Connection& c = *writer_;
+  if (command.maxRisePerSave > 0 || command.maxRisePerHour > 0) {
+    // Read in the batch's own transaction: no save of the same record comes in between.
+    sqlite3_stmt* window = c.Prepare(FindRiseWindow(SqlDialect::Sqlite, command));
+    if (!window) return false;
+    const int rc = sqlite3_step(window);
+    const bool plausible =
+        rc != SQLITE_ROW ||
+        PlausibleRise(command, sqlite3_column_int64(window, 0), sqlite3_column_int64(window, 1),
+                      sqlite3_column_int64(window, 2));
+    sqlite3_reset(window);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+      c.LogError("save");
+      return false;
+    }
+    if (!plausible) {
+      points = kSaveRefused;  // nothing written
+      return true;
+    }
+  }
   if (!c.Run(UpsertScore(SqlDialect::Sqlite, command))) return false;
   sqlite3_stmt* find = c.Prepare(FindScore(SqlDialect::Sqlite, command));
   if (!find) return false;

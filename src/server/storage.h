@@ -2,6 +2,7 @@
 // commands it carries out.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -35,7 +36,16 @@ struct SaveCommand {
   std::string fieldsJson = "{}";    // the record's custom fields as JSON text
   std::vector<FieldKey> fieldKeys;  // one per top-level custom field
   std::int64_t savedAt = 0;         // seconds since 1970, UTC, from the service's clock
+  // The plausibility limits on an existing record's points (0: none): how far one save may
+  // raise them, and how far they may rise within the record's rise window (an hour or so,
+  // see kRiseWindowSeconds). A save beyond them writes nothing and gives kSaveRefused.
+  std::int64_t maxRisePerSave = 0;
+  std::int64_t maxRisePerHour = 0;
 };
+
+// What a save gives instead of the points when the plausibility limits refused it (points
+// stay within +-2^53).
+inline constexpr std::int64_t kSaveRefused = INT64_MIN;
 
 struct ListQuery {
   std::string game;
