@@ -151,7 +151,10 @@ int RunAutoplayHere(const Options& options) {
 
 int RunGame(const Options& options) {
   const std::filesystem::path storeFile = StoreFile();
-  engine::Log::OpenFile(engine::AppInfo::PersistentFolder() / "orvanta.log");
+  // In the browser the folder lives in the page's memory and is gone at the next reload, so a
+  // log file there would only grow for as long as the page is open: the console is its log.
+  if (engine::AppInfo::PlatformName() != "Web")
+    engine::Log::OpenFile(engine::AppInfo::PersistentFolder() / "orvanta.log");
   if (options.seed)
     engine::Random::Seed(*options.seed);
   else

@@ -90,7 +90,7 @@ void LeaderboardClient::Initialize(const std::string& publicKey, const std::stri
   std::lock_guard lock(hostMutex);
   if (host) return;
   host = std::make_unique<RequestHost>(RequestHost{publicKey, privateKey, baseUrl});
-  if (baseUrl.rfind("https://", 0) != 0)
+  if (!baseUrl.empty() && baseUrl.rfind("https://", 0) != 0)
     engine::Log::Warning("Leaderboard: the service URL is not https; requests travel unencrypted");
 }
 

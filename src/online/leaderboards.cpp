@@ -21,6 +21,10 @@ namespace VelController {
 
 namespace {
 
+// The lobby lists every few seconds: a service that stays away is said once, until a list
+// arrives again (or the failure changes).
+std::string lastListFailure;
+
 using VelModel::VelPlayerPreferences;
 
 constexpr std::int32_t kUnknownTargetMargin = 1000;
@@ -103,6 +107,7 @@ VelLeaderboards::~VelLeaderboards() {
 }
 
 void VelLeaderboards::ResetForTests() {
+  lastListFailure.clear();
   if (sharedInstance == nullptr) return;
   EventManager::StopListening(VelModel::VelRemoteSettings::HasUpdatesEvent, sharedInstance,
                               &VelLeaderboards::FetchLevelTargets);
@@ -282,11 +287,14 @@ void VelLeaderboards::FetchPlayers(Timestamp timestamp, FetchPlayersCallback cal
                    const std::vector<online::ScoreRecord>& records, std::int32_t /*total*/,
                    const online::ServiceResponse& response) {
         if (!response.success) {
-          engine::Log::Warning("Leaderboard: Failed to fetch leaderboard data. " +
-                               ErrorText(response));
+          const std::string failure =
+              "Leaderboard: Failed to fetch leaderboard data. " + ErrorText(response);
+          if (failure != lastListFailure) engine::Log::Warning(failure);
+          lastListFailure = failure;
           if (onFailure) onFailure();
           return;
         }
+        lastListFailure.clear();
         VelPlayerPreferences::Leaderboards::SetLastFetchDate(VelModel::VelDateTime::Now(),
                                                              static_cast<int>(timestamp));
         if (callback) callback(records);

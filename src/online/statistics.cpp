@@ -59,9 +59,15 @@ void VelStatistics::OnDestroyed() {
 }
 
 void VelStatistics::Load() {
-  statistics = Parse(VelPlayerPreferences::Statistics());
+  const std::string stored = VelPlayerPreferences::Statistics();
+  statistics = Parse(stored);
   if (statistics.empty()) {
-    engine::Log::Error("Failed to load statistics");
+    // Nothing stored is a first start, as expected as can be; stored text that gives no
+    // records is a fault.
+    if (stored.empty())
+      engine::Log::Info("Failed to load statistics");
+    else
+      engine::Log::Error("Failed to load statistics");
     LoadDefaults();
   }
 }

@@ -22,6 +22,11 @@ VelNotifications* VelNotifications::Instance() {
 }
 
 void VelNotifications::OnStart() {
+  // A platform without any push service (the browser) is not a failed check: said once, quietly.
+  if (!engine::PushServiceInstalled()) {
+    engine::Log::Info("Push notifications are not offered on this platform");
+    return;
+  }
   // The check completes on a thread of the service, and the subscriptions are made there; the
   // handlers only write to the log, which any thread may do.
   engine::PushNotifications().CheckAndFixDependencies([](engine::PushDependencyStatus status) {

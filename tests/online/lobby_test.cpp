@@ -226,13 +226,22 @@ TEST_F(LobbyTest, AFailedListEndsTheCycleAndTheNextComesFiveSecondsLater) {
   Open(0);
   Cycle();
   const std::vector<std::string> shown = Shown();
+  engine::LogCapture log;
   failing = true;
   Cycle();
   EXPECT_EQ(Shown(), shown);  // the tiles keep what they show
   const double failedAt = engine.GetClock().now;
+  Cycle();
+  const std::string failure =
+      "Leaderboard: Failed to fetch leaderboard data. Error: 1 Message: Could not connect to "
+      "server";
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, failure), 1u);  // said once while it lasts
   failing = false;
   Cycle();
   EXPECT_GE(engine.GetClock().now - failedAt, 5.0);
+  failing = true;
+  Cycle();
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, failure), 2u);  // and again after a success
 }
 
 TEST_F(LobbyTest, TheDetailPanelShowsAListedPlayerAndIgnoresOtherPositions) {

@@ -73,7 +73,9 @@ TEST_F(StatisticsTest, FreshInstallationStoresSixEmptyRecordsAndLogsOnce) {
   EXPECT_EQ(stats.statistics, VelModel::DefaultStatistics());
   const std::string stored = VelPlayerPreferences::Statistics();
   EXPECT_EQ(stored, Text(VelModel::DefaultStatistics()));
-  EXPECT_EQ(log.Count(LogLevel::Error, "Failed to load statistics"), 1u);
+  // A first start is expected: said once, and not as an error.
+  EXPECT_EQ(log.Count(LogLevel::Info, "Failed to load statistics"), 1u);
+  EXPECT_EQ(log.Count(LogLevel::Error, "Failed to load statistics"), 0u);
   EXPECT_EQ(log.Count(LogLevel::Info, "VelStatistics::Save -- " + stored), 1u);
   EXPECT_FALSE(log.ContainsText("Failed to parse statistics"));  // empty text is silent
 }
@@ -193,7 +195,7 @@ TEST_F(StatisticsTest, FirstComponentStaysLaterOnesDestroyThemselves) {
   VelStatistics& second = Create();
   EXPECT_TRUE(second.Destroyed());
   EXPECT_EQ(VelStatistics::Instance(), &first);
-  EXPECT_EQ(log.Count(LogLevel::Error, "Failed to load statistics"), 1u);  // one Load only
+  EXPECT_EQ(log.Count(LogLevel::Info, "Failed to load statistics"), 1u);  // one Load only
 
   engine.RegisterScene("Other", [](engine::Engine& e) { e.CreateRoot("Table"); });
   engine.LoadScene("Other");

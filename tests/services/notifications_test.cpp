@@ -66,6 +66,17 @@ TEST_F(NotificationsTest, TheTokenIsNeverLoggedAndMessagesNameTheirSender) {
   runner.Frame();
 }
 
+TEST_F(NotificationsTest, APlatformWithoutAPushServiceIsNoError) {
+  engine::LogCapture log;
+  VelNotifications::Initialise();
+  runner.Frames(3);
+  EXPECT_EQ(
+      log.Count(engine::LogLevel::Info, "Push notifications are not offered on this platform"), 1u);
+  for (const auto& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+  VelNotifications::Instance()->GetNode().Destroy();
+  runner.Frame();
+}
+
 TEST_F(NotificationsTest, MissingDependenciesAreAnErrorAndNothingIsSubscribed) {
   engine::LogCapture log;
   engine::SandboxPushNotifications& push =

@@ -413,6 +413,11 @@ try {
   await screenshot(page, 'offline_hand');
   check(true, 'a reload without the host starts the game and plays a hand');
 
+  // A quiet console: what keeps happening (the leaderboard away) is said once, not every cycle.
+  const said = {};
+  consoleLines.filter((l) => /^(warn|error)/.test(l)).forEach((l) => { said[l] = (said[l] || 0) + 1; });
+  const repeated = Object.keys(said).filter((l) => said[l] > 2);
+  check(repeated.length === 0, `no warning repeats${repeated.length ? ': ' + repeated.join(' | ') : ''}`);
   const errors = consoleLines.filter((l) => /^(error|pageerror)/.test(l));
   check(errors.length === 0, `no errors on the page${errors.length ? ': ' + errors.join(' | ') : ''}`);
   if (failures.length) console.log(consoleLines.join('\n'));

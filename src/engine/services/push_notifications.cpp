@@ -37,6 +37,10 @@ PushNotificationService& PushNotifications() {
   return Installed().Get();
 }
 
+bool PushServiceInstalled() {
+  return dynamic_cast<NoPushService*>(&Installed().Get()) == nullptr;
+}
+
 void InstallPushNotifications(std::unique_ptr<PushNotificationService> service) {
   Installed().Install(std::move(service));
 }

@@ -38,6 +38,8 @@ class PushNotificationService {
 
 // The installed service; until one is installed, a service whose dependencies are missing.
 PushNotificationService& PushNotifications();
+// False while the stand-in serves: this platform has no push service at all (the browser).
+bool PushServiceInstalled();
 void InstallPushNotifications(std::unique_ptr<PushNotificationService> service);
 
 }  // namespace engine

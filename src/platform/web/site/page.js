@@ -30,7 +30,14 @@
     arguments: args,
     canvas: document.getElementById('canvas'),
     print: function (text) { console.log(text); },
-    printErr: function (text) { console.warn(text); },
+    // The game's log, at its own level: details stay in the console's verbose level, and only
+    // real faults show as errors.
+    printErr: function (text) {
+      if (text.indexOf('[info] ') === 0) console.debug(text.substring(7));
+      else if (text.indexOf('[error] ') === 0) console.error(text.substring(8));
+      else if (text.indexOf('[warning] ') === 0) console.warn(text.substring(10));
+      else console.warn(text);
+    },
     preRun: [function () {
       if (videoSeconds && /^\d+$/.test(videoSeconds))
         Module.ENV.ORVANTA_VIDEO_SECONDS = videoSeconds;
