@@ -4,7 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/sound_player.h"
-#include "model/player_preferences.h"
+#include "widgets/button_sound.h"
 
 namespace menu {
 
@@ -30,10 +30,9 @@ VelButton& IconButton(Node& parent, const std::string& name, art::MenuIcon icon,
 engine::Button& MakeTappable(Node& node, std::function<void()> command) {
   auto& button = node.AddComponent<engine::Button>();
   if (command) button.AddClickAction(std::move(command));
+  // The click sound is the sound button's own: it plays while the player has sound on.
   auto& sound = node.AddComponent<engine::SoundPlayer>(std::string(art::kButtonSound), 0.6f);
-  button.AddClickObserver([s = engine::Ref<engine::SoundPlayer>(&sound)] {
-    if (s && VelModel::VelPlayerPreferences::SoundEnabled()) s->Play();
-  });
+  node.AddComponent<VelButtonSound>().Audio = &sound;
   return button;
 }
 
