@@ -48,4 +48,56 @@ VelLEvents PurchaseExperienceEvent(VelStoreProduct product) {
   }
 }
 
+std::optional<double> PriceAmount(const std::string& priceText) {
+  // Digits with their separators; the last separator followed by one or two digits is the
+  // decimal point, any other one groups thousands.
+  std::string digits;
+  std::size_t decimals = std::string::npos;  // digits after the decimal point start here
+  bool started = false, ended = false;
+  for (std::size_t i = 0; i < priceText.size() && !ended; ++i) {
+    const char c = priceText[i];
+    if (c >= '0' && c <= '9') {
+      digits += c;
+      started = true;
+    } else if (started && (c == '.' || c == ',')) {
+      std::size_t after = 0;
+      while (i + 1 + after < priceText.size() && priceText[i + 1 + after] >= '0' &&
+             priceText[i + 1 + after] <= '9')
+        ++after;
+      if (after == 0) ended = true;
+      if (after == 1 || after == 2) decimals = digits.size();
+    } else if (started) {
+      ended = true;
+    }
+  }
+  if (digits.empty()) return std::nullopt;
+  double amount = 0;
+  for (char c : digits) amount = amount * 10 + (c - '0');
+  if (decimals != std::string::npos)
+    for (std::size_t i = decimals; i < digits.size(); ++i) amount /= 10;
+  return amount;
+}
+
+std::optional<VelStoreProduct> BestValueProduct(const std::vector<VelStoreListing>& listings) {
+  std::optional<VelStoreProduct> best;
+  double bestChipsPerUnit = 0;
+  const auto& table = VelProductTable();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (!table[i].Consumable) continue;
+    for (const VelStoreListing& listing : listings) {
+      if (listing.identifier != table[i].StoreIdentifier() &&
+          listing.identifier != table[i].AppStoreIdentifier)
+        continue;
+      const std::optional<double> price = PriceAmount(listing.localizedPriceString);
+      if (!price || *price <= 0) continue;
+      const double chipsPerUnit = table[i].Value / *price;
+      if (chipsPerUnit > bestChipsPerUnit) {
+        bestChipsPerUnit = chipsPerUnit;
+        best = static_cast<VelStoreProduct>(i);
+      }
+    }
+  }
+  return best;
+}
+
 }  // namespace VelModel

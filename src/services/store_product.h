@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/services/purchase_store.h"
 #include "model/experience_events.h"
@@ -50,5 +52,12 @@ using VelStoreListing = engine::StoreProductListing;
 
 // The product table, indexed by VelStoreProduct.
 const std::array<VelProduct, 6>& VelProductTable();
+
+// The amount a store's price text stands for ("$19.99", "19,99 €", "¥1,200"), or none when it
+// holds no number.
+std::optional<double> PriceAmount(const std::string& priceText);
+// The chip pack that gives the most chips for its price, by the prices the store listed; none
+// when no listed pack has a price that reads as a number.
+std::optional<VelStoreProduct> BestValueProduct(const std::vector<VelStoreListing>& listings);
 
 }  // namespace VelModel

@@ -18,6 +18,7 @@
 #include "server/test_folder.h"
 #include "services/ad_controller.h"
 #include "services/purchase_controller.h"
+#include "services/store_product.h"
 #include "support/sandbox_services.h"
 #include "table/top_up/game_over_controller.h"
 #include "table_fixture.h"
@@ -183,6 +184,45 @@ TEST_F(TopUpTest, TheStoreConfiguredByTheMenuShowsItsPricesAtTheTable) {
   engine::Node* store = game->MenuAnimator->GetNode().Find("StorePopup");
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(store->Find("Chips150K/ButtonBuy")->FindInSubtree<engine::TextView>()->Text(), "$9.99");
+  // The most chips for the money by these prices: 500,000 for $19.99 (25,013 a dollar), not
+  // 200,000 for $9.99 (20,020); the popular pack keeps its own ribbon.
+  auto ribbon = [&](const char* pack) {
+    return store->Find(std::string(pack) + "/Ribbon/PriceNote")->GetComponent<engine::TextView>();
+  };
+  EXPECT_EQ(ribbon("Chips500K")->Text(), "BEST VALUE");
+  EXPECT_EQ(ribbon("Chips150K")->Text(), "");
+  EXPECT_EQ(ribbon("Chips25K")->Text(), "POPULAR");
+}
+
+TEST(StorePrices, APriceTextReadsAsItsAmountAndTheBestValueFollowsThePrices) {
+  const struct {
+    const char* text;
+    std::optional<double> amount;
+  } prices[] = {{"$19.99", 19.99}, {"19,99 €", 19.99},     {"$1,234.50", 1234.5},
+                {"¥1,200", 1200},  {"1.200,5 kr", 1200.5}, {"free", std::nullopt}};
+  for (const auto& p : prices) {
+    SCOPED_TRACE(p.text);
+    const auto amount = VelModel::PriceAmount(p.text);
+    ASSERT_EQ(amount.has_value(), p.amount.has_value());
+    if (amount) {
+      EXPECT_NEAR(*amount, *p.amount, 1e-9);
+    }
+  }
+  auto listing = [](const char* id, const char* price) {
+    VelModel::VelStoreListing l;
+    l.identifier = id;
+    l.localizedPriceString = price;
+    return l;
+  };
+  EXPECT_EQ(
+      VelModel::BestValueProduct({listing("chips_10k", "$0.99"), listing("chips_150k", "$9.99"),
+                                  listing("chips_500k", "$19.99")}),
+      VelModel::VelStoreProduct::Chips500K);
+  EXPECT_EQ(
+      VelModel::BestValueProduct({listing("chips_10k", "$0.10"), listing("chips_500k", "$19.99"),
+                                  listing("no_ad", "$0.01")}),
+      VelModel::VelStoreProduct::Chips10K);  // the ad removal is no pack
+  EXPECT_EQ(VelModel::BestValueProduct({listing("chips_10k", "free")}), std::nullopt);
 }
 
 TEST_F(TopUpTest, ATableOpenedWithoutTheMenuConfiguresTheStoreAndSells) {

@@ -10,6 +10,7 @@
 #include "table/hand/game_controller.h"
 #include "table/hand/player_controller.h"
 #include "table/top_up/game_over_controller.h"
+#include "table/top_up/pack_ribbon.h"
 
 namespace VelController {
 
@@ -71,6 +72,7 @@ void VelGameController::OnProductsInitialized(
     if (it != purchasableProducts.end() && it->second.Price)
       it->second.Price->SetText(product.localizedPriceString);
   }
+  table::ShowBestValue(products);
   for (const auto& product : products)
     engine::Log::Info(product.identifier + "::" + product.localizedTitle + ":" +
                       product.localizedPriceString);

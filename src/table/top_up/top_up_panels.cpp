@@ -13,6 +13,7 @@
 #include "table/hand/game_controller.h"
 #include "table/scene/scene_looks.h"
 #include "table/top_up/game_over_controller.h"
+#include "table/top_up/pack_ribbon.h"
 #include "widgets/scene_kit.h"
 
 namespace table {
@@ -104,7 +105,7 @@ constexpr PackLook kPacks[] = {
     {VelModel::VelStoreProduct::Chips10K, "A stack to get you back in", ""},
     {VelModel::VelStoreProduct::Chips25K, "For long nights at the tables", "POPULAR"},
     {VelModel::VelStoreProduct::Chips75K, "A high roller's bankroll", ""},
-    {VelModel::VelStoreProduct::Chips150K, "Play the big tables", "BEST VALUE"},
+    {VelModel::VelStoreProduct::Chips150K, "Play the big tables", ""},
     {VelModel::VelStoreProduct::Chips500K, "A vault of chips", ""},
     {VelModel::VelStoreProduct::RemoveAllAds, "Play on without any ads", ""},
 };
@@ -130,11 +131,18 @@ Node& StorePopup(Node& popups, VelGameController& game, engine::Animator& animat
                                 [&game, index] { game.BuyProduct(index); });
     info.Price = buy.GetNode().FindInSubtree<engine::TextView>();
     if (info.Price) info.Price->SetText("...");
-    if (*pack.note) {
+    if (!noAds) {
+      // Its own note until the store's prices name the best value (pack_ribbon.h).
       Node& ribbon = Picture(row, "Ribbon", "", {150, -44}, {104, 22}, TableColors::Red);
-      ribbon.GetComponent<engine::ImageView>()->SetCornerRadius(11);
-      info.PriceNote =
+      auto& plate = *ribbon.GetComponent<engine::ImageView>();
+      plate.SetCornerRadius(11);
+      auto& marker = ribbon.AddComponent<PackRibbon>();
+      marker.Product = pack.product;
+      marker.Note = pack.note;
+      marker.Plate = &plate;
+      marker.Text =
           &Label(ribbon, "PriceNote", pack.note, {0, 0}, {104, 22}, 12, TableColors::Cream, true);
+      marker.ShowBestValue(std::nullopt);
     }
     if (noAds) game.ButtonNoAds = &buy;
     game.ProductInfo.push_back(info);
