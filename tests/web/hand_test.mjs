@@ -393,6 +393,20 @@ try {
   check(chipKeys.length > 0 && chipKeys.every((k) => storedAfter[k] === storedBefore[k]),
         `the stored chips are kept (${chipKeys.map((k) => k + '=' + storedBefore[k]).join(', ')})`);
 
+  // A signed-in player's photo shows: the sign-in sandbox's photos and the picture cache are
+  // files of the page's own, which it reads itself (a fresh profile: first start, sign-in).
+  const other = await browser.createBrowserContext();
+  const signIn = await other.newPage();
+  await signIn.emulate({viewport: {width: 390, height: 844, deviceScaleFactor: 1, isMobile: true,
+                                   hasTouch: true}, userAgent: 'Mozilla/5.0 (Linux; Android 14)'});
+  await load(signIn, url + '?seed=7');
+  await tap(signIn, await waitFor(signIn, 'the social sign-in', (q) => button(q, 'ButtonFacebook')));
+  await tap(signIn, await waitFor(signIn, 'a test account', (q) => button(q, 'Choice0')));
+  const photo = await waitFor(signIn, 'the player\'s photo', (q) => q.photos > 0 || null, 10)
+    .catch(() => null);
+  check(photo !== null, 'the signed-in player\'s photo shows');
+  await other.close();
+
   // Offline: with the host gone, a reload starts the game from what the service worker kept,
   // and a hand is played.
   server.kill();

@@ -4,7 +4,10 @@
 #include <emscripten/fetch.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -45,6 +48,8 @@ std::map<int, PendingImage>& PendingImages() {
   return pending;
 }
 
+void Complete(std::unique_ptr<Transfer> transfer, HttpResponse response);
+
 void Finished(emscripten_fetch_t* fetch) {
   std::unique_ptr<Transfer> transfer(static_cast<Transfer*>(fetch->userData));
   HttpResponse response;
@@ -64,13 +69,38 @@ void Finished(emscripten_fetch_t* fetch) {
     response.error = HttpStatusError(response.status);
   }
   emscripten_fetch_close(fetch);
+  Complete(std::move(transfer), std::move(response));
+}
 
+// A file of the page's own file system (the picture cache, the sign-in sandbox's photos), read
+// as the desktop client reads file:// addresses: the browser cannot fetch those.
+void ReadLocalFile(std::unique_ptr<Transfer> transfer, const std::string& path) {
+  HttpResponse response;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    response.error = "no such file: " + path;
+    Deliver(*transfer, std::move(response));
+    return;
+  }
+  response.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  response.ok = true;
+  response.status = 200;
+  if (response.body.size() > WebHttpClient::kMaxBodyBytes) {
+    response = HttpResponse{};
+    response.error = "answer larger than 16 MiB";
+  }
+  Complete(std::move(transfer), std::move(response));
+}
+
+void Complete(std::unique_ptr<Transfer> transfer, HttpResponse response) {
   if (transfer->image && response.ok && response.status < 400 && !response.body.empty() &&
       *transfer->clientAlive) {
     static int nextRequest = 1;
     const int request = nextRequest++;
-    const std::string& bytes = response.body;
-    PendingImages().emplace(request, PendingImage{std::move(transfer), std::move(response)});
+    // The bytes as the waiting entry holds them (the response is moved into it).
+    const auto entry =
+        PendingImages().emplace(request, PendingImage{std::move(transfer), std::move(response)});
+    const std::string& bytes = entry.first->second.response.body;
     orvanta_canvas_decode(request, bytes.data(), static_cast<int>(bytes.size()));
     return;
   }
@@ -92,6 +122,13 @@ void WebHttpClient::Start(const char* method, const std::string& url, std::strin
   transfer->image = image;
   transfer->done = std::move(done);
   transfer->clientAlive = alive_;
+
+  // Local files only for direct GETs, as on the desktop.
+  constexpr std::string_view kFileScheme = "file://";
+  if (std::strcmp(method, "GET") == 0 && url.rfind(kFileScheme, 0) == 0) {
+    ReadLocalFile(std::move(transfer), url.substr(kFileScheme.size()));
+    return;
+  }
 
   emscripten_fetch_attr_t attr;
   emscripten_fetch_attr_init(&attr);

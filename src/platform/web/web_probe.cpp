@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
 #include "engine/ui/text_input.h"
 #include "engine/ui/text_view.h"
 
@@ -60,6 +61,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* orvanta_web_probe() {
     fields.push_back(std::move(entry));
   }
   probe["fields"] = std::move(fields);
+  // Downloaded pictures on screen (the players' photos).
+  int photos = 0;
+  for (engine::ImageView* view : engine->FindAll<engine::ImageView>())
+    photos += view->Picture().rfind("Downloads/", 0) == 0 ? 1 : 0;
+  probe["photos"] = photos;
   nlohmann::json texts = nlohmann::json::array();
   for (engine::TextView* view : engine->FindAll<engine::TextView>())
     if (!view->Text().empty())
