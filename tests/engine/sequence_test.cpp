@@ -124,6 +124,28 @@ TEST_F(SequenceTest, NestedSequenceIsStoppedWithItsParent) {
   EXPECT_EQ(engine.Sequences().RunningCount(), 0u);
 }
 
+TEST_F(SequenceTest, TheOwnerIsAliveAtEveryResumptionAlsoAfterANestedSequence) {
+  // A nested sequence that ends at once or after a wait, having destroyed the owner on its way:
+  // the caller never carries on.
+  for (const bool waits : {false, true}) {
+    SCOPED_TRACE(waits);
+    Node& owner = engine.CreateRoot("owner");
+    Host& component = owner.AddComponent<Host>();
+    int after = 0;
+    auto destroy = [](Node& n, bool wait) -> Sequence {
+      if (wait) co_await NextFrame{};
+      n.Destroy();
+    };
+    component.StartSequence([](Node& n, bool wait, int& a, auto child) -> Sequence {
+      co_await child(n, wait);
+      ++a;
+    }(owner, waits, after, destroy));
+    run.Frames(3);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(engine.Sequences().RunningCount(), 0u);
+  }
+}
+
 TEST_F(SequenceTest, AnExceptionEndsOnlyThatSequenceAndIsLogged) {
   LogCapture log;
   SequenceHandle h = host.StartSequence([]() -> Sequence {

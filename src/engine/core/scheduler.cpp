@@ -61,9 +61,11 @@ bool Sequence::NestedAwaiter::await_suspend(Handle parent) {
     return false;
   }
   scheduler->StartNested(child, parent);
-  // The child may already have finished and resumed nothing: carry on without suspending.
-  return !(parent.promise().wait == WaitKind::Sequence && parent.promise().waitingOn &&
-           parent.promise().waitingOn->done);
+  // The child may already have finished and resumed nothing: carry on without suspending, unless
+  // it destroyed the owner on its way; the parent then stays suspended and the next pass ends it.
+  const Sequence::promise_type& p = parent.promise();
+  const bool childDone = p.wait == WaitKind::Sequence && p.waitingOn && p.waitingOn->done;
+  return !(childDone && p.owner && p.owner->alive);
 }
 
 void WaitSeconds::await_suspend(Sequence::Handle h) const noexcept {
