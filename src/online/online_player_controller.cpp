@@ -108,7 +108,6 @@ void VelOnlinePlayerController::Fetch() {
 
 engine::Sequence VelOnlinePlayerController::RefreshCycle(Self self, double delay) {
   if (delay > 0) co_await engine::WaitSeconds{delay};
-  if (!self) co_return;
   self->Fetch();
   while (self && self->fetchingPlayers) co_await engine::NextFrame{};
   if (!self || self->playerList.empty()) co_return;

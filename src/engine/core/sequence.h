@@ -5,12 +5,19 @@
 //
 // Why components write their sequences as static functions of `Self self` (a Ref to the
 // component) rather than as member coroutines: a member coroutine keeps a raw `this` in its
-// frame, and the owner check only holds at the moment of resumption. Between two waits the
-// step that runs may itself destroy the owner (a scene load, a button that closes its panel),
-// and a sequence touches other objects (seats, panels) that can go while it waits. A Ref reads
-// empty as soon as its target is destroyed, so each step after a wait tests what it uses —
-// `while (self)`, `if (!self) co_return`, `if (seat)` — and a destroyed object is never touched.
-// The guard costs a pointer test; forgetting it is a use after free that only a sanitizer shows.
+// frame, which no test can read, and `this` is not always the owner (below).
+//
+// The guard rule. The scheduler resumes a sequence only while its owner is alive: after every
+// wait, after a nested sequence it awaits (also one that ends at once), and never once the owner
+// has gone. So a sequence never tests its own owner after a `co_await`. It tests, with the Ref it
+// holds (`if (seat)`, `if (!panel) co_return`):
+// - every other object it uses after a wait: a seat, a panel, another component, and `self`
+//   wherever `self` is not the owner (a seat's sequence that the table's sequence awaits runs
+//   under the table, so the seat may have gone);
+// - its owner after a call in the same step that may destroy it (a scene load, a command that
+//   closes the owner's panel), before touching it again.
+// A Ref reads empty as soon as its target is destroyed, so a missed test is a skipped step rather
+// than a use after free, as long as the test is there.
 #pragma once
 
 #include <coroutine>

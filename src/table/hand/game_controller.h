@@ -149,10 +149,10 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   // The hand, one pass per state (game_update.cpp).
   static engine::Sequence GameUpdate(Self self);
   static engine::Sequence DealOpeningCards(Self self);
-  static engine::Sequence CheckBlackjack(Self self, bool& canSplit);
+  static engine::Sequence CheckBlackjack(Self self);
   static engine::Sequence DealerTurn(Self self);
   void EvaluateCards();
-  static engine::Sequence SettleHand(Self self, int& cashWon);
+  static engine::Sequence SettleHand(Self self);
   static engine::Sequence DisplayResultBanner(Self self, VelModel::VelGameState result);
   static engine::Sequence MoveCardsOut(Self self);
   static engine::Sequence ClearTable(Self self);

@@ -38,12 +38,10 @@ int HandValue(const VelPlayerController* seat) {
 }  // namespace
 
 Sequence VelGameController::GameUpdate(Self self) {
-  bool canSplit = false;
-  int cashWon = 0;
   while (self) {
     switch (GameState()) {
       case VelGameState::DealCards: co_await DealOpeningCards(self); break;
-      case VelGameState::CheckBlackjack: co_await CheckBlackjack(self, canSplit); break;
+      case VelGameState::CheckBlackjack: co_await CheckBlackjack(self); break;
       case VelGameState::WaitForDealerInput: co_await DealerTurn(self); break;
       case VelGameState::EvaluateCards:
         self->EvaluateCards();
@@ -53,7 +51,7 @@ Sequence VelGameController::GameUpdate(Self self) {
       case VelGameState::PlayerBust:
       case VelGameState::PlayerWon:
       case VelGameState::PlayerLost:
-      case VelGameState::DealerPush: co_await SettleHand(self, cashWon); break;
+      case VelGameState::DealerPush: co_await SettleHand(self); break;
       case VelGameState::SplitResult:
         co_await DisplaySplitResult(self);
         SetGameState(VelGameState::GameOver);
@@ -95,7 +93,7 @@ Sequence VelGameController::DealOpeningCards(Self self) {
   co_await NextFrame{};
 }
 
-Sequence VelGameController::CheckBlackjack(Self self, bool& canSplit) {
+Sequence VelGameController::CheckBlackjack(Self self) {
   VelPlayerController* player = self->PlayerController.Get();
   VelDealerController* dealer = self->DealerController.Get();
   if (!player || !dealer) {
@@ -103,7 +101,7 @@ Sequence VelGameController::CheckBlackjack(Self self, bool& canSplit) {
     co_await NextFrame{};
     co_return;
   }
-  canSplit = player->Hand().CanSplit();
+  bool canSplit = player->Hand().CanSplit();
   if (player->Hand().IsBlackjack()) {
     canSplit = false;
     if (dealer->Hand().IsBlackjack()) {
@@ -131,7 +129,6 @@ Sequence VelGameController::CheckBlackjack(Self self, bool& canSplit) {
 Sequence VelGameController::DealerTurn(Self self) {
   if (Ref<VelDealerController> dealer = self->DealerController) dealer->RevealClosedCard();
   co_await Pause(0.6);
-  if (!self) co_return;
   VelDealerController* dealer = self->DealerController.Get();
   const int d = dealer ? dealer->Hand().CardValue() : -1;
   const int p = HandValue(self->PlayerController.Get());
@@ -143,7 +140,6 @@ Sequence VelGameController::DealerTurn(Self self) {
     co_return;
   }
   co_await DealToDealer(self);
-  if (!self) co_return;
   dealer = self->DealerController.Get();
   if (dealer && dealer->Hand().IsBust()) {
     const bool split = self->PlayerController && self->PlayerController->Hand().IsSplit();
@@ -192,17 +188,16 @@ void VelGameController::SettleInsurance() {
 
 // Each result is paid, reported and closed in one batch of writes, so that a crash can never
 // keep the payout without the report, nor count the hand twice when it is dealt again.
-Sequence VelGameController::SettleHand(Self self, int& cashWon) {
+Sequence VelGameController::SettleHand(Self self) {
   const VelGameState result = GameState();
   VelPlayerController* player = self->PlayerController.Get();
   const int bet = player ? player->Bet() : 0;
   switch (result) {
-    case VelGameState::PlayerHasBlackjack:
-      cashWon = ClampToChips(std::trunc(2.5 * bet));  // a stake of 15 returns 37
+    case VelGameState::PlayerHasBlackjack: {
+      const int cashWon = ClampToChips(std::trunc(2.5 * bet));  // a stake of 15 returns 37
       self->PayOut(cashWon);
       self->ShowCash();
       co_await Pause(0.5);
-      if (!self) co_return;
       self->PlayClip(self->BlackjackClip);
       {
         engine::StoreBatch batch;
@@ -210,6 +205,7 @@ Sequence VelGameController::SettleHand(Self self, int& cashWon) {
         self->CloseHand();
       }
       break;
+    }
     case VelGameState::PlayerWon:
     case VelGameState::DealerPush: {
       const bool push = result == VelGameState::DealerPush;
@@ -261,7 +257,6 @@ Sequence VelGameController::DisplayResultBanner(Self self, VelGameState result) 
 // cards leave the table in one motion rather than stopping part of the way and vanishing.
 Sequence VelGameController::MoveCardsOut(Self self) {
   if (self->animating) co_await NextFrame{};
-  if (!self) co_return;
   self->animating = true;
   std::vector<std::pair<Ref<engine::Node>, engine::Vec2>> holders;
   for (VelPlayerController* seat :
@@ -287,7 +282,6 @@ Sequence VelGameController::MoveCardsOut(Self self) {
         }
       if (t >= 1.0f) break;
       co_await NextFrame{};
-      if (!self) co_return;
     }
   }
   self->animating = false;

@@ -105,13 +105,11 @@ Sequence VelGameController::HitSequence(Self self) {
       co_await SwitchPlayer(self);
     } else {
       co_await SwitchPlayer(self);
-      if (!self) co_return;
       self->SetPlayButtonsVisible(false);
       SetGameState(VelGameState::WaitForDealerInput);
     }
   } else if (HasTwentyOne(hand)) {
     co_await SwitchPlayer(self);
-    if (!self) co_return;
     if (secondHand) {
       self->SetPlayButtonsVisible(false);
       SetGameState(VelGameState::WaitForDealerInput);
@@ -122,7 +120,7 @@ Sequence VelGameController::HitSequence(Self self) {
 Sequence VelGameController::StandSplitHand(Self self) {
   const bool secondHand = self->currentPlayer.Get() == self->PlayerController.Get();
   co_await SwitchPlayer(self);
-  if (!self || !secondHand) co_return;
+  if (!secondHand) co_return;
   self->SetPlayButtonsVisible(false);
   SetGameState(VelGameState::WaitForDealerInput);
 }
@@ -139,11 +137,10 @@ Sequence VelGameController::SwitchPlayer(Self self) {
   }
   co_await Pause(0.6);
   // The second hand stands on a 21 of its two cards, as the first one does.
-  if (!self || !toSecondHand || !self->PlayerController) co_return;
+  if (!toSecondHand || !self->PlayerController) co_return;
   if (GameState() == VelGameState::WaitForPlayerInput &&
       HasTwentyOne(self->PlayerController->Hand())) {
     co_await SwitchPlayer(self);
-    if (!self) co_return;
     self->SetPlayButtonsVisible(false);
     SetGameState(VelGameState::WaitForDealerInput);
   }
@@ -196,9 +193,7 @@ Sequence VelGameController::SplitCards(Self self) {
   self->splitHandStake = player->PlaceBet(stake) ? stake : 0;
   if (self->BetController) self->BetController->UpdateBet();
   co_await Deal(split, self->deck->DealCard());
-  if (!self) co_return;
   co_await Deal(player, self->deck->DealCard());
-  if (!self) co_return;
   co_await Pause(0.4);
   if (!self || !player || !split) co_return;
 
@@ -219,7 +214,6 @@ Sequence VelGameController::ProcessInsurance(Self self) {
     if (auto* animator = self->InsurancePanel->GetComponent<engine::Animator>()) {
       animator->SetTrigger("FadeOut");
       co_await Pause(0.3);
-      if (!self) co_return;
     }
   }
   if (self->InsurancePanel) self->InsurancePanel->SetActive(false);

@@ -118,7 +118,6 @@ void VelGameOverController::ShareContent() {
 
 engine::Sequence VelGameOverController::Share(engine::Ref<VelGameOverController> self) {
   co_await engine::EndOfFrame{};
-  if (!self) co_return;
   engine::ShareRequest request;
   request.subject = "Download Blackjack";
   request.text = ShareText(VelPlayerPreferences::TotalCashWon());
