@@ -29,7 +29,7 @@ bool BackendRun::Start() {
     return false;
   }
   open_ = true;
-  engine_.GetScreen().window = backend_.WindowPixels();
+  FollowWindow();
   previousRenderer_ = engine_.GetRenderer();
   previousAudio_ = engine_.GetAudio();
   if (Renderer* renderer = backend_.FrameRenderer()) engine_.SetRenderer(renderer);
@@ -41,11 +41,16 @@ bool BackendRun::Frame() {
   if (!open_ || (options_.frames >= 0 && framesRun_ >= options_.frames)) return false;
   if (AppInfo::QuitRequested()) return false;
   if (!backend_.PumpEvents(engine_)) return false;
-  engine_.GetScreen().window = backend_.WindowPixels();
+  FollowWindow();
   engine_.RunFrame(static_cast<float>(backend_.FrameSeconds()));
   backend_.EndFrame();
   ++framesRun_;
   return true;
+}
+
+void BackendRun::FollowWindow() {
+  const Vec2 pixels = backend_.WindowPixels();
+  engine_.GetScreen().Fit(pixels, backend_.SafeInsets(), backend_.PixelsPerPoint());
 }
 
 int BackendRun::Finish() {

@@ -1,5 +1,5 @@
 // The contract between the engine and a platform. A backend owns the platform side of a run
-// (window, drawing, sound, events, time) and answers the eight calls of `Backend`; the frame
+// (window, drawing, sound, events, time) and answers the eight calls of `Backend` (and two optional ones); the frame
 // loop that makes the calls is shared (`BackendRun`), so every backend starts, runs frames,
 // stops and saves its screenshot the same way. The services game code reads (HTTP, the store,
 // remote configuration, the social network) are installed by app/ before the run through the
@@ -45,6 +45,11 @@ class Backend {
   virtual bool PumpEvents(Engine& engine) = 0;
   // The window's drawing size in pixels; the screen mapping follows it before every frame.
   virtual Vec2 WindowPixels() = 0;
+  // Read with WindowPixels, and optional: the edges of the window that controls keep clear of
+  // (a notch, a home bar; none on most platforms), and how many window pixels make a point of
+  // the platform (a CSS pixel in a browser).
+  virtual Insets SafeInsets() { return {}; }
+  virtual float PixelsPerPoint() { return 1.0f; }
   // Seconds of game time the coming frame advances (real time in a window, fixed headless).
   virtual double FrameSeconds() = 0;
   // After each frame: waits out what is left of the frame's time, if the platform paces.
@@ -76,6 +81,8 @@ class BackendRun {
   int Finish();
 
  private:
+  // The screen mapping follows the backend's window, insets and point size.
+  void FollowWindow();
   Backend& backend_;
   Engine& engine_;
   RunOptions options_;

@@ -25,8 +25,6 @@ using sdltest::Rgb;
 using sdltest::Show;
 
 constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kBar{sdl::SdlRenderer::kBarColor.r, sdl::SdlRenderer::kBarColor.g,
-                   sdl::SdlRenderer::kBarColor.b};
 
 // Calls a function at the start of each of its frames (1, 2, ...): how tests act from inside a
 // running window, where SDL is up.
@@ -184,8 +182,9 @@ TEST_F(SdlBackendTest, DrawsEveryKindOfItemWhereTheMappingPutsItInAnyWindow) {
     EXPECT_NEAR((digits.y0 + digits.y1) / 2, mapping.DesignToWindow({0, 625}).y, 6 * scale);
 
     if (size.width == 1200) {
-      expect({-20, 480}, kBar, "left bar");
-      expect({560, 480}, kBar, "right bar");
+      // The design space fills a window of another shape: no bars beside it.
+      EXPECT_NEAR(mapping.DesignToWindow({0, 0}).x, 0, 0.01);
+      expect({1600, 480}, kBlack, "design space's right end");
       expect({2, 2}, kBlack, "design space's corner");
     }
   }
@@ -199,7 +198,8 @@ TEST_F(SdlBackendTest, MouseClicksReachAButtonThroughTheLetterbox) {
   int clicks = 0;
   node.AddComponent<Button>().AddClickAction([&] { ++clicks; });
 
-  const ScreenMapping mapping{{540, 960}, {1200, 800}};
+  ScreenMapping mapping;
+  mapping.Fit({1200, 800});
   auto push = [](Uint32 type, Vec2 window) {
     SDL_Event e{};
     e.type = type;
@@ -213,7 +213,7 @@ TEST_F(SdlBackendTest, MouseClicksReachAButtonThroughTheLetterbox) {
     const Vec2 onButton = mapping.DesignToWindow({450, 150});
     if (frame == 2) push(SDL_MOUSEBUTTONDOWN, onButton);
     if (frame == 3) push(SDL_MOUSEBUTTONUP, onButton);
-    // A press on the bar, where no design space is, and one that ends off the button.
+    // A press beside the button, and one that ends off it.
     if (frame == 5) push(SDL_MOUSEBUTTONDOWN, {100, 150});
     if (frame == 6) push(SDL_MOUSEBUTTONUP, {100, 150});
     if (frame == 7) push(SDL_MOUSEBUTTONDOWN, onButton);
@@ -238,7 +238,8 @@ TEST_F(SdlBackendTest, FollowsTheWindowWhenItIsResized) {
   EXPECT_EQ(mapping.window, Vec2(900, 600));
   const Vec2 red = mapping.DesignToWindow({140, 90});
   EXPECT_TRUE(Near(PixelAt(shot, red.x, red.y), {255, 0, 0}));
-  EXPECT_TRUE(Near(PixelAt(shot, 10, 300), kBar));
+  EXPECT_EQ(mapping.design, Vec2(1440, 960)) << "widened to the window's shape";
+  EXPECT_TRUE(Near(PixelAt(shot, 890, 300), kBlack));
 }
 
 TEST_F(SdlBackendTest, StopsOnAQuitRequestAndOnWindowClose) {

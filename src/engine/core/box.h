@@ -5,6 +5,19 @@
 
 namespace engine {
 
+// How a node follows the screen instead of its parent's rectangle: before input and before
+// drawing, every frame, the engine sets such a node's rectangle (anchor and pivot at the top-left
+// corner, no scale or turn) from the screen.
+enum class Span {
+  None,
+  // The screen's stage (ScreenMapping::Stage), for a scene's root: its children are clipped to
+  // it, so what is parked beside the layout area stays out of sight on wider screens.
+  Stage,
+  // The whole screen, whatever the parents: backgrounds, dims and the layers that block touches
+  // under a panel. Not clipped by its parents.
+  Screen,
+};
+
 // Coordinates are design pixels with the origin at the parent's top-left corner and y down.
 struct Box {
   Vec2 anchor{0.5f, 0.5f};  // point of the parent's rectangle (0..1) the position counts from
@@ -13,6 +26,7 @@ struct Box {
   Vec2 pivot{0.5f, 0.5f};  // point of this rectangle (0..1) that sits at the position
   Vec2 scale{1.0f, 1.0f};
   float rotation = 0.0f;  // degrees, clockwise
+  Span span = Span::None;
 
   // Local-to-parent transform; local coordinates have (0,0) at this rectangle's top-left corner.
   Affine LocalToParent(Vec2 parentSize) const {

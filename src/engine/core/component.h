@@ -55,8 +55,10 @@ class Component {
   virtual void OnPaused(bool /*paused*/) {}
 
  public:
-  // Touch delivery; a component answers true from WantsTouches() to be hit-tested.
+  // Touch delivery; a component answers true from WantsTouches() to be hit-tested, against
+  // TouchArea: its node's rectangle (local coordinates of the given size) unless it says more.
   virtual bool WantsTouches() const { return false; }
+  virtual ClipRect TouchArea(Vec2 size) const { return {0, 0, size.x, size.y}; }
   virtual void OnTouch(const TouchEvent& /*touch*/) {}
   // Drawing: elements append what they show; a mask clips its node's children to its rectangle.
   virtual void Draw(DrawList& /*out*/, const DrawContext& /*ctx*/) const {}

@@ -36,16 +36,42 @@ void Traverse(const Node& node, const Affine& parentToScreen, Vec2 parentSize, f
   ctx.toScreen = parentToScreen * node.Layout().LocalToParent(parentSize);
   ctx.size = node.Layout().size;
   ctx.alpha = parentAlpha * node.Alpha();
-  ctx.clip = parentClip;
+  // A node laid out on the screen is clipped by the screen alone.
+  ctx.clip = node.Layout().span == Span::Screen ? std::nullopt : parentClip;
   visit(node, ctx);
-  std::optional<ClipRect> childClip = parentClip;
+  std::optional<ClipRect> childClip = ctx.clip;
+  if (node.Layout().span == Span::Stage) {
+    const ClipRect own = BoundsOf(ctx.toScreen, ctx.size);
+    childClip = childClip ? childClip->Intersect(own) : own;
+  }
   for (const auto& c : node.Components())
     if (c->Enabled() && !c->Destroyed() && c->ClipsChildren()) {
       const ClipRect own = BoundsOf(ctx.toScreen, ctx.size);
-      childClip = parentClip ? parentClip->Intersect(own) : own;
+      childClip = childClip ? childClip->Intersect(own) : own;
     }
   for (std::size_t i = 0; i < node.Children().size(); ++i)
     Traverse(*node.Children()[i], ctx.toScreen, ctx.size, ctx.alpha, childClip, visit);
+}
+
+// Gives the nodes that follow the screen their rectangles, from the top of the tree down.
+void Arrange(Node& node, const Affine& parentToScreen, Vec2 parentSize,
+             const ScreenMapping& screen) {
+  Box& box = node.Layout();
+  if (box.span != Span::None) {
+    const ClipRect r =
+        box.span == Span::Stage ? screen.Stage() : ClipRect{0, 0, screen.design.x, screen.design.y};
+    const Affine toParent = parentToScreen.Inverse();
+    const Vec2 a = toParent.Apply({r.x0, r.y0});
+    const Vec2 b = toParent.Apply({r.x1, r.y1});
+    box.anchor = {0, 0};
+    box.pivot = {0, 0};
+    box.scale = {1, 1};
+    box.rotation = 0;
+    box.position = a;
+    box.size = b - a;
+  }
+  const Affine toScreen = parentToScreen * box.LocalToParent(parentSize);
+  for (const auto& child : node.Children()) Arrange(*child, toScreen, box.size, screen);
 }
 
 }  // namespace
@@ -91,6 +117,7 @@ void Engine::RunFrame(float dt) {
   clock_.delta = dt;
   clock_.now += dt;
 
+  ArrangeToScreen();
   DispatchInput();
   RunStarts();  // before the first fixed step and the first update alike
 
@@ -123,7 +150,12 @@ void Engine::RunFrame(float dt) {
   Draw();
 }
 
+void Engine::ArrangeToScreen() {
+  for (const auto& root : roots_) Arrange(*root, Affine{}, screen_.design, screen_);
+}
+
 void Engine::Draw() {
+  ArrangeToScreen();
   lastFrameDrawn_ = false;
   if (!renderer_) return;
   DrawList list = BuildDrawList();
@@ -166,8 +198,7 @@ Component* Engine::TouchTargetAt(Vec2 point) const {
     for (const auto& c : node.Components()) {
       if (!c->enableSent_ || c->Destroyed() || !c->WantsTouches()) continue;
       const Vec2 local = ctx.toScreen.Inverse().Apply(point);
-      const bool inside =
-          local.x >= 0 && local.y >= 0 && local.x <= ctx.size.x && local.y <= ctx.size.y;
+      const bool inside = c->TouchArea(ctx.size).Contains(local);
       if (inside && (!ctx.clip || ctx.clip->Contains(point))) target = c.get();
     }
   };

@@ -132,6 +132,8 @@ class Engine {
   void PerformSceneLoad();
   void ReleaseDestroyed();
   void Draw();
+  // Sets the rectangles of the nodes that follow the screen (Box::span).
+  void ArrangeToScreen();
 
   std::uint64_t id_;
   Clock clock_;

@@ -22,7 +22,9 @@ void Button::OnTouch(const TouchEvent& touch) {
     case TouchPhase::Ended: {
       const bool wasPressed = pressed_;
       pressed_ = false;
-      if (wasPressed && GetNode().Contains(touch.position)) Click();
+      const Node& node = GetNode();
+      const Vec2 p = node.LocalToScreen().Inverse().Apply(touch.position);
+      if (wasPressed && TouchArea(node.Layout().size).Contains(p)) Click();
       break;
     }
     case TouchPhase::Cancelled: pressed_ = false; break;

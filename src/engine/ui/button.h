@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/ui/touch_size.h"
 
 namespace engine {
 
@@ -27,10 +28,16 @@ class Button : public Component {
   // Clicks as a tap would: nothing happens when it is not interactable.
   void Click();
 
+  // A hit area larger than what is drawn, where the control is small (see kMinimumTouchSize).
+  void SetMinimumTouchSize(Vec2 size) { minimumTouch_ = size; }
+  Vec2 MinimumTouchSize() const { return minimumTouch_; }
+
   bool WantsTouches() const override { return true; }
+  ClipRect TouchArea(Vec2 size) const override { return GrownToAtLeast(size, minimumTouch_); }
   void OnTouch(const TouchEvent& touch) override;
 
  private:
+  Vec2 minimumTouch_ = kMinimumTouchSize;
   bool interactable_ = true;
   bool handlesClicks_ = true;
   bool pressed_ = false;

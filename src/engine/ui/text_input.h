@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/ui/touch_size.h"
 
 namespace engine {
 
@@ -44,6 +45,7 @@ class TextInput : public Component {
   std::function<void(const std::string&)> onEndEdit;
 
   bool WantsTouches() const override { return true; }
+  ClipRect TouchArea(Vec2 size) const override { return GrownToAtLeast(size, kMinimumTouchSize); }
   void OnTouch(const TouchEvent& touch) override;
   void Draw(DrawList& out, const DrawContext& ctx) const override;
 

@@ -101,7 +101,7 @@ class SdlBackend final : public Backend {
     quietFrames_ = 0;
     events_ = sdl::SdlEvents{};
     size_ = {static_cast<float>(width), static_cast<float>(height)};
-    engine.GetScreen().window = WindowPixels();
+    engine.GetScreen().Fit(WindowPixels(), {}, PixelsPerPoint());
     session_->drawing =
         std::make_unique<sdl::SdlRenderer>(session_->renderer.get(), engine.GetScreen());
     audioOpen_ = session_->audio.Open();
@@ -123,7 +123,7 @@ class SdlBackend final : public Backend {
     while (SDL_PollEvent(&event)) {
       // Later events of the same poll map through the new size.
       if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        engine.GetScreen().window = WindowPixels();
+        engine.GetScreen().Fit(WindowPixels(), {}, PixelsPerPoint());
       if (event.type == SDL_WINDOWEVENT) engine.RequestRedraw();  // resized, shown, uncovered
       quit = events_.Handle(event, engine) || quit;
     }
@@ -139,11 +139,14 @@ class SdlBackend final : public Backend {
       return size_;  // minimised on some systems: keep the last size
     size_ = {static_cast<float>(pixelsW), static_cast<float>(pixelsH)};
     SDL_GetWindowSize(session_->window.get(), &pointsW, &pointsH);
-    if (pointsW > 0 && pointsH > 0)
-      events_.SetPixelsPerPoint({static_cast<float>(pixelsW) / static_cast<float>(pointsW),
-                                 static_cast<float>(pixelsH) / static_cast<float>(pointsH)});
+    if (pointsW > 0 && pointsH > 0) {
+      pixelsPerPoint_ = static_cast<float>(pixelsH) / static_cast<float>(pointsH);
+      events_.SetPixelsPerPoint(
+          {static_cast<float>(pixelsW) / static_cast<float>(pointsW), pixelsPerPoint_});
+    }
     return size_;
   }
+  float PixelsPerPoint() override { return pixelsPerPoint_; }
 
   double FrameSeconds() override {
     frameStart_ = SDL_GetPerformanceCounter();
@@ -181,6 +184,7 @@ class SdlBackend final : public Backend {
   sdl::SdlEvents events_;
   bool audioOpen_ = false;
   Vec2 size_{540, 960};
+  float pixelsPerPoint_ = 1.0f;
   double ticksPerSecond_ = 1.0;
   double minimumFrameSeconds_ = 0.0;
   const Engine* engine_ = nullptr;
