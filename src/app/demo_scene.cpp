@@ -83,7 +83,8 @@ void RegisterDemoScene(Engine& engine) {
   Sounds::Register("Demo/Blip", Blip);
   engine.RegisterScene(kSceneName, [](Engine& e) {
     Node& root = e.CreateRoot("DemoRoot");
-    root.Layout().size = e.GetScreen().design;
+    root.Layout().size = engine::ScreenMapping::kLayout;
+    root.Layout().span = engine::Span::Stage;
     root.AddComponent<ImageView>().SetColor(Color::Rgb(18, 92, 54));
 
     Rect(root, "Band", {0, -300}, {540, 120}, Color::Rgb(12, 60, 36));

@@ -47,14 +47,15 @@ std::string StoreFailingText(const std::filesystem::path& folder) {
 void ShowStoreNotice(engine::Engine& engine, const std::filesystem::path& folder, bool inMemory) {
   engine::Node& root = engine.CreateRoot("StoreNotice");
   root.KeepOnTop();
-  root.Layout().size = engine.GetScreen().design;
+  root.Layout().size = engine::ScreenMapping::kLayout;
+  root.Layout().span = engine::Span::Stage;
   auto owned = std::make_unique<engine::Node>("Band");
   engine::Node& band = *owned;
   // Under the header bar, where the table and the menu keep their own texts clear of it.
   band.Layout().anchor = {0.5f, 0.0f};
   band.Layout().pivot = {0.5f, 0.0f};
   band.Layout().position = {0.0f, 64.0f};
-  band.Layout().size = {engine.GetScreen().design.x, 66.0f};
+  band.Layout().size = {engine::ScreenMapping::kLayout.x, 66.0f};
   band.AddComponent<engine::ImageView>(std::string(), engine::Color{0.55f, 0.08f, 0.08f, 0.92f});
   auto& text = band.AddComponent<engine::TextView>(
       inMemory ? StoreNoticeText(folder) : StoreFailingText(folder), 13.0f,

@@ -50,8 +50,10 @@ float Line(float distance, float width) {
 
 }  // namespace
 
-engine::Image PaintFelt(Rgba felt) {
-  Canvas c(kFeltWidth, kFeltHeight);
+engine::Image PaintFelt(Rgba felt, int marginX, int marginY) {
+  const int width = kFeltWidth + 2 * marginX, height = kFeltHeight + 2 * marginY;
+  Canvas c(width, height);
+  const Vec2 margin{static_cast<float>(marginX), static_cast<float>(marginY)};
   const Vec2 light{kFeltWidth / 2.0f, kFeltHeight * 0.45f};
   const float reach = Vec2{kFeltWidth * 0.5f, kFeltHeight * 0.6f}.Length();
   // Dealer arc: the rim of the dealer's half circle at the top.
@@ -60,14 +62,16 @@ engine::Image PaintFelt(Rgba felt) {
   // Bet band: a wide arc between two gold lines across the table.
   const Vec2 bandCentre{kFeltWidth / 2.0f, kFeltBetBandY - 900.0f};
   const float band0 = 900.0f, band1 = 944.0f;
-  const Blotches blotches(kFeltWidth, kFeltHeight, 23.0f);
-  for (int py = 0; py < kFeltHeight; ++py)
-    for (int px = 0; px < kFeltWidth; ++px) {
-      const float x = px + 0.5f, y = py + 0.5f;
+  const Blotches blotches(width, height, 23.0f);
+  for (int py = 0; py < height; ++py)
+    for (int px = 0; px < width; ++px) {
+      // Layout-area coordinates: the margins lie below 0 and past the layout area's size.
+      const float x = px + 0.5f - margin.x, y = py + 0.5f - margin.y;
       const float d = Vec2{x - light.x, y - light.y}.Length() / reach;
       // Vignette, then felt grain: fine speckle over soft blotches.
-      float shade = 1.14f - 0.62f * Smooth(0.15f, 1.05f, d);
-      shade *= (0.975f + 0.05f * blotches.At(x, y)) * (0.985f + 0.03f * Hash(px, py));
+      float shade = 1.14f - (1.14f - kFeltEdgeShade) * Smooth(0.15f, 1.05f, d);
+      shade *=
+          (0.975f + 0.05f * blotches.At(px + 0.5f, py + 0.5f)) * (0.985f + 0.03f * Hash(px, py));
       float tone = shade;
       const float db = Vec2{x - bandCentre.x, y - bandCentre.y}.Length();
       if (db > band0 && db < band1) tone *= 0.88f;
@@ -88,7 +92,8 @@ engine::Image PaintFelt(Rgba felt) {
     const float rm = (band0 + band1) / 2;
     const Vec2 at = bandCentre + Vec2{rm * std::cos(a), rm * std::sin(a)};
     Path d;
-    d.Polygon({at + Vec2{0, -6}, at + Vec2{4, 0}, at + Vec2{0, 6}, at + Vec2{-4, 0}});
+    d.Polygon({margin + at + Vec2{0, -6}, margin + at + Vec2{4, 0}, margin + at + Vec2{0, 6},
+               margin + at + Vec2{-4, 0}});
     Fill(c, d, kGold.WithAlpha(0.8f));
   }
   return c.ToImage();

@@ -7,9 +7,14 @@
 
 namespace art {
 
-// Felts cover the whole 540 x 960 design screen.
+// Felts cover the 540 x 960 layout area; the table's felt goes on past it on every side, far
+// enough that its shading has reached the edge's even tone, so that any screen shape is felt.
 constexpr int kFeltWidth = 540;
 constexpr int kFeltHeight = 960;
+constexpr int kFeltMarginX = 400;
+constexpr int kFeltMarginY = 240;
+// The felt's colour is scaled by this at its edges and beyond.
+constexpr float kFeltEdgeShade = 0.52f;
 // Printed marks in felt pixels, for placing cards and chips on them: the dealer arc's lowest
 // point, the bet band's upper edge at its lowest point, and the bet ring.
 constexpr float kFeltDealerArcY = 270.0f;
@@ -17,7 +22,8 @@ constexpr float kFeltBetBandY = 600.0f;
 constexpr Vec2 kFeltBetSpot{270.0f, 760.0f};
 constexpr float kFeltBetSpotRadius = 58.0f;
 
-engine::Image PaintFelt(Rgba felt);
+// The felt with margins of the given width around the layout area.
+engine::Image PaintFelt(Rgba felt, int marginX = 0, int marginY = 0);
 
 constexpr int kPanelWidth = 480, kPanelHeight = 320;
 constexpr int kButtonWidth = 240, kButtonHeight = 88;

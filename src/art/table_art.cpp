@@ -57,6 +57,15 @@ std::span<const FeltTheme> FeltThemes() {
   return kFelts;
 }
 
+std::optional<engine::Color> FeltEdgeColour(std::string_view feltPicture) {
+  for (std::size_t i = 0; i < kFelts.size(); ++i)
+    if (FeltPictureName(static_cast<int>(i)) == feltPicture) {
+      const Rgba edge = kFelts[i].colour.Scaled(kFeltEdgeShade);
+      return engine::Color{edge.r, edge.g, edge.b, 1.0f};
+    }
+  return std::nullopt;
+}
+
 std::string FeltPictureName(int themeIndex) {
   const std::size_t i =
       themeIndex >= 0 && static_cast<std::size_t>(themeIndex) < kFelts.size() ? themeIndex : 0;
@@ -80,8 +89,9 @@ void RegisterChips() {
 
 void RegisterFelts() {
   for (std::size_t i = 0; i < kFelts.size(); ++i)
-    engine::Pictures::Register(FeltPictureName(static_cast<int>(i)),
-                               [colour = kFelts[i].colour] { return PaintFelt(colour); });
+    engine::Pictures::Register(FeltPictureName(static_cast<int>(i)), [colour = kFelts[i].colour] {
+      return PaintFelt(colour, kFeltMarginX, kFeltMarginY);
+    });
 }
 
 void RegisterInterfacePictures() {

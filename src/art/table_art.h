@@ -2,6 +2,7 @@
 // composes a preview sheet of all of them for people to look at.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ struct FeltTheme {
 };
 // In theme index order: Green, Red, Blue, Pink, Orange, Purple.
 std::span<const FeltTheme> FeltThemes();
+// The even tone at the edges of the table felt of that picture name (see felts.h), which a
+// screen wider than the felt shows beyond it; nothing for a picture that is no felt.
+std::optional<engine::Color> FeltEdgeColour(std::string_view feltPicture);
 // "Tables/<name>" for a theme index; the first theme's for an index outside the list.
 std::string FeltPictureName(int themeIndex);
 

@@ -1,6 +1,7 @@
 #include "menu/menu_kit.h"
 
 #include "art/table_art.h"
+#include "engine/core/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/sound_player.h"
@@ -12,6 +13,28 @@ using engine::Color;
 using engine::Node;
 using engine::Vec2;
 using namespace VelScene;
+
+namespace {
+
+// Shows a layer's dim while its panel is in view: a layer that waits with its panel slid off
+// the screen must not darken and block the screen meanwhile.
+class DimWhilePanelInView : public engine::Component {
+ public:
+  engine::Ref<Node> Dim;
+  engine::Ref<Node> Panel;
+
+ protected:
+  void OnFrame(float /*dt*/) override {
+    if (!Dim || !Panel) return;
+    const Vec2 screen = engine::Screen::DesignSize();
+    const engine::Affine toScreen = Panel->LocalToScreen();
+    const Vec2 a = toScreen.Apply({0, 0}), b = toScreen.Apply(Panel->Layout().size);
+    const bool inView = b.x > 0 && b.y > 0 && a.x < screen.x && a.y < screen.y;
+    if (Dim->ActiveFlag() != inView) Dim->SetActive(inView);
+  }
+};
+
+}  // namespace
 
 VelButton& IconButton(Node& parent, const std::string& name, art::MenuIcon icon,
                       const std::string& caption, Vec2 centre, float size, Color tint,
@@ -38,9 +61,14 @@ engine::Button& MakeTappable(Node& node, std::function<void()> command) {
 
 Node& ModalPanel(Node& root, const std::string& name, Vec2 size, const std::string& title) {
   Node& layer = Place(root, name, {0, 0}, root.Layout().size);
-  auto& dim = layer.AddComponent<engine::ImageView>(std::string(), Color{0, 0, 0, 0.62f});
-  dim.SetBlocksTouches(true);
-  MakePanel(layer, "Panel", {0, 0}, size, title);
+  // The dim covers and blocks the whole screen, bars and all, and stays put while a panel
+  // slides in with its layer.
+  Node& dim = Place(layer, "Dim", {0, 0}, root.Layout().size);
+  dim.Layout().span = engine::Span::Screen;
+  dim.AddComponent<engine::ImageView>(std::string(), Color{0, 0, 0, 0.62f}).SetBlocksTouches(true);
+  auto& inView = layer.AddComponent<DimWhilePanelInView>();
+  inView.Dim = &dim;
+  inView.Panel = &MakePanel(layer, "Panel", {0, 0}, size, title);
   layer.SetActive(false);
   return layer;
 }

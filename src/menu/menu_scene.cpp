@@ -35,9 +35,13 @@ constexpr Vec2 kChoiceSize{280, 380};
 // The music sits well under the effects (played at 0.6 to 0.8).
 constexpr float kMusicVolume = 0.35f;
 constexpr Vec2 kTableCardSize{290, 420};
-// Where the table cards panel rests while hidden: beside the screen, to the right.
-constexpr Vec2 kBetsShown{0, 60};
-constexpr Vec2 kBetsHidden{540, 60};
+// The table cards panel hangs from under the header (its top 120 below the stage's top) and
+// reaches this far below the layout area, over the bottom bar of a taller stage.
+constexpr float kBetsReach = 400;
+constexpr Vec2 kBetsSize{540, 840 + kBetsReach};
+// Where it rests while hidden: beside the screen, to the right.
+constexpr Vec2 kBetsShown{0, 120 + kBetsSize.y / 2};
+constexpr Vec2 kBetsHidden{540, kBetsShown.y};
 
 // A finger may start a swipe anywhere on the row, also between two cards.
 void CatchSwipes(Node& row) {
@@ -51,7 +55,8 @@ struct MenuBuilder {
   Vec2 At(Vec2 screenPoint) const { return screenPoint - root.Layout().size * 0.5f; }
 
   void Background() {
-    Picture(root, "Background", art::kMenuBackground, {0, 0}, root.Layout().size);
+    Picture(root, "Background", art::kMenuBackground, {0, 0}, root.Layout().size).Layout().span =
+        engine::Span::Screen;
     Label(root, "Logo", "ORVANTA", At({270, 150}), {400, 56}, 46, MenuColors::Gold, true);
     Label(root, "LogoLine", "B L A C K J A C K", At({270, 188}), {400, 24}, 17, MenuColors::Cream);
   }
@@ -77,6 +82,7 @@ struct MenuBuilder {
   // The avatar (tap: profile editor), name, level star with the experience bar, and chips.
   void Header() {
     Node& bar = PlaceOnScreen(root, "Header", {270, 58}, {540, 116});
+    bar.Layout().Reanchor({0.5f, 0}, root.Layout().size);  // on the stage's top edge
     bar.AddComponent<engine::ImageView>(std::string(), Color{0.02f, 0.03f, 0.07f, 0.78f});
     Picture(bar, "Rule", "", {0, 57}, {540, 2},
             Color{MenuColors::Gold.r, MenuColors::Gold.g, MenuColors::Gold.b, 0.7f});
@@ -199,14 +205,16 @@ struct MenuBuilder {
   }
 
   void TableCards(const std::vector<VelModel::VelTableOffer>& tables) {
-    Node& panel = Place(root, "BetsPanel", kBetsHidden, {540, 840});
+    Node& sheet = Place(root, "BetsPanel", kBetsHidden, kBetsSize);
+    sheet.Layout().anchor = {0.5f, 0};
     auto& plate =
-        panel.AddComponent<engine::ImageView>(std::string(), Color{0.03f, 0.05f, 0.12f, 0.97f});
+        sheet.AddComponent<engine::ImageView>(std::string(), Color{0.03f, 0.05f, 0.12f, 0.97f});
     plate.SetBlocksTouches(true);
     // While it waits beside the screen, none of its cards may reach in.
-    panel.AddComponent<engine::Mask>();
+    sheet.AddComponent<engine::Mask>();
     // The lobby's own backdrop, darkened: nothing of the menu shows through.
-    Picture(panel, "Backdrop", art::kMenuBackground, {0, 0}, {540, 840}, Color::Rgb(110, 110, 140));
+    Picture(sheet, "Backdrop", art::kMenuBackground, {0, 0}, kBetsSize, Color::Rgb(110, 110, 140));
+    Node& panel = Place(sheet, "Content", {0, -kBetsReach / 2}, {540, 840});
     VelMainMenuController& m = menu;
     IconButton(panel, "ButtonBack", art::MenuIcon::Back, "", {-224, -372}, 52, MenuColors::Navy,
                [&m] {
@@ -237,6 +245,7 @@ struct MenuBuilder {
 
   void BottomBar() {
     Node& bar = PlaceOnScreen(root, "BottomBar", {270, 826}, {540, 104});
+    bar.Layout().Reanchor({0.5f, 1}, root.Layout().size);  // on the stage's bottom edge
     bar.AddComponent<engine::ImageView>(std::string(), Color{0.02f, 0.03f, 0.07f, 0.8f});
     Picture(bar, "Rule", "", {0, -51}, {540, 2},
             Color{MenuColors::Gold.r, MenuColors::Gold.g, MenuColors::Gold.b, 0.7f});
@@ -299,7 +308,8 @@ void BuildMainMenuScene(engine::Engine& engine,
   // the components wake.
   auto owned = std::make_unique<Node>(kMainMenuScene);
   Node& root = *owned;
-  root.Layout().size = engine.GetScreen().design;
+  root.Layout().size = engine::ScreenMapping::kLayout;
+  root.Layout().span = engine::Span::Stage;
   root.AddComponent<EventManager>();
   auto& menu = root.AddComponent<VelMainMenuController>();
   auto& click = root.AddComponent<engine::SoundPlayer>(std::string(art::kButtonSound), 0.6f);

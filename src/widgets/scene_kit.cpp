@@ -1,5 +1,7 @@
 #include "widgets/scene_kit.h"
 
+#include <algorithm>
+
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/sound_player.h"
@@ -55,7 +57,10 @@ VelButton& MakeButton(Node& parent, const std::string& name, const std::string& 
   // Dark letters on the bright tints, light ones where dark letters would be lost.
   const float luma = 0.299f * tint.r + 0.587f * tint.g + 0.114f * tint.b;
   const Color letters = luma < 0.32f ? TableColors::Cream : TableColors::Ink;
-  Label(node, "Label", label, {0, 0}, size, size.y * 0.4f, letters, true);
+  // The caption keeps clear of the button's rounded ends and shrinks to fit ("REBET 2,000").
+  const float inset = std::min(size.x * 0.1f, 12.0f);
+  Label(node, "Label", label, {0, 0}, {size.x - 2 * inset, size.y}, size.y * 0.4f, letters, true)
+      .SetFit(engine::TextFit::Shrink);
   return velButton;
 }
 

@@ -11,6 +11,7 @@
 #include "art/canvas.h"
 #include "art/cards.h"
 #include "art/chips.h"
+#include "art/felts.h"
 #include "art/glyphs.h"
 #include "engine/core/audio.h"
 #include "engine/io/pictures.h"
@@ -67,7 +68,8 @@ std::vector<Expected> GameNames() {
                             "500K", "1M", "2M", "10M"})
     names.push_back({std::string("Chips/Chips_") + label, 160, 160, 0.6f});
   for (const char* theme : {"Green", "Red", "Blue", "Pink", "Orange", "Purple"})
-    names.push_back({std::string("Tables/") + theme, 540, 960, 1.0f});
+    names.push_back({std::string("Tables/") + theme, art::kFeltWidth + 2 * art::kFeltMarginX,
+                     art::kFeltHeight + 2 * art::kFeltMarginY, 1.0f});
   names.push_back({"UI/Panel", 480, 320, 0.8f});
   names.push_back({"UI/Button", 240, 88, 0.7f});
   names.push_back({"UI/Bubble", 120, 64, 0.7f});
@@ -95,6 +97,23 @@ TEST(TableArt, RegistersEveryPictureTheGameLoadsWithItsSizeAndVisibleInk) {
     EXPECT_GE(ink.opaque, static_cast<int>(e.minOpaqueShare * e.width * e.height));
     // Felts are mid-tones with gold lines; everything else has real light and dark parts.
     EXPECT_GE(ink.lightest - ink.darkest, e.name.starts_with("Tables/") ? 60 : 100);
+  }
+}
+
+// Beyond the felt, wider screens show the tone of its edge: the two must meet without a seam.
+TEST(TableArt, TheFeltsEdgesHaveTheToneShownBeyondThem) {
+  const auto edge = art::FeltEdgeColour("Tables/Red");
+  ASSERT_TRUE(edge);
+  EXPECT_FALSE(art::FeltEdgeColour("UI/Panel"));
+  const engine::Image felt =
+      art::PaintFelt(art::FeltThemes()[1].colour, art::kFeltMarginX, art::kFeltMarginY);
+  for (const auto& [x, y] : {std::pair{3, felt.height / 2}, std::pair{felt.width - 4, 300},
+                             std::pair{felt.width / 2, 2}, std::pair{40, felt.height - 3}}) {
+    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+    const std::uint8_t* p = &felt.pixels[(static_cast<std::size_t>(y) * felt.width + x) * 4];
+    EXPECT_NEAR(p[0], edge->r * 255, 12);
+    EXPECT_NEAR(p[1], edge->g * 255, 12);
+    EXPECT_NEAR(p[2], edge->b * 255, 12);
   }
 }
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/ui/button.h"
 #include "engine/core/engine.h"
 #include "engine/core/headless_runner.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/mask.h"
 

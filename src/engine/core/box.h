@@ -28,6 +28,14 @@ struct Box {
   float rotation = 0.0f;  // degrees, clockwise
   Span span = Span::None;
 
+  // Moves the anchor, keeping where the node sits in a parent of the given size: a node of a
+  // taller stage then keeps its distance from the parent's top or bottom edge instead of from
+  // its middle.
+  void Reanchor(Vec2 newAnchor, Vec2 parentSize) {
+    position = position + (anchor - newAnchor) * parentSize;
+    anchor = newAnchor;
+  }
+
   // Local-to-parent transform; local coordinates have (0,0) at this rectangle's top-left corner.
   Affine LocalToParent(Vec2 parentSize) const {
     const Vec2 origin = anchor * parentSize + position;

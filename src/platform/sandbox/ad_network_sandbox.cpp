@@ -146,7 +146,7 @@ void SandboxAdNetwork::ShowFullScreen(bool rewarded, std::function<void(bool)> e
   const HouseAd& ad = kHouseAds[nextHouseAd_++ % kHouseAdCount];
   Node& root = MakeOverlayRoot(rewarded ? "RewardedVideo" : "Interstitial");
   root.HoldInput();  // full screen: the game beneath hears no keys and sees no touches
-  Plate(root, "Backdrop", {0, 0}, root.Layout().size, ad.backdrop);
+  Plate(root, "Backdrop", {0, 0}, root.Layout().size, ad.backdrop).Layout().span = Span::Screen;
   Plate(root, "Glow", {0, -120}, {520, 520}, Color{1, 1, 1, 0.05f}, 260);
   PictureAt(root, "Poster", ad.poster, {0, -110}, {460, 520});
   Text(root, "Title", ad.title, {0, 210}, {500, 48}, 40, Color::Rgb(255, 226, 140), true);
@@ -231,7 +231,8 @@ struct SandboxAdNetwork::BannerView {
     Node& root = MakeOverlayRoot("AdBanner");
     root.SetActive(true);
     auto& component = root.AddComponent<BannerSlot>();
-    Node& banner = Plate(root, "Banner", {0, 480 - 40}, {480, 72}, Color::Rgb(250, 250, 252), 10);
+    Node& banner = Plate(root, "Banner", {0, -40}, {480, 72}, Color::Rgb(250, 250, 252), 10);
+    banner.Layout().anchor = {0.5f, 1};
     Plate(banner, "Tint", {0, 0}, {472, 64}, ad.backdrop, 8);
     PictureAt(banner, "Art", ad.banner, {-176, 0}, {112, 60});
     auto& title =
@@ -286,8 +287,10 @@ class SandboxBanner final : public BannerAd {
   }
   void Place() {
     if (!Engine::TryCurrent() || !network.Banner().slot || !network.Banner().slot->view) return;
-    network.Banner().slot->view->Layout().position.y =
-        position == AdPosition::Top ? -480 + 40 : 480 - 40;
+    // Against the stage's edge, whatever its height.
+    Box& box = network.Banner().slot->view->Layout();
+    box.anchor.y = position == AdPosition::Top ? 0.0f : 1.0f;
+    box.position.y = position == AdPosition::Top ? 40.0f : -40.0f;
   }
   SandboxAdNetwork& network;
   BannerHandlers handlers;

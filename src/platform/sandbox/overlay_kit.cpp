@@ -10,7 +10,8 @@ namespace engine::overlay {
 
 Node& MakeOverlayRoot(const std::string& name) {
   auto owned = std::make_unique<Node>(name);
-  owned->Layout().size = Engine::Current().GetScreen().design;
+  owned->Layout().size = ScreenMapping::kLayout;
+  owned->Layout().span = Span::Stage;
   owned->SetActive(false);
   owned->KeepOnTop();
   return Engine::Current().AddRoot(std::move(owned));

@@ -254,10 +254,11 @@ void SandboxPurchaseStore::ShowSheet(const StoreProductListing& product) {
   using namespace overlay;
   HideSheet();
   Node& root = MakeOverlayRoot("StoreSheet");
-  Plate(root, "Scrim", {0, 0}, root.Layout().size, Scrim);
+  Plate(root, "Scrim", {0, 0}, root.Layout().size, Scrim).Layout().span = Span::Screen;
   const Vec2 sheetSize{540, 430};
   Node& sheet =
       Plate(root, "Sheet", {0, 480 - sheetSize.y * 0.5f + 24}, sheetSize + Vec2{0, 48}, Sheet, 30);
+  sheet.Layout().Reanchor({0.5f, 1}, root.Layout().size);  // on the stage's bottom edge
   const float top = -sheet.Layout().size.y * 0.5f;
   Plate(sheet, "Handle", {0, top + 14}, {56, 6}, Color::Rgb(200, 202, 210), 3);
   Text(sheet, "Store", "Sandbox Store", {0, top + 44}, {400, 26}, 19, SheetInk, true);

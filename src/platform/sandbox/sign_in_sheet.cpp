@@ -16,8 +16,11 @@ bool ShowSignInSheet(const std::string& title, const std::vector<std::string>& a
   if (!engine) return false;
   Node& sheet = engine->CreateRoot("SignInSheet");
   sheet.KeepAcrossScenes();
-  sheet.Layout().size = engine->GetScreen().design;
-  sheet.AddComponent<ImageView>(std::string(), Color{0, 0, 0, 0.7f}).SetBlocksTouches(true);
+  sheet.Layout().size = ScreenMapping::kLayout;
+  sheet.Layout().span = Span::Stage;
+  Node& dim = overlay::Place(sheet, "Dim", {0, 0}, ScreenMapping::kLayout);
+  dim.Layout().span = Span::Screen;
+  dim.AddComponent<ImageView>(std::string(), Color{0, 0, 0, 0.7f}).SetBlocksTouches(true);
   const float rows = static_cast<float>(accounts.size() + 2);
   const Vec2 size{440, 150 + 74 * rows};
   Node& panel = overlay::Plate(sheet, "Panel", {0, 0}, size, Color{0.96f, 0.96f, 0.97f, 1}, 20);

@@ -88,11 +88,13 @@ void VelCoinPlacement::LayoutCoins() {
 }
 
 void VelCoinPlacement::PlaceOnArc(Node& coin, float angle) {
-  const Vec2 design = engine::Engine::Current().GetScreen().design;
-  const float pixelsPerUnit = design.y / WorldUnitsPerScreenHeight;
-  // World y points up, design y down; the world origin is the middle of the screen.
+  // The world's screen is the layout area, whatever the window's shape: world y points up,
+  // design y down, and the world origin is the middle of the stage.
+  const engine::ClipRect stage = engine::Engine::Current().GetScreen().Stage();
+  const float pixelsPerUnit = engine::ScreenMapping::kLayout.y / WorldUnitsPerScreenHeight;
   const Vec2 world{std::cos(angle) * Radius, std::sin(angle) * Radius * 0.5f};
-  const Vec2 screenPoint = design * 0.5f + Vec2{world.x, -world.y} * pixelsPerUnit;
+  const Vec2 middle{(stage.x0 + stage.x1) * 0.5f, (stage.y0 + stage.y1) * 0.5f};
+  const Vec2 screenPoint = middle + Vec2{world.x, -world.y} * pixelsPerUnit;
   coin.Layout().position = AnchoredPositionFor(coin, screenPoint) + coinOffset;
 }
 

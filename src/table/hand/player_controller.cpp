@@ -136,8 +136,8 @@ void VelPlayerController::UpdateBubble() {
   bubble->SetParent(last);
   const engine::Vec2 cardSize = last->Layout().size;
   bubble->Layout().position = {cardSize.x, cardSize.y * 0.5f};
-  const float screenWidth = engine::Engine::Current().GetScreen().design.x;
-  const float excess = VelScene::ScreenRightEdge(*bubble) - screenWidth;
+  const float screenRight = engine::Engine::Current().GetScreen().Stage().x1;
+  const float excess = VelScene::ScreenRightEdge(*bubble) - screenRight;
   if (excess > kEdgeAllowance) bubble->Layout().position.x = cardSize.x - excess;
   bubble->Layout().rotation = -last->Layout().rotation;
   BubbleText->SetText(VelScene::TotalsText(hand));

@@ -100,8 +100,8 @@ void BuildBestPlayHint(Node& root, VelController::VelGameController& game) {
   auto& hint = root.AddComponent<BestPlayHint>();
   hint.Game = &game;
 
-  // The control, under the sound switch.
-  VelButton& toggle = MakeButton(root, "ButtonHints", "", Vec2{50, 130} - half, {84, 30},
+  // The control, beside the sound switch.
+  VelButton& toggle = MakeButton(root, "ButtonHints", "", Vec2{142, 104} - half, {84, 32},
                                  TableColors::Slate, nullptr);
   if (Node* caption = toggle.GetNode().Find("Label")) {
     hint.Caption = caption->GetComponent<engine::TextView>();

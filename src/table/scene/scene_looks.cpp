@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
+#include "art/table_art.h"
+
 namespace VelScene {
+
+void FeltEdge::OnFrame(float /*dt*/) {
+  if (!Felt || !Edge) return;
+  if (const auto colour = art::FeltEdgeColour(Felt->Picture())) Edge->SetColor(*colour);
+}
 
 std::string TaggedTextView::WithoutTags(const std::string& text) {
   std::string plain;

@@ -149,8 +149,9 @@ void BuildTableHeader(Node& root, VelGameController& game, VelController::VelBet
   bets.CashField = &Fitted(bar, "Cash", "0", x(475, 0), {120, 30}, 24, TableColors::Gold, true,
                            TextFit::Shrink, engine::TextAlign::Left);  // 415 .. 535
 
-  // The sound switch, on the felt under the bar's left end.
-  VelButton& sound = MakeButton(root, "ButtonSound", "", Vec2{50, 94} - half, {84, 30},
+  // The sound switch, on the felt under the bar's left end (the hints switch beside it: each
+  // keeps a fingertip's hit area clear of the other and of LOBBY).
+  VelButton& sound = MakeButton(root, "ButtonSound", "", Vec2{50, 104} - half, {84, 32},
                                 TableColors::Slate, nullptr);
   auto* toggle = &sound.GetNode().AddComponent<SoundToggle>();
   if (Node* caption = sound.GetNode().Find("Label")) {
@@ -166,7 +167,7 @@ void BuildTableHeader(Node& root, VelGameController& game, VelController::VelBet
   auto& watch = root.AddComponent<LevelUpNote>();
   watch.Level = &level;
   // The note under the bar that pops up when the level rises.
-  watch.Note = &PopNote(root, "LevelUpNote", Vec2{200, 92} - half, {170, 32});
+  watch.Note = &PopNote(root, "LevelUpNote", Vec2{300, 104} - half, {170, 32});
 }
 
 }  // namespace table

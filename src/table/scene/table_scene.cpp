@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "art/felts.h"
 #include "config/event_manager.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
@@ -66,9 +67,18 @@ struct TableBuilder {
   Vec2 At(Vec2 screenPoint) const { return screenPoint - root.Layout().size * 0.5f; }
 
   void Felt() {
-    // The controller repaints it with the current theme's felt when it wakes.
-    Node& felt = Picture(root, "Table", "Tables/Green", {0, 0}, root.Layout().size);
+    // Past the felt's own margins (the widest windows) its edge's tone goes on to the screen's.
+    Node& edge = Place(root, "FeltEdge", {0, 0}, root.Layout().size);
+    edge.Layout().span = engine::Span::Screen;
+    auto& edgeLook = edge.AddComponent<FeltEdge>();
+    edgeLook.Edge = &edge.AddComponent<engine::ImageView>();
+    // The controller repaints it with the current theme's felt when it wakes; it reaches past
+    // the layout area on every side, so the table is felt on screens of any shape.
+    Node& felt =
+        Picture(root, "Table", "Tables/Green", {0, 0},
+                root.Layout().size + Vec2{2.0f * art::kFeltMarginX, 2.0f * art::kFeltMarginY});
     game.Tables.emplace_back(felt.GetComponent<engine::ImageView>());
+    edgeLook.Felt = felt.GetComponent<engine::ImageView>();
     Label(root, "Payout", "BLACKJACK PAYS 3 TO 2", At({270, 296}), {440, 28}, 22, TableColors::Gold,
           true);
     // The dealer's rule as it is played: it stops once ahead of every live hand of the player,
@@ -260,7 +270,8 @@ void BuildGamePlayScene(engine::Engine& engine) {
   // the components wake.
   auto owned = std::make_unique<Node>("GamePlay");
   Node& root = *owned;
-  root.Layout().size = engine.GetScreen().design;
+  root.Layout().size = engine::ScreenMapping::kLayout;
+  root.Layout().span = engine::Span::Stage;
   root.AddComponent<EventManager>();
   // The banner would cover the chip tray; it stays hidden at the table while no panel asks for it.
   root.AddComponent<VelUtilities::VelBannerAd>().Visibility =
@@ -309,6 +320,13 @@ void BuildGamePlayScene(engine::Engine& engine) {
       {'n', clicker("ButtonIgnoreInsurance")},
       {0, clicker("ButtonMenu")},
   };
+
+  // On a stage taller than the layout area the bar and the switches under it keep to its top,
+  // the chip tray to its bottom.
+  for (const char* name : {"TopBar", "ButtonSound", "ButtonHints", "LevelUpNote"})
+    if (Node* node = FindNamed(root, name)) node->Layout().Reanchor({0.5f, 0}, root.Layout().size);
+  if (Node* node = FindNamed(root, "CoinTray"))
+    node->Layout().Reanchor({0.5f, 1}, root.Layout().size);
 
   engine.AddRoot(std::move(owned));
 
