@@ -162,6 +162,9 @@ TEST_F(SignInTest, AnAppLinkWithAnEmptyRequestAsksNothing) {
 TEST_F(SignInTest, OnlyAPositiveNumberJoinsAPrivateMatchAndTheFieldSaysWhyNot) {
   VelPlayerPreferences::SetDisplayLogin(false);
   OpenMenu();
+  // The panel comes in first: a finger cannot reach its buttons while it waits off the screen.
+  MenuController()->DisplayPrivateMatchPanel();
+  runner.Advance(0.5);
   struct Case {
     std::string code;
     bool logged;
