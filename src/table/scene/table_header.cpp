@@ -131,8 +131,9 @@ void BuildTableHeader(Node& root, VelGameController& game, VelController::VelBet
   bar.AddComponent<engine::ImageView>(std::string(), Color{0.03f, 0.05f, 0.08f, 0.72f});
   // Positions are screen x within the bar's height; each box ends before the next one begins.
   auto x = [](float screenX, float y) { return Vec2{screenX - 270, y}; };
-  game.ButtonMenu = &MakeButton(bar, "ButtonMenu", "LOBBY", x(46, 0), {80, 38}, TableColors::Slate,
-                                [&game] { game.QuitGame(); });
+  // A hair under the bar's middle, so that its fingertip's hit area ends at the screen's top.
+  game.ButtonMenu = &MakeButton(bar, "ButtonMenu", "LOBBY", x(46, 1.5f), {80, 38},
+                                TableColors::Slate, [&game] { game.QuitGame(); });
   Profile(bar, game, x(118, 0), x(200, -9), {104, 24});                             // 148 .. 252
   Label(bar, "LevelCaption", "LEVEL", x(170, 13), {44, 16}, 12, TableColors::Gold)  // 148 .. 192
       .SetAlign(engine::TextAlign::Left);

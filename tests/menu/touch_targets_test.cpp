@@ -1,0 +1,57 @@
+// Every control of the menu, its panels and the table cards, on a phone of 360 x 740 points:
+// each hit box is a fingertip's size and the control's own.
+#include "support/touch_targets.h"
+
+#include <gtest/gtest.h>
+
+#include "menu/menu_fixture.h"
+
+namespace {
+
+class MenuTouchTargetsTest : public menu_test::MenuTest {
+ protected:
+  // A phone screen of 360 x 740 points at three pixels a point.
+  void SetUp() override {
+    MenuTest::SetUp();
+    engine.GetScreen().Fit({1080, 2220}, {}, 3.0f);
+  }
+  void Open(const char* layer) {
+    MenuController()->GetNode().Find(layer)->SetActive(true);
+    runner.Advance(0.4);
+  }
+  void Close(const char* layer) {
+    MenuController()->GetNode().Find(layer)->SetActive(false);
+    runner.Advance(0.1);
+  }
+};
+
+TEST_F(MenuTouchTargetsTest, EveryControlOfEveryPanelTakesAFingertip) {
+  OpenMenu();
+  runner.Advance(1.2);
+  EXPECT_GT(support::ExpectFingertipTargets(engine, "sign-in"), 1u);
+  TapNamed("ButtonGuest");
+  runner.Advance(1.5);
+  EXPECT_GE(support::ExpectFingertipTargets(engine, "menu"), 8u);
+
+  for (const char* panel : {"ProfilePanel", "SettingsPanel", "StorePanel", "RateUsPanel",
+                            "QuitPanel", "AdUnavailablePanel", "PlayerDetailsPanel"}) {
+    Open(panel);
+    EXPECT_GT(support::ExpectFingertipTargets(engine, panel), 0u);
+    Close(panel);
+  }
+  MenuController()->DisplayLevelProgressPanel();
+  runner.Advance(0.4);
+  EXPECT_GT(support::ExpectFingertipTargets(engine, "level up"), 0u);
+  Close("LevelProgressPanel");
+
+  MenuController()->DisplayPrivateMatchPanel();
+  runner.Advance(1.2);
+  EXPECT_GT(support::ExpectFingertipTargets(engine, "private match"), 1u);
+  Close("PMPanel");
+
+  TapNamed("Tables");
+  runner.Advance(0.6);
+  EXPECT_GT(support::ExpectFingertipTargets(engine, "table cards"), 2u);
+}
+
+}  // namespace
