@@ -61,6 +61,9 @@ TEST_F(TableExitTest, LeavingDuringAHandAsksFirst) {
   EXPECT_TRUE(game->LeavePanel->ActiveFlag());
   EXPECT_EQ(game->LeaveText->Text(), "Leave the table? Your bet of 100 will be lost.");
   EXPECT_NE(engine.SceneName(), "MainMenu");
+  runner.PressKey({engine::Key::Character, 'h'});  // the controls beneath take no keys either
+  runner.Advance(1.5);
+  EXPECT_EQ(game->PlayerController->Cards().size(), 2u);
   runner.PressKey({engine::Key::Escape});
   EXPECT_FALSE(game->LeavePanel->ActiveFlag());
   Leave();

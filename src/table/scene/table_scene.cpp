@@ -320,6 +320,7 @@ void BuildGamePlayScene(engine::Engine& engine) {
       {'n', clicker("ButtonIgnoreInsurance")},
       {0, clicker("ButtonMenu")},
   };
+  shortcuts.Question = game.LeavePanel;
 
   // On a stage taller than the layout area the bar and the switches under it keep to its top,
   // the chip tray to its bottom.

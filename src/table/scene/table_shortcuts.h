@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/ui/button.h"
 
 namespace VelScene {
@@ -20,6 +21,9 @@ class TableShortcuts : public engine::Component {
     engine::Ref<engine::Button> button;
   };
   std::vector<Binding> Bindings;
+  // While this question is up only Escape (which answers it) is taken: the controls it covers
+  // take no keys, as they take no taps.
+  engine::Ref<engine::Node> Question;
 
  protected:
   void OnFrame(float dt) override;
