@@ -6,6 +6,9 @@
 //                                  until it is killed
 //   purchase_child FOLDER resume   starts the store again, runs until no purchase is open, and
 //                                  prints what is still open and the chips the player owns
+//   purchase_child FOLDER noads    buys the ad removal and restores purchases, then prints
+//                                  whether ads are off, the experience, whether the table's
+//                                  button still sells it, and the store's last refusal
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -16,6 +19,7 @@
 #include "engine/core/headless_runner.h"
 #include "engine/core/log.h"
 #include "engine/services/key_value_store.h"
+#include "model/player_preferences.h"
 #include "model/player_wallet.h"
 #include "platform/sandbox/purchase_store_sandbox.h"
 #include "platform/sqlite/sqlite_store.h"
@@ -27,11 +31,12 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: purchase_child FOLDER pay|resume\n");
+    std::fprintf(stderr, "usage: purchase_child FOLDER pay|resume|noads\n");
     return 2;
   }
   const std::filesystem::path folder = argv[1];
   const bool pay = std::string(argv[2]) == "pay";
+  const bool noAds = std::string(argv[2]) == "noads";
   engine::Log::SetEchoToStandardError(false);
   engine::InstallStore(engine::SqliteStore::Open(folder / "preferences.db"));
   VelController::VelHandJournal::ReturnUndealtStake();  // as the game does when it starts
@@ -54,6 +59,30 @@ int main(int argc, char** argv) {
   purchases.Configure();
   for (int i = 0; i < 600 && !purchases.IsConfigured(); ++i) runner.Frame();
   if (!purchases.IsConfigured()) return 3;
+
+  if (noAds) {
+    auto* game = engine.FindFirst<VelController::VelGameController>();
+    if (!game) return 5;
+    runner.Frames(2);  // the table has started
+    const bool offered = game->ButtonNoAds && game->ButtonNoAds->IsInteractable();
+    // The store answers from its own thread, in wall time.
+    auto frames = [&](int count) {
+      for (int i = 0; i < count; ++i) {
+        runner.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    };
+    purchases.BuyProduct(static_cast<int>(VelModel::VelStoreProduct::RemoveAllAds));
+    frames(100);
+    store.RestoreTransactions([](bool) {});
+    frames(100);
+    std::printf("offered %d adsoff %d xp %d refused \"%s\"\n", offered ? 1 : 0,
+                VelModel::VelPlayerPreferences::AdsDisabled() ? 1 : 0,
+                VelModel::VelPlayerPreferences::PlayerXP(),
+                game->StoreNotice ? game->StoreNotice->Text().c_str() : "");
+    engine::InstallPurchaseStore(nullptr);
+    return 0;
+  }
 
   if (pay) {
     purchases.BuyProduct(static_cast<int>(VelModel::VelStoreProduct::Chips25K));

@@ -1,5 +1,6 @@
 // A chip pack paid for while the game dies before crediting it: a real game process is killed
-// between the payment and the credit, and the next start credits the pack exactly once.
+// between the payment and the credit, and the next start credits the pack exactly once. And the
+// ad removal, bought in one run, cannot be bought again in the next nor earn again by a restore.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -40,8 +41,8 @@ std::string Line(FILE* from) {
 }
 
 // A run that starts the store again: the purchases left open and the player's chips after it.
-std::string Resume(const fs::path& folder) {
-  auto [child, out] = Start(folder, "resume");
+std::string Resume(const fs::path& folder, const char* mode = "resume") {
+  auto [child, out] = Start(folder, mode);
   const std::string line = Line(out);
   std::fclose(out);
   int status = 0;
@@ -72,6 +73,22 @@ TEST(PurchaseKill, APackPaidButNotCreditedIsCreditedOnceAtTheNextStart) {
   // A new player holds 5000; the pack brings 25000, once.
   EXPECT_EQ(Resume(folder), "open 0 chips 30000\n");
   EXPECT_EQ(Resume(folder), "open 0 chips 30000\n");
+  fs::remove_all(folder);
+}
+
+TEST(PurchaseKill, TheAdRemovalIsBoughtOnceAndEarnsOnceAcrossRuns) {
+  std::string pattern = (fs::temp_directory_path() / "orvanta-noads-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
+  // The first run sells it (its restore, of what it just bought, earns nothing more).
+  const std::string first = Resume(folder, "noads");
+  ASSERT_EQ(first.rfind("offered 1 adsoff 1 xp ", 0), 0u) << first;
+  const std::string xp = first.substr(22, first.find(' ', 22) - 22);
+  EXPECT_NE(xp, "0");
+  // The next run finds it bought: the button is off, a purchase is refused, a restore earns
+  // nothing.
+  EXPECT_EQ(Resume(folder, "noads"),
+            "offered 0 adsoff 1 xp " + xp + " refused \"You own Remove Ads already.\"\n");
   fs::remove_all(folder);
 }
 
