@@ -183,7 +183,7 @@ int RunGame(const Options& options) {
                                            : engine::AppInfo::PersistentFolder() / "tables.json";
   menu::RegisterMainMenuScene(engine, VelModel::LoadTableList(tables));
   if (options.table) PrepareTable(options);
-  app::ShowStoreNotice(engine, storeFile.parent_path(), storeInMemory);
+  app::ShowStoreNotice(engine, engine::build::RecordPlace(storeFile.parent_path()), storeInMemory);
   // The statistics are loaded when the game starts, not at the first hand's report.
   VelModel::VelStatistics::Instance();
   // A felt of the command line becomes the player's choice, as if picked in the settings.

@@ -34,17 +34,21 @@ class StoreNoticeWatch final : public engine::Component {
 
 }  // namespace
 
-std::string StoreNoticeText(const std::filesystem::path& folder) {
-  return "PROGRESS CANNOT BE SAVED\nThe game's folder " + folder.string() +
-         " cannot be used:\nchips and levels of this session are lost when the game closes.";
+std::string StoreNoticeText(const std::string& place) {
+  std::string text = "PROGRESS CANNOT BE SAVED\n" + place +
+                     " cannot be used:\nchips and levels of this session are lost when the game "
+                     "closes.";
+  const std::size_t first = std::string("PROGRESS CANNOT BE SAVED\n").size();
+  if (text.size() > first && text[first] >= 'a' && text[first] <= 'z') text[first] -= 'a' - 'A';
+  return text;
 }
 
-std::string StoreFailingText(const std::filesystem::path& folder) {
-  return "PROGRESS CANNOT BE SAVED\nThe device is full, or the game's folder " + folder.string() +
+std::string StoreFailingText(const std::string& place) {
+  return "PROGRESS CANNOT BE SAVED\nThe device is full, or " + place +
          " cannot be written.\nFree some space to keep playing: the game tries again by itself.";
 }
 
-void ShowStoreNotice(engine::Engine& engine, const std::filesystem::path& folder, bool inMemory) {
+void ShowStoreNotice(engine::Engine& engine, const std::string& place, bool inMemory) {
   engine::Node& root = engine.CreateRoot("StoreNotice");
   root.KeepOnTop();
   root.Layout().size = engine::ScreenMapping::kLayout;
@@ -58,7 +62,7 @@ void ShowStoreNotice(engine::Engine& engine, const std::filesystem::path& folder
   band.Layout().size = {engine::ScreenMapping::kLayout.x, 66.0f};
   band.AddComponent<engine::ImageView>(std::string(), engine::Color{0.55f, 0.08f, 0.08f, 0.92f});
   auto& text = band.AddComponent<engine::TextView>(
-      inMemory ? StoreNoticeText(folder) : StoreFailingText(folder), 13.0f,
+      inMemory ? StoreNoticeText(place) : StoreFailingText(place), 13.0f,
       engine::Color{1.0f, 0.95f, 0.85f, 1.0f});
   text.SetFit(engine::TextFit::Shrink);
   band.SetActive(inMemory);

@@ -4,7 +4,6 @@
 // the writes that wait again every few seconds, so play comes back without a restart.
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -14,12 +13,13 @@ namespace app {
 // How often the band tries the waiting writes again, in seconds.
 inline constexpr float kStoreRetrySeconds = 3.0f;
 
-// The band's text when the folder cannot be used at all (nothing of the session is kept)...
-std::string StoreNoticeText(const std::filesystem::path& folder);
+// The band's text when the place of the record ("the game's folder ...", see
+// engine::build::RecordPlace) cannot be used at all (nothing of the session is kept)...
+std::string StoreNoticeText(const std::string& place);
 // ...and when writes to it are failing.
-std::string StoreFailingText(const std::filesystem::path& folder);
+std::string StoreFailingText(const std::string& place);
 // Puts the band across the top of the screen, under the header bar, above every scene for the
 // rest of the run; shown always when the store lives in memory, otherwise while writes fail.
-void ShowStoreNotice(engine::Engine& engine, const std::filesystem::path& folder, bool inMemory);
+void ShowStoreNotice(engine::Engine& engine, const std::string& place, bool inMemory);
 
 }  // namespace app

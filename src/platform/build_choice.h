@@ -24,6 +24,8 @@ std::unique_ptr<KeyValueStore> OpenPlayerStore(const std::filesystem::path& file
 // One game at a time on the record. False, with `why` set, when another game holds it (the
 // browser keeps its pages apart itself, so there it always succeeds).
 bool LockPlayerRecord(const std::filesystem::path& file, std::string& why);
+// Where the record in `folder` is kept, in words a player reads ("the game's folder ...").
+std::string RecordPlace(const std::filesystem::path& folder);
 // The HTTP client; `caFile`, when not empty, replaces the system's certificates where the
 // client checks them itself.
 std::unique_ptr<HttpClient> MakeHttpClient(const std::string& caFile);

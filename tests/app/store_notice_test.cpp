@@ -30,7 +30,8 @@ TEST(StoreNotice, StaysAboveEverySceneAndSaysWhere) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine);
   app::demo::RegisterDemoScene(engine);
-  app::ShowStoreNotice(engine, "/home/ann/.local/share/orvanta", /*inMemory=*/true);
+  app::ShowStoreNotice(engine, "the game's folder /home/ann/.local/share/orvanta",
+                       /*inMemory=*/true);
   for (int load = 0; load < 2; ++load) {
     engine.LoadScene(app::demo::kSceneName);
     runner.Frame();
@@ -42,7 +43,7 @@ TEST(StoreNotice, StaysAboveEverySceneAndSaysWhere) {
   ASSERT_NE(Band(engine), nullptr);
   EXPECT_TRUE(Band(engine)->ActiveWithParents());
   EXPECT_NE(BandText(engine).find("/home/ann/.local/share/orvanta"), std::string::npos);
-  EXPECT_TRUE(BandText(engine).starts_with("PROGRESS CANNOT BE SAVED"));
+  EXPECT_TRUE(BandText(engine).starts_with("PROGRESS CANNOT BE SAVED\nThe game's folder"));
 }
 
 TEST(StoreNotice, ShowsWhileWritesFailAndGoesOnceARetryStoresThem) {
@@ -53,7 +54,7 @@ TEST(StoreNotice, ShowsWhileWritesFailAndGoesOnceARetryStoresThem) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine);
   app::demo::RegisterDemoScene(engine);
-  app::ShowStoreNotice(engine, "/data/orvanta", /*inMemory=*/false);
+  app::ShowStoreNotice(engine, "the browser's storage for this page", /*inMemory=*/false);
   engine.LoadScene(app::demo::kSceneName);
   runner.Frame();
   EXPECT_FALSE(Band(engine)->ActiveWithParents());

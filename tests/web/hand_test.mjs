@@ -407,6 +407,94 @@ try {
   check(photo !== null, 'the signed-in player\'s photo shows');
   await other.close();
 
+  // Storage full before a deal: a chip placed cannot be stored, the red band shows, DEAL is
+  // refused in the player's words, and the stored record stays whole; once space is freed the
+  // band goes by itself.
+  const texts = async () => (await probe(page)).texts.map((t) => t.text).join(' | ');
+  const storedFull = await storedRecord(page);
+  await page.evaluate(() => {
+    const block = 'x'.repeat(256 * 1024);
+    for (let i = 0; ; ++i) {
+      try {
+        localStorage.setItem('filler/' + i, block);
+      } catch (e) {
+        for (let size = 128 * 1024; size >= 16; size /= 2) {
+          try { localStorage.setItem('filler/small' + size, 'x'.repeat(size)); } catch (e2) {}
+        }
+        return;
+      }
+    }
+  });
+  p = await probe(page);
+  const fullChip = p.buttons.filter((b) => /coin|chip/i.test(b.name) && b.interactable && b.w > 0)
+    .sort((a, b) => b.y - a.y || a.x - b.x)[0];
+  if (fullChip) await tap(page, fullChip);
+  await tap(page, button(await probe(page), 'ButtonDeal'));
+  await sleep(800);
+  await screenshot(page, 'storage_full');
+  const fullTexts = await texts();
+  check(/PROGRESS CANNOT BE SAVED/.test(fullTexts), 'a full storage shows the red band');
+  check(/Your device is full/.test(fullTexts), 'DEAL is refused while storage is full');
+  check(!button(await probe(page), 'ButtonStand'), 'no hand is dealt that cannot be stored');
+  const storedWhileFull = await storedRecord(page);
+  check(Object.keys(storedFull).every((k) => k === 'orvanta/.record' ||
+                                              storedWhileFull[k] === storedFull[k]),
+        'the stored record is as it was before storage filled');
+  await page.evaluate(() => {
+    for (const key of Object.keys(localStorage)) if (key.startsWith('filler/')) localStorage.removeItem(key);
+  });
+  const bandGone = await waitFor(page, 'the band to go',
+                                 (q) => !q.texts.some((t) => /PROGRESS CANNOT BE SAVED/.test(t.text)) || null,
+                                 10).catch(() => null);
+  check(bandGone !== null, 'the band goes once space is freed');
+  const ok = (await probe(page)).buttons.find((b) => /^ok$/i.test(b.label.trim()) && b.interactable && b.w > 0);
+  if (ok) await tap(page, ok);
+
+  // Two tabs: the second waits behind a notice until PLAY HERE takes the record over; the
+  // first then stops writing and says so.
+  const second = await browser.newPage();
+  await second.emulate({viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
+                                   hasTouch: true}});
+  await second.goto(url, {waitUntil: 'load'});
+  await second.waitForSelector('#record-blocker', {visible: true, timeout: 20000});
+  check(/open in another tab/.test(await second.$eval('#record-blocker', (e) => e.textContent)) &&
+        !(await second.evaluate(() => window.orvantaStats && window.orvantaStats.frames > 0)),
+        'a second tab says the game is open elsewhere and does not start');
+  await screenshot(second, 'second_tab');
+  await second.click('#record-blocker button');
+  await second.waitForFunction(() => window.orvantaStats && window.orvantaStats.frames > 0,
+                               {timeout: 30000});
+  await page.waitForSelector('#record-blocker', {visible: true, timeout: 10000});
+  check(/now open in another tab/.test(await page.$eval('#record-blocker', (e) => e.textContent)),
+        'PLAY HERE takes the record over and the first tab says so');
+  const beforeStale = await storedRecord(second);
+  check(await page.evaluate(() => !window.orvantaRecordWritable()),
+        'the first tab writes the record no more');
+  check(JSON.stringify(await storedRecord(second)) === JSON.stringify(beforeStale),
+        'the record is the second tab\'s');
+
+  // Clearing the site's data while a tab is open leaves no half record.
+  await second.evaluate(() => localStorage.clear());
+  await reachTable(second).catch(() => {});
+  p = await probe(second);
+  const clearedChip = p && p.buttons.filter((b) => /coin|chip/i.test(b.name) && b.interactable && b.w > 0)[0];
+  if (clearedChip) await tap(second, clearedChip);
+  await sleep(500);
+  const afterClear = await storedRecord(second);
+  check(Object.keys(afterClear).length === 0,
+        `no half record after the site's data is cleared (${Object.keys(afterClear).join(', ')})`);
+  check(/was cleared/.test(await second.$eval('#record-blocker', (e) => e.textContent).catch(() => '')),
+        'the tab says its saved game was cleared');
+  await screenshot(second, 'record_cleared');
+  await second.close();
+  // The first tab plays again (and reads the record afresh) from its own PLAY HERE.
+  await Promise.all([page.waitForNavigation({waitUntil: 'load'}),
+                     page.click('#record-blocker button')]);
+  await page.waitForFunction(() => window.orvantaStats && window.orvantaStats.frames > 0,
+                             {timeout: 30000});
+  check(await page.evaluate(() => window.orvantaRecordWritable()),
+        'PLAY HERE in the first tab takes the record back');
+
   // Offline: with the host gone, a reload starts the game from what the service worker kept,
   // and a hand is played.
   server.kill();
@@ -438,7 +526,9 @@ try {
     .forEach((l) => { said[l] = (said[l] || 0) + 1; });
   const repeated = Object.keys(said).filter((l) => said[l] > 2);
   check(repeated.length === 0, `no warning repeats${repeated.length ? ': ' + repeated.join(' | ') : ''}`);
-  const errors = consoleLines.filter((l) => /^(error|pageerror)/.test(l));
+  // The storage filled on purpose above is the one error the game must report.
+  const errors = consoleLines.filter((l) => /^(error|pageerror)/.test(l) &&
+                                            !/Store writes are failing/.test(l));
   check(errors.length === 0, `no errors on the page${errors.length ? ': ' + errors.join(' | ') : ''}`);
   if (failures.length) console.log(consoleLines.join('\n'));
 } catch (error) {

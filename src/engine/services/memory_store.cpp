@@ -40,4 +40,17 @@ bool MemoryStore::DeleteAll() {
   return true;
 }
 
+std::optional<MemoryStore::Value> MemoryStore::Find(std::string_view key) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
+void MemoryStore::Put(std::string_view key, const std::optional<Value>& value) {
+  if (value)
+    values_.insert_or_assign(std::string(key), *value);
+  else
+    DeleteKey(key);
+}
+
 }  // namespace engine

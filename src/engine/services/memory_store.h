@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -19,8 +20,13 @@ class MemoryStore final : public KeyValueStore {
   bool DeleteKey(std::string_view key) override;
   bool DeleteAll() override;
 
+  using Value = std::variant<std::int32_t, std::string>;
+  // The key's value, none when it is absent; Put(key, none) deletes it.
+  std::optional<Value> Find(std::string_view key) const;
+  void Put(std::string_view key, const std::optional<Value>& value);
+
  private:
-  std::map<std::string, std::variant<std::int32_t, std::string>, std::less<>> values_;
+  std::map<std::string, Value, std::less<>> values_;
 };
 
 }  // namespace engine

@@ -17,6 +17,10 @@ bool LockPlayerRecord(const std::filesystem::path& file, std::string& why) {
   return lock.Take(file, why);
 }
 
+std::string RecordPlace(const std::filesystem::path& folder) {
+  return "the game's folder " + folder.string();
+}
+
 std::unique_ptr<HttpClient> MakeHttpClient(const std::string& caFile) {
   CurlHttpOptions http;
   http.caBundleFile = caFile;

@@ -18,6 +18,10 @@ bool LockPlayerRecord(const std::filesystem::path&, std::string&) {
   return true;
 }
 
+std::string RecordPlace(const std::filesystem::path&) {
+  return "the browser's storage for this page";
+}
+
 // The browser checks the certificates itself.
 std::unique_ptr<HttpClient> MakeHttpClient(const std::string&) {
   return std::make_unique<web::WebHttpClient>();

@@ -219,14 +219,18 @@ var OrvantaPage = {
 
   // --- the player's record, in the browser's local storage (kept across reloads) ---
   // All keys of ours as a JSON object text (malloc'ed), or 0 when storage is not available.
+  // The record's mark ("orvanta/.record") is put beside it: a tab that finds it gone later knows
+  // the site's data was cleared under it (see orvantaRecordWritable in page.js).
   orvanta_storage_load: function (prefixPointer) {
     var prefix = UTF8ToString(prefixPointer);
     try {
       var all = {};
       for (var i = 0; i < localStorage.length; ++i) {
         var key = localStorage.key(i);
-        if (key.startsWith(prefix)) all[key.substring(prefix.length)] = localStorage.getItem(key);
+        if (key.startsWith(prefix) && key !== prefix + '.record')
+          all[key.substring(prefix.length)] = localStorage.getItem(key);
       }
+      localStorage.setItem(prefix + '.record', 'i:1');
       // Ask the browser to keep the record even when space runs low.
       if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
       return allocateUTF8(JSON.stringify(all));
@@ -235,31 +239,38 @@ var OrvantaPage = {
     }
   },
 
-  orvanta_storage_set: function (key, value) {
+  // One batch of the record: every item set or removed, or (when the browser refuses one, its
+  // quota full) none of them: the items already changed are put back, newest first, so that
+  // every step back is a state storage held before. Refused too when this tab no longer holds
+  // the record.
+  orvanta_storage_apply: function (changesPointer) {
+    if (window.orvantaRecordWritable && !window.orvantaRecordWritable()) return 0;
+    var changes = JSON.parse(UTF8ToString(changesPointer));
+    var undo = [];
+    var put = function (key, value) {
+      undo.push([key, localStorage.getItem(key)]);
+      if (value === null) localStorage.removeItem(key); else localStorage.setItem(key, value);
+    };
     try {
-      localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+      if (changes.clear) {
+        var mine = [];
+        for (var i = 0; i < localStorage.length; ++i) {
+          var key = localStorage.key(i);
+          if (key.startsWith('orvanta/') && key !== 'orvanta/.record') mine.push(key);
+        }
+        mine.forEach(function (key) { put(key, null); });
+      }
+      Object.keys(changes.items).forEach(function (key) { put(key, changes.items[key]); });
       return 1;
     } catch (e) {
+      for (var n = undo.length - 1; n >= 0; --n) {
+        try {
+          if (undo[n][1] === null) localStorage.removeItem(undo[n][0]);
+          else localStorage.setItem(undo[n][0], undo[n][1]);
+        } catch (ignored) {}
+      }
       return 0;  // full, or storage switched off
     }
-  },
-
-  orvanta_storage_remove: function (key) {
-    try {
-      localStorage.removeItem(UTF8ToString(key));
-    } catch (e) {}
-  },
-
-  orvanta_storage_remove_prefixed: function (prefixPointer) {
-    var prefix = UTF8ToString(prefixPointer);
-    try {
-      var mine = [];
-      for (var i = 0; i < localStorage.length; ++i) {
-        var key = localStorage.key(i);
-        if (key.startsWith(prefix)) mine.push(key);
-      }
-      mine.forEach(function (key) { localStorage.removeItem(key); });
-    } catch (e) {}
   },
 
   // A new tab (or the phone's app for the link); never this page, which holds the game.

@@ -8,9 +8,9 @@
 
 extern "C" {
 char* orvanta_storage_load(const char* prefix);
-int orvanta_storage_set(const char* key, const char* value);
-void orvanta_storage_remove(const char* key);
-void orvanta_storage_remove_prefixed(const char* prefix);
+// Applies {"clear": bool, "items": {item: text or null}} as one change: 1 when stored, 0 when
+// refused (and then nothing of it is).
+int orvanta_storage_apply(const char* changes);
 }
 
 namespace engine::web {
@@ -56,8 +56,40 @@ std::unique_ptr<WebStore> WebStore::Open() {
   return store;
 }
 
-bool WebStore::Write(std::string_view key, const std::string& item) {
-  return !durable_ || orvanta_storage_set(ItemKey(key).c_str(), item.c_str()) != 0;
+std::string WebStore::LastFailure() const {
+  return "the browser's storage for this page is full or not this tab's";
+}
+
+void WebStore::BeginBatch() {
+  if (depth_++ > 0) return;
+  cleared_ = false;
+  items_.clear();
+  before_.clear();
+}
+
+void WebStore::Touch(std::string_view key) {
+  if (cleared_ || before_.contains(std::string(key))) return;
+  before_.emplace(std::string(key), memory_.Find(key));
+}
+
+bool WebStore::Write(std::string_view key, std::optional<std::string> item) {
+  BeginBatch();
+  items_.insert_or_assign(ItemKey(key), std::move(item));
+  return EndBatch();
+}
+
+bool WebStore::EndBatch() {
+  if (depth_ == 0) return false;
+  if (--depth_ > 0) return true;
+  if (!durable_ || (!cleared_ && items_.empty())) return true;
+  nlohmann::json changes = {{"clear", cleared_}, {"items", nlohmann::json::object()}};
+  for (const auto& [item, text] : items_)
+    changes["items"][item] = text ? nlohmann::json(*text) : nlohmann::json(nullptr);
+  if (orvanta_storage_apply(changes.dump().c_str()) == 1) return true;
+  // Refused as a whole: the copy in memory goes back to what storage holds.
+  if (cleared_) memory_ = beforeClear_;
+  for (const auto& [key, value] : before_) memory_.Put(key, value);
+  return false;
 }
 
 std::int32_t WebStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
@@ -65,6 +97,7 @@ std::int32_t WebStore::GetInt(std::string_view key, std::int32_t defaultValue) c
 }
 
 bool WebStore::SetInt(std::string_view key, std::int32_t value) {
+  Touch(key);
   memory_.SetInt(key, value);
   return Write(key, EncodeStoreItem(value));
 }
@@ -74,6 +107,7 @@ std::string WebStore::GetString(std::string_view key, std::string_view defaultVa
 }
 
 bool WebStore::SetString(std::string_view key, std::string_view value) {
+  Touch(key);
   memory_.SetString(key, value);
   return Write(key, EncodeStoreItem(std::string(value)));
 }
@@ -83,15 +117,22 @@ bool WebStore::HasKey(std::string_view key) const {
 }
 
 bool WebStore::DeleteKey(std::string_view key) {
+  Touch(key);
   memory_.DeleteKey(key);
-  if (durable_) orvanta_storage_remove(ItemKey(key).c_str());
-  return true;
+  return Write(key, std::nullopt);
 }
 
 bool WebStore::DeleteAll() {
+  BeginBatch();
+  if (!cleared_) {
+    // What the batch had changed so far is undone first, so the copy is the batch's start.
+    beforeClear_ = memory_;
+    for (const auto& [key, value] : before_) beforeClear_.Put(key, value);
+  }
+  cleared_ = true;
+  items_.clear();
   memory_.DeleteAll();
-  if (durable_) orvanta_storage_remove_prefixed(kPrefix);
-  return true;
+  return EndBatch();
 }
 
 }  // namespace engine::web

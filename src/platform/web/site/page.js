@@ -22,6 +22,72 @@
     if (allowed.indexOf(key) >= 0) args.push('--' + key, value);
   });
 
+  // One record, one writer: the tab that plays holds the browser's lock on the record for as long
+  // as it is open. A second tab waits behind a notice with PLAY HERE, which takes the lock over;
+  // the tab that loses it stops writing and says so. A tab whose record vanishes (the site's
+  // data cleared while it was open) writes nothing more either, so no half record is left.
+  var recordLock = 'orvanta-record';
+  var recordLost = false;
+  var blocker = null;
+  var block = function (text, label, action) {
+    if (!blocker) {
+      blocker = document.createElement('div');
+      blocker.id = 'record-blocker';
+      blocker.innerHTML = '<p></p><button type="button"></button>';
+      document.body.appendChild(blocker);
+    }
+    blocker.querySelector('p').textContent = text;
+    var go = blocker.querySelector('button');
+    go.textContent = label;
+    go.onclick = action;
+    blocker.style.display = 'flex';
+  };
+  var unblock = function () { if (blocker) blocker.style.display = 'none'; };
+  var playHereAfterReload = function () {
+    sessionStorage.setItem('orvanta-play-here', '1');
+    location.reload();
+  };
+  window.orvantaRecordWritable = function () {
+    if (recordLost) return false;
+    var cleared = false;
+    try {
+      cleared = localStorage.getItem('orvanta/.record') === null;
+    } catch (e) {
+      return false;
+    }
+    if (cleared) {
+      recordLost = true;
+      block('The saved game was cleared in this browser while it was open.', 'START AGAIN',
+            function () { location.reload(); });
+    }
+    return !cleared;
+  };
+  var holdRecord = function (started) {
+    if (!navigator.locks) {
+      console.info('This browser cannot keep other tabs off the record');
+      return started();
+    }
+    var steal = sessionStorage.getItem('orvanta-play-here') === '1';
+    sessionStorage.removeItem('orvanta-play-here');
+    var ask = function (take) {
+      navigator.locks.request(recordLock, take ? {steal: true} : {ifAvailable: true},
+                              function (lock) {
+        if (!lock) {
+          block('Orvanta is open in another tab.', 'PLAY HERE', function () { ask(true); });
+          return null;
+        }
+        unblock();
+        started();
+        return new Promise(function () {});  // held while the page lives
+      }).catch(function () {
+        // Another tab took the record: this one never writes it again.
+        recordLost = true;
+        block('Orvanta is now open in another tab.', 'PLAY HERE', playHereAfterReload);
+      });
+    };
+    ask(steal);
+  };
+
   var settingsFolder = '/home/web_user/.local/share/orvanta';
   // ?video=3: the house videos last that many seconds (the sandbox's ORVANTA_VIDEO_SECONDS).
   var videoSeconds = new URLSearchParams(location.search).get('video');
@@ -39,6 +105,13 @@
       else console.warn(text);
     },
     preRun: [function () {
+      // The game starts (and reads the record) only once this tab holds it.
+      Module.addRunDependency('record-lock');
+      var waiting = true;
+      holdRecord(function () {
+        if (waiting) Module.removeRunDependency('record-lock');
+        waiting = false;
+      });
       if (videoSeconds && /^\d+$/.test(videoSeconds))
         Module.ENV.ORVANTA_VIDEO_SECONDS = videoSeconds;
       // leaderboard.json beside the page, when the operator put one there, is the game's
