@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core libsecret-1-dev sqlite3
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libpq-dev postgresql
   libpng-dev libjpeg-dev nlohmann-json3-dev libboost-dev
-  xvfb xauth clang libclang-rt-14-dev clang-format
+  xvfb xauth clang libclang-rt-14-dev clang-format clang-tidy
 )
 
 # The browser build and its test: emscripten, a headless browser, and npm for the test's driver

@@ -3,8 +3,8 @@
 # every test (the database tests get a throwaway PostgreSQL of their own); then builds the tests
 # that use threads (HTTP, the main-thread queue and dispatcher, the store, the ad and push
 # sandboxes' workers, the service's workers and writer) with the thread sanitizer and runs them
-# again. Unformatted C++ and an include that reaches a layer above its own fail the run before
-# anything is built. ORVANTA_WERROR=ON (CI sets it) turns warnings into errors.
+# again, runs the fuzz target a short while and the static checks of .clang-tidy. Unformatted C++
+# and an include that reaches a layer above its own fail the run before anything is built. ORVANTA_WERROR=ON (CI sets it) turns warnings into errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -40,6 +40,19 @@ for folder in "${threaded[@]}"; do
   echo "== thread sanitizer: tests/$folder"
   with_postgres "build/tsan/tests/$folder/orvanta_${folder}_tests" --gtest_brief=1
 done
+
+# A short run of the request-decoding fuzz target (clang, libFuzzer) from the kept corpus; new
+# inputs it finds go to the build folder, not into the tree.
+CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DORVANTA_FUZZ=ON -DORVANTA_TESTS=OFF \
+  -DORVANTA_SDL=OFF -DORVANTA_BENCH=OFF "$werror"
+cmake --build build/fuzz -j "$jobs" --target request_decoding_fuzz
+mkdir -p build/fuzz/found
+build/fuzz/fuzz/request_decoding_fuzz -max_total_time=30 -print_final_stats=1 build/fuzz/found \
+  fuzz/corpus
+
+# Real faults that the compiler does not warn about (.clang-tidy), over the game's and the
+# service's sources, read through the compile commands of the sanitized build.
+scripts/tidy.sh build/asan
 
 # The browser build, played by taps on an emulated phone in headless Chromium.
 tests/web/run.sh
