@@ -6,6 +6,8 @@
 //                                  until it is killed
 //   purchase_child FOLDER resume   starts the store again, runs until no purchase is open, and
 //                                  prints what is still open and the chips the player owns
+//   purchase_child FOLDER buy      buys a chip pack delivered at once, plays on a while and
+//                                  prints what is open and the chips as resume does
 //   purchase_child FOLDER noads    buys the ad removal and restores purchases, then prints
 //                                  whether ads are off, the experience, whether the table's
 //                                  button still sells it, and the store's last refusal
@@ -31,12 +33,13 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: purchase_child FOLDER pay|resume|noads\n");
+    std::fprintf(stderr, "usage: purchase_child FOLDER pay|resume|buy|noads\n");
     return 2;
   }
   const std::filesystem::path folder = argv[1];
   const bool pay = std::string(argv[2]) == "pay";
   const bool noAds = std::string(argv[2]) == "noads";
+  const bool buy = std::string(argv[2]) == "buy";
   engine::Log::SetEchoToStandardError(false);
   engine::InstallStore(engine::SqliteStore::Open(folder / "preferences.db"));
   VelController::VelHandJournal::ReturnUndealtStake();  // as the game does when it starts
@@ -95,7 +98,14 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
-  for (int i = 0; i < 600 && !store.OpenPurchases().empty(); ++i) runner.Frame();
+  if (buy) {
+    purchases.BuyProduct(static_cast<int>(VelModel::VelStoreProduct::Chips25K));
+    for (int i = 0; i < 200; ++i) {
+      runner.Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  for (int i = 0; i < 600 && !buy && !store.OpenPurchases().empty(); ++i) runner.Frame();
   runner.Frames(5);
   // The chips the player owns: the wallet and the bet the table prepared from it.
   auto* game = engine.FindFirst<VelController::VelGameController>();

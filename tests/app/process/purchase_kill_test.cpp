@@ -76,6 +76,27 @@ TEST(PurchaseKill, APackPaidButNotCreditedIsCreditedOnceAtTheNextStart) {
   fs::remove_all(folder);
 }
 
+// The preferences file cannot be written (the folder can): the chips show, but the store is not
+// told the payment is done, so the next start that can store it credits it, once.
+TEST(PurchaseKill, APurchaseWhileThePreferencesAreReadOnlyIsCreditedAtTheNextStartThatCanStoreIt) {
+  std::string pattern = (fs::temp_directory_path() / "orvanta-readonly-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
+  const std::string file = (folder / "preferences.db").string();
+  EXPECT_EQ(Resume(folder), "open 0 chips 5000\n");  // the first start makes the record
+  if (std::system(("chattr +i " + file + " 2>/dev/null").c_str()) != 0) {
+    fs::remove_all(folder);
+    GTEST_SKIP() << "cannot make a file immutable here";
+  }
+  EXPECT_EQ(Resume(folder, "buy"), "open 1 chips 30000\n");
+  // Still read-only: delivered again and shown, still not confirmed.
+  EXPECT_EQ(Resume(folder), "open 1 chips 30000\n");
+  ASSERT_EQ(std::system(("chattr -i " + file).c_str()), 0);
+  EXPECT_EQ(Resume(folder), "open 0 chips 30000\n");
+  EXPECT_EQ(Resume(folder), "open 0 chips 30000\n");
+  fs::remove_all(folder);
+}
+
 TEST(PurchaseKill, TheAdRemovalIsBoughtOnceAndEarnsOnceAcrossRuns) {
   std::string pattern = (fs::temp_directory_path() / "orvanta-noads-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
