@@ -14,7 +14,9 @@
 # the first line shows it. SERVICE_ARGS is added to the service's options (for instance
 # SERVICE_ARGS="--sqlite-sync normal"); ONLY=sqlite leaves PostgreSQL out. COSTLY=1 adds the
 # costly lists (leaderboard_load --list deep and unseen, then the lobby again) over 8
-# connections as fast as answered, after the rest.
+# connections as fast as answered, after the rest. The service's /metrics (on a listener of its
+# own) is scraped every second meanwhile, as a monitoring system would, and its counts of the
+# run are printed at the end of each storage.
 set -euo pipefail
 BUILD="${1:?usage: run_bench.sh BUILD_DIR [SECONDS] [CONNECTIONS] [RATE]}"
 SECONDS_EACH="${2:-10}"
@@ -42,10 +44,18 @@ run() {
   local name="$1" db="$2"
   rm -f "$WORK/ready"
   "$SERVICE" --games "$WORK/games.json" --db "$db" --listen 127.0.0.1:0 --ready-file "$WORK/ready" \
-    --quiet --rate-limit 0 --log-file "$WORK/service-$name.log" ${SERVICE_ARGS:-} 2>/dev/null &
+    --quiet --rate-limit 0 --log-file "$WORK/service-$name.log" --metrics-listen 127.0.0.1:0 \
+    ${SERVICE_ARGS:-} 2>/dev/null &
   PID=$!
   for _ in $(seq 100); do [ -s "$WORK/ready" ] && break; sleep 0.1; done
-  local port; port="$(cat "$WORK/ready")"
+  local port; port="$(sed -n 1p "$WORK/ready")"
+  local metrics; metrics="$(sed -n 2p "$WORK/ready")"
+  ( while kill -0 "$PID" 2>/dev/null; do
+      curl -s --max-time 2 "http://127.0.0.1:$metrics/metrics" > "$WORK/metrics.txt.new" &&
+        mv "$WORK/metrics.txt.new" "$WORK/metrics.txt"
+      sleep 1
+    done ) &
+  local scraper=$!
   local load=("$LOAD" --port "$port" --public "$PUBLIC" --private "$PRIVATE" --records 100000
               --connections "$CONNECTIONS")
   echo "== $name (port $port)"
@@ -67,7 +77,12 @@ run() {
       "${load[@]}" --mode list --list "$list" --seconds "$SECONDS_EACH" --connections 8
     done
   fi
+  curl -s --max-time 2 "http://127.0.0.1:$metrics/metrics" > "$WORK/metrics.txt" || true
+  echo "-- /metrics after the run"
+  grep -E '^orvanta_(saves_total|lists_total|http_responses_total[^ ]*|database_errors_total|storage_busy_total|storage_queue_wait_seconds_(sum|count)|connections_accepted_total) ' \
+    "$WORK/metrics.txt" || true
   kill "$PID"; wait "$PID" 2>/dev/null || true; PID=""
+  wait "$scraper" 2>/dev/null || true
 }
 
 run sqlite "$WORK/bench.sqlite"

@@ -42,16 +42,28 @@ std::vector<std::string> TableStatements(SqlDialect dialect) {
   };
 }
 
-SqlStatement ScoresLackWindow(SqlDialect dialect) {
+namespace {
+
+// 1 when the table has no column of that name (a store from before it), else 0. Both names
+// are this file's own.
+SqlStatement LacksColumn(SqlDialect dialect, const char* table, const char* column) {
   Builder sql(dialect);
   if (dialect == SqlDialect::Sqlite) {
-    sql << "SELECT COUNT(*) = 0 FROM pragma_table_info('scores') WHERE name = 'window_start'";
+    sql << std::string("SELECT COUNT(*) = 0 FROM pragma_table_info('") + table +
+               "') WHERE name = '" + column + "'";
   } else {
-    sql << "SELECT CASE WHEN COUNT(*) = 0 THEN 1 ELSE 0 END FROM information_schema.columns"
-           " WHERE table_schema = current_schema() AND table_name = 'scores'"
-           " AND column_name = 'window_start'";
+    sql << std::string(
+               "SELECT CASE WHEN COUNT(*) = 0 THEN 1 ELSE 0 END FROM information_schema.columns"
+               " WHERE table_schema = current_schema() AND table_name = '") +
+               table + "' AND column_name = '" + column + "'";
   }
   return sql.Take();
+}
+
+}  // namespace
+
+SqlStatement ScoresLackWindow(SqlDialect dialect) {
+  return LacksColumn(dialect, "scores", "window_start");
 }
 
 std::vector<std::string> AddWindowStatements(SqlDialect) {
@@ -62,15 +74,7 @@ std::vector<std::string> AddWindowStatements(SqlDialect) {
 }
 
 SqlStatement ScoresLackCreatedAt(SqlDialect dialect) {
-  Builder sql(dialect);
-  if (dialect == SqlDialect::Sqlite) {
-    sql << "SELECT COUNT(*) = 0 FROM pragma_table_info('scores') WHERE name = 'created_at'";
-  } else {
-    sql << "SELECT CASE WHEN COUNT(*) = 0 THEN 1 ELSE 0 END FROM information_schema.columns"
-           " WHERE table_schema = current_schema() AND table_name = 'scores'"
-           " AND column_name = 'created_at'";
-  }
-  return sql.Take();
+  return LacksColumn(dialect, "scores", "created_at");
 }
 
 std::vector<std::string> AddCreatedAtStatements(SqlDialect) {
@@ -78,15 +82,7 @@ std::vector<std::string> AddCreatedAtStatements(SqlDialect) {
 }
 
 SqlStatement FieldRowsLackRankKey(SqlDialect dialect) {
-  Builder sql(dialect);
-  if (dialect == SqlDialect::Sqlite) {
-    sql << "SELECT COUNT(*) = 0 FROM pragma_table_info('score_fields') WHERE name = 'points'";
-  } else {
-    sql << "SELECT CASE WHEN COUNT(*) = 0 THEN 1 ELSE 0 END FROM information_schema.columns"
-           " WHERE table_schema = current_schema() AND table_name = 'score_fields'"
-           " AND column_name = 'points'";
-  }
-  return sql.Take();
+  return LacksColumn(dialect, "score_fields", "points");
 }
 
 std::vector<std::string> AddRankKeyStatements(SqlDialect) {

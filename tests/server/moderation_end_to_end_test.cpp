@@ -20,6 +20,7 @@
 #include "server/games.h"
 #include "service_process.h"
 #include "signed_request.h"
+#include "test_database.h"
 #include "test_folder.h"
 
 namespace {
@@ -40,13 +41,9 @@ class ModerationEndToEnd : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     dir = FreshTestFolder("orvanta_moderation_" + GetParam() + "_");
-    if (GetParam() == "postgresql") {
-      const char* url = std::getenv("ORVANTA_TEST_PG_URL");
-      if (!url || !*url) GTEST_SKIP() << "ORVANTA_TEST_PG_URL is not set";
-      db = url;
-    } else {
-      db = (dir / "scores.sqlite").string();
-    }
+    const auto store = TestDatabase(GetParam(), dir);
+    if (!store) GTEST_SKIP() << "ORVANTA_TEST_PG_URL is not set";
+    db = *store;
     publicKey = server::GenerateKey();
     privateKey = server::GenerateKey();
     game = "orvanta-" + publicKey.substr(0, 8);  // as ServiceProcess names it

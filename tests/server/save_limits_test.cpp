@@ -13,6 +13,7 @@
 #include "server/sql_text.h"
 #include "service_process.h"
 #include "signed_request.h"
+#include "test_database.h"
 #include "test_folder.h"
 
 namespace {
@@ -51,16 +52,12 @@ class SaveLimits : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     dir = FreshTestFolder("orvanta_save_limits_" + GetParam() + "_");
-    std::string db = (dir / "scores.sqlite").string();
-    if (GetParam() == "postgresql") {
-      const char* url = std::getenv("ORVANTA_TEST_PG_URL");
-      if (!url || !*url) GTEST_SKIP() << "ORVANTA_TEST_PG_URL is not set";
-      db = url;
-    }
+    const auto db = TestDatabase(GetParam(), dir);
+    if (!db) GTEST_SKIP() << "ORVANTA_TEST_PG_URL is not set";
     publicKey = server::GenerateKey();
     privateKey = server::GenerateKey();
     service.emplace(dir, publicKey, privateKey,
-                    std::vector<std::string>{"--db", db, "--max-rise-per-save", "100",
+                    std::vector<std::string>{"--db", *db, "--max-rise-per-save", "100",
                                              "--max-rise-per-hour", "250", "--max-level", "10",
                                              "--rate-limit", "0", "--count-cache-ms", "0"});
     ASSERT_TRUE(service->WaitUntilReady()) << service->Log();
