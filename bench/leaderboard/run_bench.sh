@@ -14,7 +14,8 @@
 # the first line shows it. SERVICE_ARGS is added to the service's options (for instance
 # SERVICE_ARGS="--sqlite-sync normal"); ONLY=sqlite leaves PostgreSQL out. COSTLY=1 adds the
 # costly lists (leaderboard_load --list deep and unseen, then the lobby again) over 8
-# connections as fast as answered, after the rest. The service's /metrics (on a listener of its
+# connections as fast as answered, after the rest. The load's records jump to random points, so
+# the plausibility limits are off (as the rate limit is). The service's /metrics (on a listener of its
 # own) is scraped every second meanwhile, as a monitoring system would, and its counts of the
 # run are printed at the end of each storage.
 set -euo pipefail
@@ -44,7 +45,8 @@ run() {
   local name="$1" db="$2"
   rm -f "$WORK/ready"
   "$SERVICE" --games "$WORK/games.json" --db "$db" --listen 127.0.0.1:0 --ready-file "$WORK/ready" \
-    --quiet --rate-limit 0 --log-file "$WORK/service-$name.log" --metrics-listen 127.0.0.1:0 \
+    --quiet --rate-limit 0 --max-rise-per-save 0 --max-rise-per-hour 0 \
+    --log-file "$WORK/service-$name.log" --metrics-listen 127.0.0.1:0 \
     ${SERVICE_ARGS:-} 2>/dev/null &
   PID=$!
   for _ in $(seq 100); do [ -s "$WORK/ready" ] && break; sleep 0.1; done
