@@ -72,7 +72,10 @@ TEST_F(TableExitTest, LeavingDuringAHandAsksFirst) {
   EXPECT_NE(engine.SceneName(), "MainMenu");
   EXPECT_EQ(Cash(), 900);
   Tap(game->ButtonStand.Get());
+  Leave();  // asked while the dealer plays: the question goes once the hand is over by itself
+  EXPECT_TRUE(game->LeavePanel->ActiveFlag());
   ASSERT_TRUE(FinishHand());  // the hand played on to its end
+  EXPECT_FALSE(game->LeavePanel->ActiveFlag());
   EXPECT_TRUE(events.empty());
 }
 
@@ -83,6 +86,8 @@ TEST_F(TableExitTest, LeavingDuringAHandForfeitsItsChips) {
   AwaitTurn();  // 200 on the table now, the dealer's turn has begun
   Leave();
   EXPECT_EQ(game->LeaveText->Text(), "Leave the table? Your bet of 200 will be lost.");
+  runner.Frame();
+  EXPECT_TRUE(game->LeavePanel->ActiveFlag());  // the dealer plays on under the question
   TapNode(*game->LeavePanel->Find("Panel/ButtonLeave"));
   EXPECT_EQ(Cash(), 800);
   EXPECT_EQ(StoredCash(), 800);

@@ -252,9 +252,12 @@ void VelGameController::PlayerDidStand() {
 }
 
 bool VelGameController::HandInProgress() const {
+  if (!PlayerController || PlayerController->Bet() <= 0) return false;
+  // Settled hands stay on the table a while (the banner, the cards sliding out): nothing of
+  // them is at risk any more.
+  if (Journal) return Journal->HandOpen();
   const VelGameState state = GameState();
-  return state != VelGameState::WaitForPlayerBets && state != VelGameState::WaitForReward &&
-         PlayerController && PlayerController->Bet() > 0;
+  return state != VelGameState::WaitForPlayerBets && state != VelGameState::WaitForReward;
 }
 
 void VelGameController::QuitGame() {

@@ -98,6 +98,8 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   // The answers to that question.
   void LeaveTable();
   void StayAtTable();
+  // A dealt hand still has chips on the table (leaving would forfeit them).
+  bool HandInProgress() const;
   void PlayerDidPlaceBet() {}
 
   // --- chips at the table ---
@@ -171,8 +173,6 @@ class VelGameController : public engine::Component, public IPurchaseListener {
 
   // Reports of a settled hand and the chips at the table (game_controller.cpp, chip_top_up.cpp).
   void ReportResult(bool hasWon, int chipsWon, std::optional<int> playerDidWin);
-  // A dealt hand still has chips on the table (leaving would forfeit them).
-  bool HandInProgress() const;
   // A payout of the hand in progress, written with the hand's record.
   void PayOut(int amount);
   // The hand is settled or given up: the record of the table forgets it.

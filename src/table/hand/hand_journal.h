@@ -79,6 +79,8 @@ class VelHandJournal : public engine::Component {
   bool Resume(VelGameController& game);
   // The stored hand is being dealt again; the player's controls wait until it is where it was.
   bool Resuming() const { return replaying; }
+  // A dealt hand is on the table, not yet settled or forfeited.
+  bool HandOpen() const { return record.dealt; }
 
  protected:
   void OnFrame(float dt) override;

@@ -43,6 +43,18 @@ class InsuranceCost : public engine::Component {
   }
 };
 
+// Takes the leave question away once the hand it warns of is over (the dealer's turn runs on
+// under it): its stake is no longer at risk.
+class LeaveQuestion : public engine::Component {
+ public:
+  Ref<VelGameController> Game;
+
+ protected:
+  void OnFrame(float /*dt*/) override {
+    if (Game && !Game->HandInProgress()) Game->StayAtTable();
+  }
+};
+
 // Writes what the hand brought on a result banner each time it shows, and under it what the
 // insurance brought when there was one.
 class BannerAmount : public engine::Component {
@@ -193,6 +205,7 @@ void BuildTablePanels(Node& root, VelGameController& game, VelPlayerController& 
              [&game] { game.StayAtTable(); });
   MakeButton(leavePanel, "ButtonLeave", "LEAVE", {100, 70}, {160, 52}, TableColors::Red,
              [&game] { game.LeaveTable(); });
+  leave.AddComponent<LeaveQuestion>().Game = &game;
   game.LeavePanel = &leave;
 
   // --- the no-chips popup, the chip store and the out-of-chips screen ---
