@@ -19,7 +19,9 @@
 #include "services/ad_controller.h"
 #include "services/purchase_controller.h"
 #include "services/store_product.h"
+#include "support/failing_store.h"
 #include "support/sandbox_services.h"
+#include "table/hand/hand_journal.h"
 #include "table/top_up/game_over_controller.h"
 #include "table_fixture.h"
 
@@ -100,6 +102,38 @@ TEST_F(TopUpTest, AVideoWatchedFromThePopupCreditsItsRewardAndExperienceOnce) {
   EXPECT_EQ(StoredCash(), Cash());
   EXPECT_EQ(VelPlayerPreferences::PlayerXP(), xp + XP(VelModel::VelLEvents::WatchedRewardVideoAd));
   EXPECT_EQ(Bets().CashField->Text(), VelModel::FormatN0(Cash()));
+}
+
+// Writes fail while the video plays: its chips show at once, wait in memory with their
+// experience, and reach the record whole with the first write that succeeds, once.
+TEST_F(TopUpTest, AVideoRewardedWhileWritesFailIsStoredByTheNextSuccessOnce) {
+  auto owned = std::make_unique<support::FailingStore>();
+  support::FailingStore& platform = *owned;
+  engine::InstallStore(std::move(owned));
+  VelModel::VelPlayerWallet::ResetForTests();
+  OpenBroke();
+  const auto onRecord = [&] {
+    const auto hand =
+        VelController::VelHandRecord::FromText(platform.Stored().GetString("tablehand", ""));
+    return platform.Stored().GetInt("wallet", 5000) + (hand ? hand->stake : 0);
+  };
+  const int before = onRecord();
+  ASSERT_EQ(before, Cash() + Player().Bet());
+  platform.FailNow();
+  Tap(game->ButtonDeal.Get());
+  runner.Advance(0.5);
+  Tap(PanelButton("NoChipsPopup/ButtonVideo"));
+  WatchToTheEnd();
+  const int reward = VelModel::VelRemoteSettings::VideoAdReward();
+  EXPECT_EQ(Cash() + Player().Bet(), before + reward);
+  EXPECT_EQ(onRecord(), before);
+  EXPECT_FALSE(engine::StoreWritesStored());
+  platform.Heal();
+  EXPECT_TRUE(engine::RetryStoreWrites());
+  EXPECT_EQ(onRecord(), before + reward);
+  EXPECT_EQ(platform.Stored().GetInt("xp", 0), VelPlayerPreferences::PlayerXP());
+  EXPECT_TRUE(engine::RetryStoreWrites());
+  EXPECT_EQ(onRecord(), before + reward);
 }
 
 TEST_F(TopUpTest, AVideoClosedEarlyCreditsNothing) {
