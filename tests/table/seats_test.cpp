@@ -71,6 +71,24 @@ TEST_F(SeatTest, ThePlayersBubbleShowsBothTotalsOfASoftHand) {
   EXPECT_EQ(Player().BubbleText->Text(), "18");
 }
 
+// The dealer ends on a soft 18 (seven and a hidden ace) against 17: once the hand is over its badge says
+// "18", not "8/18".
+TEST_F(SeatTest, OnceTheHandIsOverTheDealersTotalIsOneNumber) {
+  Open({H(10), C(7), D(7), S(1)});
+  DealAndWait();
+  auto drawn = [&] {
+    for (const engine::DrawItem& item : engine.BuildDrawList())
+      if (item.text == "8/18" || item.text == "18") return item.text;
+    return std::string();
+  };
+  Tap(game->ButtonStand.Get());
+  ASSERT_TRUE(runner.RunUntil([&] { return Dealer().BubbleText->Text() == "18\n----\n8"; }, 5))
+      << Dealer().BubbleText->Text() << " " << StateName(Game::GameState());
+  EXPECT_EQ(drawn(), Game::GameState() == VelGameState::WaitForDealerInput ? "8/18" : "18");
+  ASSERT_EQ(AwaitResult(), VelGameState::PlayerLost);
+  EXPECT_EQ(drawn(), "18");
+}
+
 TEST_F(SeatTest, ABubbleAtTheRightEdgeIsPulledBackOnScreen) {
   Open({H(1), S(10), D(1), C(7), C(1), S(1), H(2), S(2), D(2), C(2)});
   DealAndWait();

@@ -221,6 +221,7 @@ TEST(ResultTexts, BannersAndSplitHandsSayWhatTheHandBroughtNet) {
   EXPECT_EQ(VelScene::TotalsTextView::Shown("15\n----\n5"), "5/15");
   EXPECT_EQ(VelScene::TotalsTextView::Shown("21"), "21");
   EXPECT_EQ(VelScene::TotalsTextView::Shown("21\n----\n11"), "21");
+  EXPECT_EQ(VelScene::TotalsTextView::Shown("15\n----\n5", true), "15");  // the hand is over
 }
 
 TEST_F(TableLooksTest, ANaturalTurnsTheHoleCardAndTheBannerSaysWhatItWon) {

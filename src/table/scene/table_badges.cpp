@@ -13,20 +13,36 @@ using engine::Color;
 using engine::Node;
 using VelModel::VelGameState;
 
-std::string TotalsTextView::Shown(const std::string& text) {
+std::string TotalsTextView::Shown(const std::string& text, bool handOver) {
   const std::string dashes = "\n----\n";
   const std::size_t cut = text.find(dashes);
   if (cut == std::string::npos) return text;
-  // Hard total first, the way players say it: "8 or 18"; a soft 21 is simply 21.
+  // Hard total first, the way players say it: "8 or 18"; a soft 21 is simply 21, and once the
+  // hand is over only the total it counts with is left.
   const std::string soft = text.substr(0, cut);
-  if (soft == "21") return soft;
+  if (soft == "21" || handOver) return soft;
   return text.substr(cut + dashes.size()) + "/" + soft;
+}
+
+bool TotalsTextView::HandOver(VelGameState state) {
+  switch (state) {
+    case VelGameState::EvaluateCards:
+    case VelGameState::PlayerHasBlackjack:
+    case VelGameState::PlayerBust:
+    case VelGameState::PlayerWon:
+    case VelGameState::PlayerLost:
+    case VelGameState::DealerPush:
+    case VelGameState::SplitResult:
+    case VelGameState::GameOver: return true;
+    default: return false;
+  }
 }
 
 void TotalsTextView::Draw(engine::DrawList& out, const engine::DrawContext& ctx) const {
   const std::size_t before = out.size();
   engine::TextView::Draw(out, ctx);
-  for (std::size_t i = before; i < out.size(); ++i) out[i].text = Shown(out[i].text);
+  const bool over = HandOver(VelController::VelGameController::GameState());
+  for (std::size_t i = before; i < out.size(); ++i) out[i].text = Shown(out[i].text, over);
 }
 
 namespace {

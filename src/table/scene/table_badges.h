@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/text_view.h"
+#include "table/hand/game_state.h"
 
 namespace VelController {
 class VelBetController;
@@ -17,12 +18,15 @@ class VelPlayerController;
 
 namespace VelScene {
 
-// A totals text drawn in one line: a soft hand's "18\n----\n8" shows as "8/18".
+// A totals text drawn in one line: a soft hand's "18\n----\n8" shows as "8/18" while the hand
+// is played and as "18" once it is over.
 class TotalsTextView : public engine::TextView {
  public:
   using engine::TextView::TextView;
   void Draw(engine::DrawList& out, const engine::DrawContext& ctx) const override;
-  static std::string Shown(const std::string& text);
+  static std::string Shown(const std::string& text, bool handOver = false);
+  // From the dealer's play on: no card changes a total any more.
+  static bool HandOver(VelModel::VelGameState state);
 };
 
 // Shows a seat's result word ("Won", "Push", "Lost", "Bust") in the colour of that result, with
