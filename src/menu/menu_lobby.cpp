@@ -85,7 +85,8 @@ VelModel::VelStatisticView& StatisticView(Node& parent, int index) {
   };
   const Row rows[] = {{"Hands played", &view.HandsPlayedField},
                       {"Biggest win", &view.BiggestWinField},
-                      {"Winning streak", &view.WinningStreakField},
+                      // The streak going on now: a lost last hand shows "-".
+                      {"Wins in a row", &view.WinningStreakField},
                       {"Chips won", &view.TotalChipsWonField}};
   float y = -14;
   for (const Row& row : rows) {

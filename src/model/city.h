@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace VelModel {
 
@@ -36,13 +37,21 @@ constexpr const char* VelCityName(VelCity city) {
   return "";
 }
 
+// The name as people write it: "MonteCarlo" becomes "Monte Carlo". A name that is no city's
+// is spaced the same way.
+inline std::string VelCitySpokenName(std::string_view name) {
+  std::string spoken;
+  for (char c : name) {
+    if (std::isupper(static_cast<unsigned char>(c)) && !spoken.empty()) spoken += ' ';
+    spoken += c;
+  }
+  return spoken;
+}
+
 // The name as a sign prints it: "MonteCarlo" becomes "MONTE CARLO".
 inline std::string VelCityTitle(VelCity city) {
-  std::string title;
-  for (const char* c = VelCityName(city); *c; ++c) {
-    if (std::isupper(static_cast<unsigned char>(*c)) && !title.empty()) title += ' ';
-    title += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
-  }
+  std::string title = VelCitySpokenName(VelCityName(city));
+  for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return title;
 }
 

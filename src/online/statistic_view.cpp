@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/node.h"
+#include "model/city.h"
 
 namespace VelModel {
 
@@ -15,7 +16,8 @@ void Show(const engine::Ref<engine::TextView>& field, int value) {
 }  // namespace
 
 void VelStatisticView::SetStatistic(const VelStatisticData& data) {
-  if (TitleField) TitleField->SetText(data.CityName + " Statistics");
+  // The city's name as the table cards write it, spaced: "Las Vegas", not "LasVegas".
+  if (TitleField) TitleField->SetText(VelCitySpokenName(data.CityName) + " Statistics");
   Show(HandsPlayedField, data.HandsPlayed);
   Show(BiggestWinField, data.BiggestWin);
   Show(WinningStreakField, data.WinningStreak);
