@@ -7,6 +7,7 @@
 #include "engine/ui/image_view.h"
 #include "engine/ui/mask.h"
 #include "menu/menu_kit.h"
+#include "menu/menu_views.h"
 #include "online/online_player.h"
 #include "online/online_player_controller.h"
 #include "online/statistic_view.h"
@@ -138,6 +139,12 @@ void BuildLobby(Node& root, Vec2 rowCentre) {
   Node& row = PlaceOnScreen(root, "OnlinePlayers", rowCentre, {540, kTileSize.y});
   auto& lobby = row.AddComponent<VelOnlinePlayerController>();
   for (int i = 0; i < kTiles; ++i) lobby.OnlinePlayers.emplace_back(&Tile(row, lobby, i));
+  auto& notice = root.AddComponent<EmptyLobbyNotice>();
+  notice.Lobby = &lobby;
+  notice.Row = &row;
+  notice.Text = &Label(root, "EmptyLobbyNotice", "", rowCentre - root.Layout().size * 0.5f,
+                       {460, 48}, 15, MenuColors::Cream);
+  notice.Text->SetFit(engine::TextFit::Shrink);
 }
 
 void BuildPlayerDetails(Node& root) {

@@ -7,6 +7,7 @@
 #include "model/player_preferences.h"
 #include "online/avatar.h"
 #include "online/leaderboards.h"
+#include "online/online_player_controller.h"
 
 namespace menu {
 
@@ -27,6 +28,17 @@ void ExperienceBar::OnFrame(float /*dt*/) {
 void TableCardNote::OnFrame(float /*dt*/) {
   const auto* card = GetNode().GetComponent<VelModel::VelBetView>();
   if (Note && card) Note->GetNode().SetActive(!card->CanBet());
+}
+
+void EmptyLobbyNotice::OnFrame(float /*dt*/) {
+  if (!Lobby || !Row || !Text) return;
+  bool anyone = false;
+  for (const auto& tile : Lobby->OnlinePlayers) anyone = anyone || (tile && !tile->Name().empty());
+  Row->SetAlpha(anyone ? 1.0f : 0.0f);
+  Text->GetNode().SetActive(!anyone);
+  Text->SetText(Lobby->RefreshesEnded() > 0 ? "No other players to show right now.\n"
+                                              "Go online and they appear here as they play."
+                                            : "Looking for players…");
 }
 
 void AvatarChoicePreview::OnFrame(float /*dt*/) {

@@ -7,7 +7,8 @@
 
 namespace VelController {
 class VelMainMenuController;
-}
+class VelOnlinePlayerController;
+}  // namespace VelController
 
 namespace menu {
 
@@ -24,6 +25,19 @@ class ExperienceBar : public engine::Component {
 class TableCardNote : public engine::Component {
  public:
   engine::Ref<engine::TextView> Note;
+
+ protected:
+  void OnFrame(float dt) override;
+};
+
+// While no tile of the lobby shows a player, the row's empty plates give way to a line that
+// says what brings players there: before the first list "Looking for players…", after it an
+// invitation to go online.
+class EmptyLobbyNotice : public engine::Component {
+ public:
+  engine::Ref<VelController::VelOnlinePlayerController> Lobby;
+  engine::Ref<engine::Node> Row;  // the tiles
+  engine::Ref<engine::TextView> Text;
 
  protected:
   void OnFrame(float dt) override;

@@ -47,7 +47,9 @@ void VelOnlinePlayerController::OnStart() {
 }
 
 void VelOnlinePlayerController::OnFixedStep(float /*dt*/) {
-  if (!refreshCycle.Running()) refreshCycle = StartSequence(RefreshCycle(Self(this), 5.0));
+  if (refreshCycle.Running()) return;
+  ++refreshesEnded;
+  refreshCycle = StartSequence(RefreshCycle(Self(this), 5.0));
 }
 
 void VelOnlinePlayerController::CreateOfflinePlayers() {

@@ -31,6 +31,8 @@ class VelOnlinePlayerController : public engine::Component {
   // For checks: the players put on tiles in the last refresh, in tile order.
   const std::vector<VelModel::VelLeaderboardPlayer>& Players() const { return players; }
   bool Refreshing() const { return refreshCycle.Running(); }
+  // How many refreshes have ended (a failed list ends one too).
+  int RefreshesEnded() const { return refreshesEnded; }
 
  protected:
   void OnStart() override;
@@ -46,6 +48,7 @@ class VelOnlinePlayerController : public engine::Component {
   static std::string FacebookIdentifierOf(const VelModel::VelLeaderboardPlayer& record);
 
   bool fetchingPlayers = false;
+  int refreshesEnded = 0;
   engine::SequenceHandle refreshCycle;
   // The candidates of the current refresh, by service identity, in the order they came.
   std::vector<std::pair<std::string, VelModel::VelLeaderboardPlayer>> playerList;

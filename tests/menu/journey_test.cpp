@@ -8,6 +8,7 @@
 #include "model/card.h"
 #include "model/number_format.h"
 #include "model/shoe_order.h"
+#include "online/online_player_controller.h"
 #include "table/hand/player_controller.h"
 
 namespace menu_test {
@@ -171,6 +172,25 @@ TEST_F(MenuTest, PlayOnATableTheChipsCannotOpenIsRefusedWithTheCardsReason) {
   EXPECT_EQ(TextOf(MenuController()->TableHint), "NEEDS 50 CHIPS. YOU HAVE 30.");
   runner.Advance(3.5);
   EXPECT_EQ(TextOf(MenuController()->TableHint), Menu::kTableHint);
+}
+
+// Without the leaderboard service the row of player tiles says what brings players there
+// instead of standing empty; a tile that gets a player brings the row back.
+TEST_F(MenuTest, WithNobodyListedTheLobbyRowInvitesThePlayerOnline) {
+  VelPlayerPreferences::SetDisplayLogin(false);
+  OpenMenu();
+  auto notice = [&] { return Named("EmptyLobbyNotice")->GetComponent<engine::TextView>(); };
+  EXPECT_TRUE(Shown("EmptyLobbyNotice"));
+  EXPECT_EQ(notice()->Text(), "Looking for players…");
+  runner.Advance(2.0);  // the first list has failed: no service is set up
+  EXPECT_NE(notice()->Text().find("Go online"), std::string::npos);
+  EXPECT_EQ(Named("OnlinePlayers")->Alpha(), 0.0f);
+
+  auto* lobby = engine.FindFirst<VelController::VelOnlinePlayerController>();
+  lobby->OnlinePlayers[2]->SetName("Ann");
+  runner.Frames(2);
+  EXPECT_FALSE(Shown("EmptyLobbyNotice"));
+  EXPECT_EQ(Named("OnlinePlayers")->Alpha(), 1.0f);
 }
 
 }  // namespace

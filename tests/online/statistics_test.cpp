@@ -253,7 +253,7 @@ TEST_F(StatisticViewTest, ShowsCountersOrADash) {
 
   view.SetStatistic({VelCity::HongKong, "HongKong", 1234567, -5, 0, 1});
   EXPECT_EQ(title.Text(), "Hong Kong Statistics");  // spaced, as the table cards write it
-  EXPECT_EQ(hands.Text(), "1234567");  // plain digits, no grouping
+  EXPECT_EQ(hands.Text(), "1234567");               // plain digits, no grouping
   EXPECT_EQ(biggest.Text(), "-");
   EXPECT_EQ(streak.Text(), "1");
   EXPECT_EQ(total.Text(), "-");
