@@ -216,6 +216,7 @@ void VelMainMenuController::OnProductsDescription(
 
 void VelMainMenuController::OnPurchaseSuccess(VelModel::VelStoreProduct /*product*/,
                                               const VelModel::VelProduct& record) {
+  if (StoreNotice) StoreNotice->SetText("");  // an earlier refusal no longer holds
   if (record.Consumable) {
     UpdateAvailableCoins(true);
   } else {

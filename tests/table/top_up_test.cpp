@@ -282,6 +282,11 @@ TEST_F(TopUpTest, AdRemovalOwnedFromAnEarlierRunCannotBeBoughtAgain) {
   runner.Frames(5);
   EXPECT_EQ(game->StoreNotice->Text(), "You own Remove Ads already.");
   EXPECT_EQ(VelPlayerPreferences::PlayerXP(), xp);
+  // A pack bought next clears the refusal.
+  const int before = Cash();
+  game->BuyProduct(0);
+  ASSERT_TRUE(Wait([&] { return Cash() == before + 10000; }));
+  EXPECT_EQ(game->StoreNotice->Text(), "");
 }
 
 TEST_F(TopUpTest, TheFreeChipsCountDownFromTheStoredTimeAndAreCollectedOnce) {

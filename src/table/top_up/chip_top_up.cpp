@@ -80,6 +80,7 @@ void VelGameController::OnProductsInitialized(
 
 void VelGameController::OnPurchaseSuccess(VelStoreProduct /*product*/,
                                           const VelModel::VelProduct& record) {
+  if (StoreNotice) StoreNotice->SetText("");  // an earlier refusal no longer holds
   if (!record.Consumable) {
     if (ButtonNoAds) ButtonNoAds->SetIsInteractable(false);
     return;
