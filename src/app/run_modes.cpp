@@ -1,6 +1,7 @@
 #include "app/run_modes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -42,12 +43,16 @@ namespace {
 // The exit code of a game started while another one plays on the same record.
 constexpr int kRecordInUse = 3;
 
-// One game at a time on the record. False, with the reason on standard error, when another game
-// holds it.
-bool LockPlayerRecord(const std::filesystem::path& file) {
+// One game at a time on the record. False, with the reason on standard error (and, for a game
+// in a window, in a window of its own), when another game holds it.
+bool LockPlayerRecord(const std::filesystem::path& file, bool window = false) {
   std::string why;
   if (engine::build::LockPlayerRecord(file, why)) return true;
   std::fprintf(stderr, "orvanta: %s\n", why.c_str());
+  if (window && !why.empty()) {
+    why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+    engine::build::ExplainInAWindow("Orvanta is already open", why + ".");
+  }
   return false;
 }
 
@@ -160,7 +165,7 @@ int RunGame(const Options& options) {
   else
     engine::Random::SeedFromEntropy();
 
-  if (!LockPlayerRecord(storeFile)) return kRecordInUse;
+  if (!LockPlayerRecord(storeFile, !options.headless)) return kRecordInUse;
   bool storeInMemory = false;
   engine::InstallStore(engine::build::OpenPlayerStore(storeFile, &storeInMemory));
   // A bet the last run left on the table without dealing it goes back to the wallet.

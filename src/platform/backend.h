@@ -107,5 +107,8 @@ std::unique_ptr<Backend> MakeWebBackend();
 // Puts the text on the window system's clipboard; false when there is no window or no
 // clipboard (headless builds and runs).
 bool SetClipboardText(const std::string& text);
+// Shows the text in a small window of the window system's own, with its OK, and returns when
+// the player closes it; false when the build has no window system to show it in.
+bool ShowMessageWindow(const std::string& title, const std::string& text);
 
 }  // namespace engine

@@ -24,6 +24,9 @@ std::unique_ptr<KeyValueStore> OpenPlayerStore(const std::filesystem::path& file
 // One game at a time on the record. False, with `why` set, when another game holds it (the
 // browser keeps its pages apart itself, so there it always succeeds).
 bool LockPlayerRecord(const std::filesystem::path& file, std::string& why);
+// Says `text` in a window of its own until the player closes it, where the build has windows
+// (a window started while another game holds the record explains itself there).
+void ExplainInAWindow(const std::string& title, const std::string& text);
 // Where the record in `folder` is kept, in words a player reads ("the game's folder ...").
 std::string RecordPlace(const std::filesystem::path& folder);
 // The HTTP client; `caFile`, when not empty, replaces the system's certificates where the

@@ -17,6 +17,10 @@ bool LockPlayerRecord(const std::filesystem::path& file, std::string& why) {
   return lock.Take(file, why);
 }
 
+void ExplainInAWindow(const std::string& title, const std::string& text) {
+  ShowMessageWindow(title, text);
+}
+
 std::string RecordPlace(const std::filesystem::path& folder) {
   return "the game's folder " + folder.string();
 }

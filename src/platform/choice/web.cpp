@@ -18,6 +18,9 @@ bool LockPlayerRecord(const std::filesystem::path&, std::string&) {
   return true;
 }
 
+// The page says it itself (page.js), before the game starts.
+void ExplainInAWindow(const std::string&, const std::string&) {}
+
 std::string RecordPlace(const std::filesystem::path&) {
   return "the browser's storage for this page";
 }

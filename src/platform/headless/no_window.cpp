@@ -8,4 +8,7 @@ std::unique_ptr<Backend> MakeSdlBackend() {
 bool SetClipboardText(const std::string&) {
   return false;
 }
+bool ShowMessageWindow(const std::string&, const std::string&) {
+  return false;
+}
 }  // namespace engine

@@ -9,4 +9,9 @@ bool SetClipboardText(const std::string& text) {
   return SDL_SetClipboardText(text.c_str()) == 0;
 }
 
+bool ShowMessageWindow(const std::string& title, const std::string& text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
+                                  nullptr) == 0;
+}
+
 }  // namespace engine
