@@ -77,12 +77,12 @@ int main(int argc, char** argv) {
     };
     purchases.BuyProduct(static_cast<int>(VelModel::VelStoreProduct::RemoveAllAds));
     frames(100);
+    const std::string refusal = game->StoreNotice ? game->StoreNotice->Text() : "";
     store.RestoreTransactions([](bool) {});
     frames(100);
     std::printf("offered %d adsoff %d xp %d refused \"%s\"\n", offered ? 1 : 0,
                 VelModel::VelPlayerPreferences::AdsDisabled() ? 1 : 0,
-                VelModel::VelPlayerPreferences::PlayerXP(),
-                game->StoreNotice ? game->StoreNotice->Text().c_str() : "");
+                VelModel::VelPlayerPreferences::PlayerXP(), refusal.c_str());
     engine::InstallPurchaseStore(nullptr);
     return 0;
   }
