@@ -113,7 +113,7 @@ void VelGameController::ShowCash() {
 void VelGameController::PrepareBet() {
   if (!BetController) return;
   const int cash = VelPlayerWallet::Standard().Cash();
-  BetController->PlaceBet(std::min(MinimumBet, cash / 5 * 5));
+  BetController->PlaceBet(std::min<int>(MinimumBet, cash / 5 * 5));
 }
 
 void VelGameController::PlayClip(const std::string& clip) const {

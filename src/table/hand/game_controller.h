@@ -23,6 +23,7 @@
 #include "services/purchase_listener.h"
 #include "table/hand/game_state.h"
 #include "table/hand/hand_journal.h"
+#include "table/hand/table_session.h"
 #include "widgets/button.h"
 
 namespace VelScene {
@@ -38,17 +39,22 @@ class VelPlayerController;
 
 class VelGameController : public engine::Component, public IPurchaseListener {
  public:
-  // --- table settings, written by the lobby before the scene loads ---
-  static inline int DeckCount = 1;
-  static inline int MinimumBet = 5;
-  static inline int MaximumBet = 10000;
-  static inline VelModel::VelCity CurrentCity = VelModel::VelCity::LasVegas;
-  static inline VelModel::VelGameMode GameMode = VelModel::VelGameMode::Offline;
+  // --- table settings, written by the lobby before the scene loads; they live in the table
+  // scene's session (table_session.h) ---
+  static inline SessionField<int, &VelTableSession::deckCount> DeckCount;
+  static inline SessionField<int, &VelTableSession::minimumBet> MinimumBet;
+  static inline SessionField<int, &VelTableSession::maximumBet> MaximumBet;
+  static inline SessionField<VelModel::VelCity, &VelTableSession::city> CurrentCity;
+  static inline SessionField<VelModel::VelGameMode, &VelTableSession::gameMode> GameMode;
+  // The game's store page in the texts a player shares: the same for every table.
   static inline std::string ShareURL = "https://orvanta.example/blackjack";
 
-  // The state of the hand; it survives the scene, and every table start resets it.
-  static VelModel::VelGameState GameState() { return gameState; }
-  static void SetGameState(VelModel::VelGameState state) { gameState = state; }
+  // The state of the hand, in the session: it survives the scene, and every table start resets
+  // it.
+  static VelModel::VelGameState GameState() { return CurrentTableSession().gameState; }
+  static void SetGameState(VelModel::VelGameState state) {
+    CurrentTableSession().gameState = state;
+  }
 
   // --- set by the scene (any of them may be missing) ---
   engine::Ref<VelPlayerController> PlayerController;
@@ -193,8 +199,6 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   void SetBetButtonsActive(bool active);
   void SetSplitInteractable(bool on);
   void RewardVideoAdDidClose();
-
-  inline static VelModel::VelGameState gameState = VelModel::VelGameState::WaitForPlayerBets;
 
   std::unique_ptr<VelModel::VelDeck> deck;
   bool animating = false;

@@ -258,7 +258,9 @@ void BuildGamePlayScene(engine::Engine& engine, const TableSettings& settings) {
 }
 
 void RegisterGamePlayScene(engine::Engine& engine) {
-  engine.RegisterScene(kGamePlayScene, [](engine::Engine& e) { BuildGamePlayScene(e); });
+  // The scene owns the table's session for as long as the engine keeps the scene.
+  engine.RegisterScene(kGamePlayScene, [session = VelController::OpenTableSession()](
+                                           engine::Engine& e) { BuildGamePlayScene(e); });
 }
 
 void BuildGamePlayScene(engine::Engine& engine) {
