@@ -18,6 +18,9 @@ class VelBetView : public engine::Component {
   static constexpr std::int32_t DefaultSelection = 0;
   // The card the player has chosen; empty when none.
   static inline engine::Ref<VelBetView> Selection;
+  // The index of the card the last table was started from (-1 before any): the lobby reopens on
+  // it when the player comes back from that table.
+  static inline std::int32_t LastStarted = -1;
 
   // --- set by the scene ---
   engine::Ref<::Carousel> Carousel;  // the row showing the card (optional)

@@ -140,6 +140,11 @@ void VelMainMenuController::FirstFrame() {
   ads.RequestRewardVideo();
   // Any level whose reward is unpaid, also one a crash or a catch-up of the level left behind.
   if (VelPlayerPreferences::LevelRewardsOwed() > 0) DisplayLevelProgressPanel();
+  // Back from a table chosen in the lobby: the table cards again, on that table's card (the
+  // scene starts its row there). Quick play and private matches come back to the menu itself.
+  if (VelGameController::GameMode == VelModel::VelGameMode::Multiplayer &&
+      VelModel::VelBetView::LastStarted >= 0 && MenuAnimator)
+    MenuAnimator->SetTrigger("ShowBets");
 }
 
 void VelMainMenuController::OnEnabled() {
@@ -480,6 +485,7 @@ void VelMainMenuController::StartGame() {
                            .city = selection->City()});
   if (VelModel::VelTheme* themes = VelModel::VelTheme::Instance())
     themes->SelectThemeAt(selection->ThemeIndex());
+  VelModel::VelBetView::LastStarted = selection->Index;
   VelModel::VelBetView::Selection.Reset();
   PlayGame();
 }

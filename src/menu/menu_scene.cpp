@@ -234,7 +234,9 @@ struct MenuBuilder {
     auto& row = rowNode.AddComponent<Carousel>();
     for (std::size_t i = 0; i < tables.size(); ++i)
       row.Elements.emplace_back(&TableCard(rowNode, row, static_cast<int>(i), tables[i]));
-    row.DefaultSelection = VelModel::VelBetView::DefaultSelection;
+    row.DefaultSelection = VelModel::VelBetView::LastStarted >= 0
+                               ? VelModel::VelBetView::LastStarted
+                               : VelModel::VelBetView::DefaultSelection;
 
     MakeButton(panel, "ButtonPlay", "PLAY", {0, 268}, {250, 76}, MenuColors::Gold,
                [&m] { m.StartGame(); });

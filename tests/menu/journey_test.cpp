@@ -91,6 +91,13 @@ TEST_F(MenuTest, FirstLaunchGuestPlaysATableChosenBySwipingAndComesBackToTheMenu
             std::to_string(VelPlayerPreferences::PlayerXP()));
   EXPECT_EQ(TextOf(menu->Name), name);
   EXPECT_FALSE(Shown("LoginPanel"));
+
+  // LOBBY came back to the table cards, on the table just played.
+  runner.Advance(0.6);
+  EXPECT_TRUE(menu->MenuAnimator->IsInState("ShowBets"));
+  ASSERT_TRUE(VelModel::VelBetView::Selection);
+  EXPECT_EQ(VelModel::VelBetView::Selection->City(), VelModel::VelCity::Singapore);
+  EXPECT_NEAR(Named("BetsPanel")->Layout().position.x, 0.0f, 0.5f);
 }
 
 // A mouse click can come down and go up within one frame; straight after a swipe it must still

@@ -14,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/services/key_value_store.h"
 #include "engine/services/memory_store.h"
+#include "menu/bet_view.h"
 #include "menu/main_menu_controller.h"
 #include "menu/menu_scene.h"
 #include "menu/table_list.h"
@@ -33,6 +34,7 @@ class MenuTest : public ::testing::Test {
   using Game = VelController::VelGameController;
 
   void SetUp() override {
+    VelModel::VelBetView::LastStarted = -1;  // no table started yet in this run
     table::RegisterGamePlayScene(engine);
     menu::RegisterMainMenuScene(engine,
                                 VelModel::ParseTableList(VelModel::ShippedTableListText()).tables);

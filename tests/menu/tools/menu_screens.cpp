@@ -71,6 +71,15 @@ class Director : public support::ScreenDirector<Director> {
       std::fprintf(stderr, "no %s to tap\n", name);
     }
   }
+  // A node of the menu by its path, for names that several panels use.
+  static Sequence TapPath(const char* path) {
+    if (engine::Node* node = Menu() ? Menu()->GetNode().Find(path) : nullptr) {
+      const engine::Vec2 p = VelScene::ScreenPoint(*node);
+      co_await Touch(p, p, 0);
+    } else {
+      std::fprintf(stderr, "no %s to tap\n", path);
+    }
+  }
   static VelMainMenuController* Menu() {
     return engine::Engine::Current().FindFirst<VelMainMenuController>();
   }
@@ -168,9 +177,9 @@ class Director : public support::ScreenDirector<Director> {
     co_await Tap("ButtonCredits");
     co_await WaitSeconds{0.6};
     self->Shot("19_credits.png");
-    co_await Tap("ButtonBack");
+    co_await TapPath("HowToPlay/CreditsPanel/ButtonBack");  // the table cards have a BACK too
     co_await WaitSeconds{0.5};
-    co_await Tap("ButtonClose");
+    co_await TapPath("HowToPlay/HelpPanel/ButtonClose");
     co_await WaitSeconds{0.5};
 
     co_await Tap("QuickPlay");
@@ -180,6 +189,18 @@ class Director : public support::ScreenDirector<Director> {
       game->QuitGame();
     co_await WaitSeconds{1.5};
     self->Shot("16_back_from_table.png");
+
+    // A table chosen from the cards: LOBBY comes back to the cards, on that table.
+    Menu()->StartMultiplayerGame();
+    co_await WaitSeconds{0.6};
+    co_await Touch({420, 480}, {180, 480}, 8);
+    co_await WaitSeconds{0.6};
+    co_await Tap("ButtonPlay");
+    co_await WaitSeconds{1.5};
+    if (auto* game = engine::Engine::Current().FindFirst<VelController::VelGameController>())
+      game->QuitGame();
+    co_await WaitSeconds{1.5};
+    self->Shot("20_back_to_tables.png");
     engine::AppInfo::Quit();
   }
 };
