@@ -64,17 +64,16 @@ bool RetryingStore::DeleteAll() {
   return EndBatch();
 }
 
+bool RetryingStore::Pass(std::string_view key, const std::optional<Value>& value) {
+  if (!value) return platform_->DeleteKey(key);
+  if (const auto* i = std::get_if<std::int32_t>(&*value)) return platform_->SetInt(key, *i);
+  return platform_->SetString(key, std::get<std::string>(*value));
+}
+
 // A write outside a batch is a batch of its own.
 bool RetryingStore::Write(std::string_view key, std::optional<Value> value) {
   BeginBatch();
-  if (through_ && batchOk_) {
-    if (!value)
-      batchOk_ = platform_->DeleteKey(key);
-    else if (const auto* i = std::get_if<std::int32_t>(&*value))
-      batchOk_ = platform_->SetInt(key, *i);
-    else
-      batchOk_ = platform_->SetString(key, std::get<std::string>(*value));
-  }
+  if (through_ && batchOk_) batchOk_ = Pass(key, value);
   batch_.keys.insert_or_assign(std::string(key), std::move(value));
   return EndBatch();
 }
@@ -142,12 +141,7 @@ bool RetryingStore::Store(const Changes& changes) {
   bool ok = !changes.cleared || platform_->DeleteAll();
   for (const auto& [key, value] : changes.keys) {
     if (!ok) break;
-    if (!value)
-      ok = platform_->DeleteKey(key);
-    else if (const auto* i = std::get_if<std::int32_t>(&*value))
-      ok = platform_->SetInt(key, *i);
-    else
-      ok = platform_->SetString(key, std::get<std::string>(*value));
+    ok = Pass(key, value);
   }
   return platform_->EndBatch() && ok;
 }

@@ -58,6 +58,8 @@ class RetryingStore final : public KeyValueStore {
   // What the writes not yet stored say of a key: nothing (ask the platform), absent, or a value.
   std::optional<std::optional<Value>> Kept(std::string_view key) const;
   bool Write(std::string_view key, std::optional<Value> value);
+  // Writes (or, for none, deletes) the key in the platform's store.
+  bool Pass(std::string_view key, const std::optional<Value>& value);
   // Stores the changes in the platform's store as one batch.
   bool Store(const Changes& changes);
   void Succeeded();
