@@ -9,6 +9,7 @@ Component::Component() = default;
 
 Component::~Component() {
   life_.MarkDestroyed();
+  if (updatedBy_) updatedBy_->ForgetUpdates(*this);
 }
 
 void Component::OnFrame(float /*dt*/) {

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Engine;
 class Node;
 struct TouchEvent;
 
@@ -76,6 +77,7 @@ class Component {
   void RunStart();
 
   Node* node_ = nullptr;
+  Engine* updatedBy_ = nullptr;  // the engine whose update lists hold this component
 
   Lifetime life_;
   bool wantsFrame_ = true;      // false once the default OnFrame ran

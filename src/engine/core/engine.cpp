@@ -89,6 +89,9 @@ Engine::Engine() : previous_(g_current) {
 Engine::~Engine() {
   for (auto& root : roots_) root->Destroy();
   roots_.clear();
+  for (auto* list : {&frameUpdates_, &fixedUpdates_})
+    for (Component* c : *list)
+      if (c) c->updatedBy_ = nullptr;
   g_current = previous_;
 }
 
@@ -126,17 +129,12 @@ void Engine::RunFrame(float dt) {
   while (accumulator_ + 1e-9 >= Clock::kFixedStep && steps < kMaxFixedStepsPerFrame) {
     accumulator_ -= Clock::kFixedStep;
     ++steps;
-    VisitComponents([&](Component& c) {
-      if (c.started_ && c.wantsFixedStep_) c.OnFixedStep(static_cast<float>(Clock::kFixedStep));
-      return true;
-    });
+    RunUpdates(fixedUpdates_, &Component::wantsFixedStep_,
+               [](Component& c) { c.OnFixedStep(static_cast<float>(Clock::kFixedStep)); });
   }
   if (steps == kMaxFixedStepsPerFrame) accumulator_ = std::fmod(accumulator_, Clock::kFixedStep);
 
-  VisitComponents([&](Component& c) {
-    if (c.started_ && c.wantsFrame_) c.OnFrame(dt);
-    return true;
-  });
+  RunUpdates(frameUpdates_, &Component::wantsFrame_, [dt](Component& c) { c.OnFrame(dt); });
 
   scheduler_.RunPass();
   scheduler_.RunDueCalls();
@@ -183,10 +181,36 @@ void Engine::QueueStart(Component& component) {
 
 void Engine::RunStarts() {
   // Components enabled during these starts wait for the next frame's start pass.
-  std::vector<Ref<Component>> batch;
-  batch.swap(pendingStarts_);
-  for (auto& ref : batch)
-    if (Component* c = ref.Get()) c->RunStart();
+  startBatch_.swap(pendingStarts_);
+  for (auto& ref : startBatch_) {
+    Component* c = ref.Get();
+    if (!c) continue;
+    c->RunStart();
+    if (!c->started_ || c->updatedBy_) continue;
+    c->updatedBy_ = this;
+    frameUpdates_.push_back(c);
+    fixedUpdates_.push_back(c);
+  }
+  startBatch_.clear();
+}
+
+template <class Update>
+void Engine::RunUpdates(std::vector<Component*>& list, bool Component::*wants, Update&& update) {
+  // Components started meanwhile wait for the next frame; one freed meanwhile leaves a null.
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = list[i];
+    if (!c || !(c->*wants) || !c->enableSent_ || c->Destroyed() || !c->node_->ActiveWithParents())
+      continue;
+    update(*c);
+  }
+  std::erase_if(list, [wants](const Component* c) { return !c || !(c->*wants); });
+}
+
+void Engine::ForgetUpdates(const Component& component) {
+  for (auto* list : {&frameUpdates_, &fixedUpdates_})
+    std::replace(list->begin(), list->end(), const_cast<Component*>(&component),
+                 static_cast<Component*>(nullptr));
 }
 
 // --- input ------------------------------------------------------------------------------------

@@ -105,6 +105,8 @@ class Engine {
   // Internal bookkeeping used by nodes and components.
   void QueueStart(Component& component);
   void NoteDestroyed() { releasePending_ = true; }
+  // A component being freed leaves the update lists.
+  void ForgetUpdates(const Component& component);
   std::size_t NodeCount() const;
 
  private:
@@ -127,6 +129,10 @@ class Engine {
       if (!Walk(*node.children_[i], visit)) return false;
     return true;
   }
+  // Calls update on the started components of the list that still want it, in the order they
+  // started, and drops those that answered (through the default) that they do not.
+  template <class Update>
+  void RunUpdates(std::vector<Component*>& list, bool Component::*wants, Update&& update);
   void DispatchInput();
   void RunStarts();
   void PerformSceneLoad();
@@ -153,6 +159,10 @@ class Engine {
 
   std::vector<std::unique_ptr<Node>> roots_;  // the loaded scene's and the kept ones
   std::vector<Ref<Component>> pendingStarts_;
+  std::vector<Ref<Component>> startBatch_;  // kept for its capacity
+  // The started components that override OnFrame and OnFixedStep (until they are known not to).
+  std::vector<Component*> frameUpdates_;
+  std::vector<Component*> fixedUpdates_;
   std::map<std::string, SceneBuilder> scenes_;
   std::string sceneName_;
   std::string sceneToLoad_;
