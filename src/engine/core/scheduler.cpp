@@ -186,8 +186,10 @@ bool Scheduler::Ready(const Sequence::promise_type& p) const {
 void Scheduler::RunPass() {
   inPass_ = true;
   const std::size_t count = running_.size();  // sequences started during the pass wait a frame
+  // running_ keeps every state alive through the pass (it is compacted only after it), so a
+  // plain pointer is enough even when a resumed sequence starts another and the vector grows.
   for (std::size_t i = 0; i < count; ++i) {
-    std::shared_ptr<SequenceState> state = running_[i];
+    SequenceState* state = running_[i].get();
     if (!state->handle) continue;
     auto& p = state->handle.promise();
     if (state->handle.done() || !p.owner || !p.owner->alive) {
@@ -206,7 +208,7 @@ void Scheduler::RunEndOfFrame() {
   inPass_ = true;
   const std::size_t count = running_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    std::shared_ptr<SequenceState> state = running_[i];
+    SequenceState* state = running_[i].get();
     if (state->handle && state->handle.promise().wait == WaitKind::EndOfFrame) Resume(*state);
   }
   inPass_ = false;
