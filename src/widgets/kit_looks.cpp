@@ -3,12 +3,17 @@
 #include <algorithm>
 
 #include "engine/core/node.h"
-#include "engine/ui/button.h"
 
 namespace VelScene {
 
+const engine::Button* ButtonLook::NodeButton() const {
+  if (const engine::Button* button = button_.Get()) return button;
+  button_ = GetNode().GetComponent<engine::Button>();
+  return button_.Get();
+}
+
 bool ButtonLook::LooksPressable() const {
-  const auto* button = GetNode().GetComponent<engine::Button>();
+  const auto* button = NodeButton();
   return (!button || button->Interactable()) && (!Accepts || Accepts(GetNode()));
 }
 

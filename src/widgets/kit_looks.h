@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/component.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text_view.h"
 
 namespace VelScene {
@@ -19,6 +20,11 @@ class ButtonLook : public engine::Component {
 
  protected:
   void OnFrame(float dt) override;
+
+ private:
+  // The node's button, kept once found (the look asks it every frame).
+  const engine::Button* NodeButton() const;
+  mutable engine::Ref<engine::Button> button_;
 };
 
 // Keeps its node tall enough for the lines of a text inside it.
