@@ -68,17 +68,35 @@ void AdjustWallet(int chips) {
 
 // --- the stored form --------------------------------------------------------------------------
 
-std::string VelHandRecord::ToText() const {
-  std::string text(kVersion);
-  for (int n : {static_cast<int>(city), minimumBet, maximumBet, decks, stake, paid, dealt ? 1 : 0,
-                stakeAtDeal})
-    text += '|' + std::to_string(n);
-  text += '|';
+std::string VelHandRecord::ShoeText() const {
+  std::string text;
+  text.reserve(shoe.size() * 2);
   for (const VelCard& card : shoe) {
     text += static_cast<char>('0' + static_cast<int>(card.Suit()));
     text += static_cast<char>('a' + card.Rank() - 1);
   }
-  return text + '|' + commands;
+  return text;
+}
+
+void VelHandRecord::WriteText(std::string_view shoeText, std::string& out) const {
+  out.assign(kVersion);
+  for (int n : {static_cast<int>(city), minimumBet, maximumBet, decks, stake, paid, dealt ? 1 : 0,
+                stakeAtDeal}) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out += '|';
+    out.append(digits, end);
+  }
+  out += '|';
+  out += shoeText;
+  out += '|';
+  out += commands;
+}
+
+std::string VelHandRecord::ToText() const {
+  std::string text;
+  WriteText(ShoeText(), text);
+  return text;
 }
 
 std::optional<VelHandRecord> VelHandRecord::FromText(std::string_view text) {
@@ -149,7 +167,13 @@ void VelHandJournal::Write() {
     VelPlayerPreferences::SetHandOnTable("");
     return;
   }
-  VelPlayerPreferences::SetHandOnTable(record.ToText());
+  record.WriteText(shoeText, text);
+  VelPlayerPreferences::SetHandOnTable(text);
+}
+
+void VelHandJournal::SetRecord(VelHandRecord newRecord) {
+  record = std::move(newRecord);
+  shoeText = record.ShoeText();
 }
 
 void VelHandJournal::StakeChanged(int stakeOnTable) {
@@ -171,16 +195,18 @@ void VelHandJournal::Paid(int amount) {
 
 bool VelHandJournal::Dealt(const VelModel::VelDeck& deck, int stakeAtDeal) {
   if (replaying) return true;  // the record already holds this deal
-  const VelHandRecord before = record;
-  record.dealt = true;
-  record.stakeAtDeal = stakeAtDeal;
-  record.shoe = deck.Cards();
-  record.commands.clear();
-  record.paid = 0;
+  VelHandRecord before = record;
+  VelHandRecord dealtRecord = record;
+  dealtRecord.dealt = true;
+  dealtRecord.stakeAtDeal = stakeAtDeal;
+  dealtRecord.shoe = deck.Cards();
+  dealtRecord.commands.clear();
+  dealtRecord.paid = 0;
+  SetRecord(std::move(dealtRecord));
   engine::StoreBatch batch(engine::OnStoreFailure::Drop);
   Write();
   if (batch.Commit()) return true;
-  record = before;
+  SetRecord(std::move(before));
   return false;
 }
 
@@ -201,7 +227,7 @@ bool VelHandJournal::Commanded(VelHandCommand command) {
 
 void VelHandJournal::Closed() {
   if (replaying) FinishReplay("closed");
-  record = VelHandRecord{};
+  SetRecord(VelHandRecord{});
   Write();
 }
 
@@ -210,7 +236,7 @@ void VelHandJournal::Closed() {
 bool VelHandJournal::Resume(VelGameController& table) {
   std::optional<VelHandRecord> stored = Stored();
   if (!stored || !stored->dealt) return false;
-  record = *stored;
+  SetRecord(std::move(*stored));
   // Everything the hand had on the table goes back to the wallet, and what it had been paid
   // comes out again; dealing it again from there takes and pays the same chips.
   {

@@ -36,6 +36,9 @@ struct VelHandRecord {
   std::string commands;                 // the player's commands, one letter each
 
   std::string ToText() const;
+  // The stored form written into out (whose storage is reused) with the shoe as ShoeText gave it.
+  void WriteText(std::string_view shoeText, std::string& out) const;
+  std::string ShoeText() const;
   // None for an empty, damaged or foreign text.
   static std::optional<VelHandRecord> FromText(std::string_view text);
 };
@@ -87,9 +90,13 @@ class VelHandJournal : public engine::Component {
 
  private:
   void Write();
+  // Every change of the shoe goes through here, so its stored form is made once a deal.
+  void SetRecord(VelHandRecord newRecord);
   void FinishReplay(const char* outcome);
 
   VelHandRecord record;
+  std::string shoeText;  // record.shoe as the stored form spells it
+  std::string text;      // the last stored form, kept for its storage
   bool replaying = false;
   std::size_t replayed = 0;  // commands of the record given again so far
   bool issuing = false;      // the journal itself is giving a command
