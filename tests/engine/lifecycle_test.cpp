@@ -180,4 +180,34 @@ TEST_F(LifecycleTest, FindFirstSkipsInactiveAndDestroyedObjects) {
   EXPECT_EQ(engine.Roots().front()->Find("x/y"), nullptr);
 }
 
+// Updates go to started components on active nodes only, however they got where they are: moved
+// under a switched-off parent, disabled, destroyed in a frame, or freed while still listed.
+TEST_F(LifecycleTest, UpdatesReachOnlyStartedComponentsOnActiveNodes) {
+  Node& on = engine.CreateRoot("on");
+  Node& off = engine.CreateRoot("off");
+  off.SetActive(false);
+  auto& moved = on.CreateChild("moved").AddComponent<Recorder>("moved");
+  auto& disabled = on.AddComponent<Recorder>("disabled");
+  auto& kept = on.AddComponent<Recorder>("kept");
+  Node& doomed = on.CreateChild("doomed");
+  doomed.AddComponent<Recorder>("doomed");
+  run.Frame();
+  ASSERT_EQ(kept.frames, 1);
+
+  moved.GetNode().SetParent(&off);
+  disabled.SetEnabled(false);
+  doomed.Destroy();
+  run.Frames(3);  // the destroyed node is freed at the end of the first of them
+  EXPECT_EQ(moved.frames, 1);
+  EXPECT_EQ(disabled.frames, 1);
+  EXPECT_EQ(kept.frames, 4);
+  EXPECT_GT(kept.fixedSteps, 0);
+
+  off.SetActive(true);
+  disabled.SetEnabled(true);
+  run.Frame();
+  EXPECT_EQ(moved.frames, 2);
+  EXPECT_EQ(disabled.frames, 2);
+}
+
 }  // namespace
