@@ -35,6 +35,7 @@
 #include "table/hand/game_controller.h"
 #include "table/hand/hand_journal.h"
 #include "table/scene/table_scene.h"
+#include "widgets/upright_notice.h"
 
 namespace app {
 
@@ -189,6 +190,7 @@ int RunGame(const Options& options) {
   menu::RegisterMainMenuScene(engine, VelModel::LoadTableList(tables));
   if (options.table) PrepareTable(options);
   app::ShowStoreNotice(engine, engine::build::RecordPlace(storeFile.parent_path()), storeInMemory);
+  VelScene::ShowUprightNotice(engine);
   // The statistics are loaded when the game starts, not at the first hand's report.
   VelModel::VelStatistics::Instance();
   // A felt of the command line becomes the player's choice, as if picked in the settings.

@@ -20,6 +20,7 @@
 #include "engine/services/memory_store.h"
 #include "platform/backend.h"
 #include "table/scene/placement.h"
+#include "widgets/upright_notice.h"
 
 namespace support {
 
@@ -65,6 +66,7 @@ inline std::optional<ScreenToolOptions> StartScreenTool(int argc, char** argv, c
 inline int RunScreenTool(engine::Engine& engine, const ScreenToolOptions& o, long long frames) {
   std::unique_ptr<engine::Backend> backend = o.headless ? nullptr : engine::MakeSdlBackend();
   if (!backend) backend = engine::MakeHeadlessBackend();
+  VelScene::ShowUprightNotice(engine);  // as the game does: a low landscape window holds it
   engine::RunOptions run;
   run.frames = frames;
   run.windowWidth = o.width;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser test: builds the browser version (scripts/web.sh, which sets the machine up),
 # installs the test's browser driver from the npm registry (puppeteer-core; it drives the
-# chromium on PATH and downloads no browser), and plays a hand on an emulated phone.
+# chromium on PATH and downloads no browser), plays a hand on an emulated phone, and looks at
+# the game on screens of every shape (shapes_test.mjs).
 # Screenshots go to build/web/shots/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -14,3 +15,4 @@ if [ ! -d "$driver/node_modules/puppeteer-core" ]; then
 fi
 rm -rf build/web/shots
 ORVANTA_WEB_DRIVER="$driver" node tests/web/hand_test.mjs build/web/site build/web/shots
+ORVANTA_WEB_DRIVER="$driver" node tests/web/shapes_test.mjs build/web/site build/web/shots/shapes

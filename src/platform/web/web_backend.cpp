@@ -18,6 +18,7 @@
 extern "C" {
 int orvanta_canvas_attach();
 void orvanta_canvas_fit(int* width, int* height);
+void orvanta_canvas_insets(float* out);
 void orvanta_page_listen();
 int orvanta_page_open_url(const char* url);
 void orvanta_page_frame_done(int frame, double milliseconds);
@@ -65,8 +66,11 @@ class WebBackend final : public Backend {
     const Vec2 size{static_cast<float>(width), static_cast<float>(height)};
     if (!(size == size_)) engine_->RequestRedraw();
     size_ = size;
+    orvanta_canvas_insets(insets_);
     return size;
   }
+  Insets SafeInsets() override { return {insets_[0], insets_[1], insets_[2], insets_[3]}; }
+  float PixelsPerPoint() override { return insets_[4]; }
 
   double FrameSeconds() override {
     const double now = emscripten_get_now();
@@ -91,6 +95,7 @@ class WebBackend final : public Backend {
   std::unique_ptr<web::WebRenderer> renderer_;
   web::WebAudio audio_;
   Vec2 size_;
+  float insets_[5] = {0, 0, 0, 0, 1};  // top, right, bottom, left, pixels per CSS pixel
   bool hasAudio_ = false;
   bool first_ = true;
   double last_ = 0.0;

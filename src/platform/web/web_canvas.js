@@ -69,6 +69,33 @@ var OrvantaCanvas = {
     return 1;
   },
 
+  // The page's safe area (env(safe-area-inset-*): a notch, rounded corners, the home bar) in
+  // canvas pixels, top, right, bottom, left, and the pixels of a CSS pixel. Read from an
+  // invisible element padded by the insets, again only when the page's size changes.
+  orvanta_canvas_insets__deps: ['$orvantaCanvas'],
+  orvanta_canvas_insets: function (out) {
+    var self = orvantaCanvas;
+    if (!self.insetProbe) {
+      var probe = document.createElement('div');
+      probe.id = 'safe-area';
+      probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;' +
+        'pointer-events:none;padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) ' +
+        'env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)';
+      document.body.appendChild(probe);
+      self.insetProbe = probe;
+      self.insets = null;
+      window.addEventListener('resize', function () { self.insets = null; });
+    }
+    if (!self.insets) {
+      var style = getComputedStyle(self.insetProbe);
+      self.insets = [style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft]
+        .map(function (v) { return parseFloat(v) || 0; });
+    }
+    var ratio = window.devicePixelRatio || 1;
+    for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = self.insets[i] * ratio;
+    HEAPF32[(out >> 2) + 4] = ratio;
+  },
+
   // Sizes the canvas's pixels to its size on the page times the device's pixel ratio.
   orvanta_canvas_fit__deps: ['$orvantaCanvas'],
   orvanta_canvas_fit: function (widthOut, heightOut) {

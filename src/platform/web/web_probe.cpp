@@ -43,12 +43,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* orvanta_web_probe() {
   const engine::ScreenMapping& screen = engine->GetScreen();
   for (engine::Button* button : engine->FindAll<engine::Button>()) {
     const engine::Node& node = button->GetNode();
+    // Whether a tap on its middle reaches it now (not under a panel's dim, not cut off beside the
+    // stage).
+    const engine::Vec2 middle = node.LocalToScreen().Apply(node.Layout().size * 0.5f);
+    const bool reachable = engine->TouchTargetAt(middle) == button;
     std::string label;
     if (auto* view = node.FindInSubtree<engine::TextView>()) label = view->Text();
     nlohmann::json entry = RectOf(screen, node);
     entry["name"] = node.Name();
     entry["label"] = label;
     entry["interactable"] = button->Interactable();
+    entry["reachable"] = reachable;
     buttons.push_back(std::move(entry));
   }
   probe["buttons"] = std::move(buttons);
