@@ -309,6 +309,12 @@ try {
   await screenshot(page, 'bet');
 
   await page.evaluate(() => { window.orvantaStats.recent.length = 0; });
+  // The main thread's share of a core during the hand (the browser's own task time).
+  const perf = await page.createCDPSession();
+  await perf.send('Performance.enable');
+  const taskSeconds = async () => (await perf.send('Performance.getMetrics')).metrics
+    .find((m) => m.name === 'TaskDuration').value;
+  const handStart = {task: await taskSeconds(), wall: Date.now()};
   await tap(page, button(await probe(page), 'ButtonDeal'));
   // The player's turn: STAND (or HIT) as offered; the hand may also end at once (a natural).
   const settled = (q) => button(q, 'ButtonDeal') && !button(q, 'ButtonStand');
@@ -354,6 +360,9 @@ try {
   frames.sort((a, b) => a - b);
   const pick = (q) => frames[Math.min(frames.length - 1, Math.floor(q * frames.length))];
   figures.handFrames = frames.length;
+  figures.mainThreadShareDuringHand = +((await taskSeconds() - handStart.task) /
+                                        ((Date.now() - handStart.wall) / 1000)).toFixed(3);
+  await perf.detach();
   figures.frameMsMedian = +pick(0.5).toFixed(2);
   figures.frameMsP95 = +pick(0.95).toFixed(2);
   figures.frameMsMax = +frames[frames.length - 1].toFixed(2);

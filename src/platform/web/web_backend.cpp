@@ -64,7 +64,10 @@ class WebBackend final : public Backend {
     int width = 0, height = 0;
     orvanta_canvas_fit(&width, &height);
     const Vec2 size{static_cast<float>(width), static_cast<float>(height)};
-    if (!(size == size_)) engine_->RequestRedraw();
+    if (!(size == size_)) {
+      engine_->RequestRedraw();
+      renderer_->Invalidate();
+    }
     size_ = size;
     orvanta_canvas_insets(insets_);
     return size;

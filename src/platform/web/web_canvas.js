@@ -26,12 +26,24 @@ var OrvantaCanvas = {
         characters.pop();
       return characters.join('').replace(/ +$/, '') + '\u2026';
     },
-    scratch: null,
-    // The picture multiplied by a colour, on a scratch canvas reused from call to call.
-    tinted: function (picture, r, g, b) {
-      var scratch = this.scratch || (this.scratch = document.createElement('canvas'));
-      if (scratch.width !== picture.width) scratch.width = picture.width;
-      if (scratch.height !== picture.height) scratch.height = picture.height;
+    // Tinted copies of pictures by picture and colour, the most recently drawn last: a picture
+    // dimmed or coloured for a while (a chip the bet cannot take, a pressed button) is
+    // recoloured once, not three canvas passes every frame.
+    tints: null,  // a Map, made on first use (the library's objects are written out as text)
+    tintLimit: 96,
+    // The picture multiplied by a colour, as on the desktop.
+    tinted: function (id, picture, r, g, b) {
+      var key = id + ':' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255);
+      var tints = this.tints || (this.tints = new Map());
+      var kept = tints.get(key);
+      if (kept && kept.source === picture) {
+        tints.delete(key);
+        tints.set(key, kept);
+        return kept.canvas;
+      }
+      var scratch = document.createElement('canvas');
+      scratch.width = picture.width;
+      scratch.height = picture.height;
       var ctx = scratch.getContext('2d');
       ctx.globalCompositeOperation = 'copy';
       ctx.drawImage(picture, 0, 0);
@@ -40,6 +52,8 @@ var OrvantaCanvas = {
       ctx.fillRect(0, 0, scratch.width, scratch.height);
       ctx.globalCompositeOperation = 'destination-in';
       ctx.drawImage(picture, 0, 0);
+      tints.set(key, {source: picture, canvas: scratch});
+      if (tints.size > this.tintLimit) tints.delete(tints.keys().next().value);
       return scratch;
     },
     // The part of the element's rectangle a partial fill keeps, as a path in local units.
@@ -123,19 +137,31 @@ var OrvantaCanvas = {
   orvanta_canvas_forget_picture__deps: ['$orvantaCanvas'],
   orvanta_canvas_forget_picture: function (id) {
     delete orvantaCanvas.pictures[id];
+    var tints = orvantaCanvas.tints;
+    if (tints) tints.forEach(function (value, key) {
+      if (key.indexOf(id + ':') === 0) tints.delete(key);
+    });
   },
 
   orvanta_canvas_draw__deps: ['$orvantaCanvas'],
-  orvanta_canvas_draw: function (commands, count, words, barR, barG, barB, x0, y0, x1, y1) {
-    var self = orvantaCanvas, ctx = self.ctx, canvas = self.canvas;
+  // Only the damaged part dx0 dy0 dx1 dy1 is drawn again (the whole canvas when much changed);
+  // the commands given are those that reach into it.
+  orvanta_canvas_draw: function (commands, count, words, barR, barG, barB, x0, y0, x1, y1,
+                                 dx0, dy0, dx1, dy1) {
+    var self = orvantaCanvas, ctx = self.ctx;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(dx0, dy0, dx1 - dx0, dy1 - dy0);
+    ctx.clip();
     ctx.fillStyle = 'rgb(' + barR + ',' + barG + ',' + barB + ')';
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    ctx.fillRect(dx0, dy0, dx1 - dx0, dy1 - dy0);
     ctx.fillStyle = '#000';
     ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
+    x0 = Math.max(x0, dx0), y0 = Math.max(y0, dy0), x1 = Math.min(x1, dx1), y1 = Math.min(y1, dy1);
     ctx.imageSmoothingEnabled = true;
-    ctx.imageSmoothingQuality = 'high';
+    ctx.imageSmoothingQuality = 'medium';
     for (var i = 0; i < count; ++i) {
       var f = (commands >> 2) + i * words;
       var kind = HEAP32[f];
@@ -176,7 +202,7 @@ var OrvantaCanvas = {
         if (picture) {
           ctx.globalAlpha = a;
           // A tinted picture: the colour multiplies the picture's, as on the desktop.
-          if (r < 1 || g < 1 || b < 1) picture = self.tinted(picture, r, g, b);
+          if (r < 1 || g < 1 || b < 1) picture = self.tinted(HEAP32[f + 21], picture, r, g, b);
           ctx.drawImage(picture, 0, 0, w, h);
         }
       } else {
@@ -211,6 +237,7 @@ var OrvantaCanvas = {
       }
       ctx.restore();
     }
+    ctx.restore();
   },
 
   // Copies the canvas's RGBA pixels into `out` (width x height x 4 bytes, sized by the caller).

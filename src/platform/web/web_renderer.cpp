@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/io/pictures.h"
@@ -11,7 +13,8 @@ extern "C" {
 void orvanta_canvas_picture(int id, const std::uint8_t* rgba, int width, int height);
 void orvanta_canvas_forget_picture(int id);
 void orvanta_canvas_draw(const std::uint32_t* commands, int count, int words, int barR, int barG,
-                         int barB, int x0, int y0, int x1, int y1);
+                         int barB, int x0, int y0, int x1, int y1, int dx0, int dy0, int dx1,
+                         int dy1);
 int orvanta_canvas_read(std::uint8_t* rgba, int width, int height);
 }
 
@@ -95,6 +98,11 @@ void WebRenderer::Render(const DrawList& items) {
   commands_.clear();
   commands_.reserve(items.size() * kWords);
   int count = 0;
+  DrawnFrame& frame = spareFrame_;
+  frame.Clear();
+  frame.wordsPerCommand = kWords;
+  const PixelBox design{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
+                        static_cast<float>(y1)};
   for (const DrawItem& item : items) {
     if (!(item.color.a > 0.0f) || !(item.size.x > 0.0f) || !(item.size.y > 0.0f)) continue;
     int picture = 0;
@@ -148,8 +156,44 @@ void WebRenderer::Render(const DrawList& items) {
                                              : 0)};
     commands_.insert(commands_.end(), command, command + kWords);
     ++count;
+
+    // For the comparison with the last frame: the words without the text's address (a new one
+    // every frame), the text by its hash, and the pixels the command may touch. Texts may run
+    // past their boxes unless they are fitted to them.
+    frame.words.insert(frame.words.end(), command, command + kWords);
+    frame.words[frame.words.size() - kWords + 22] = 0;
+    frame.textHashes.push_back(std::hash<std::string_view>{}(item.text));
+    PixelBox box{1e9f, 1e9f, -1e9f, -1e9f};
+    const bool loose = item.kind == DrawItem::Kind::Text && item.fit == TextFit::Overflow;
+    const Vec2 spread = loose ? Vec2{item.size.x, item.fontSize} : Vec2{0, 0};
+    for (const Vec2 corner : {Vec2{-spread.x, -spread.y}, Vec2{item.size.x + spread.x, -spread.y},
+                              item.size + spread, Vec2{-spread.x, item.size.y + spread.y}}) {
+      const Vec2 p = t.Apply(corner);
+      box.x0 = std::min(box.x0, p.x), box.y0 = std::min(box.y0, p.y);
+      box.x1 = std::max(box.x1, p.x), box.y1 = std::max(box.y1, p.y);
+    }
+    if (item.clip) box = box.Intersect({clipA.x, clipA.y, clipB.x, clipB.y});
+    frame.boxes.push_back(box.Intersect(design));
   }
-  orvanta_canvas_draw(commands_.data(), count, kWords, kBar[0], kBar[1], kBar[2], x0, y0, x1, y1);
+
+  const PixelBox canvas{0, 0, screen_.window.x, screen_.window.y};
+  const PixelBox damage = damage_.Compare(frame, canvas);
+  const auto& boxes = damage_.Last().boxes;
+  const std::uint32_t* drawn = commands_.data();
+  int drawnCount = count;
+  if (!(damage.x0 <= 0 && damage.y0 <= 0 && damage.x1 >= canvas.x1 && damage.y1 >= canvas.y1)) {
+    // Only what reaches into the damaged part, in drawing order.
+    partial_.clear();
+    for (int i = 0; i < count; ++i)
+      if (boxes[static_cast<std::size_t>(i)].Intersects(damage))
+        partial_.insert(partial_.end(), commands_.begin() + i * kWords,
+                        commands_.begin() + (i + 1) * kWords);
+    drawn = partial_.data();
+    drawnCount = static_cast<int>(partial_.size() / kWords);
+  }
+  orvanta_canvas_draw(drawn, drawnCount, kWords, kBar[0], kBar[1], kBar[2], x0, y0, x1, y1,
+                      static_cast<int>(damage.x0), static_cast<int>(damage.y0),
+                      static_cast<int>(damage.x1), static_cast<int>(damage.y1));
   TrimPictures();
   rendered_ = true;
 }

@@ -10,6 +10,7 @@
 
 #include "engine/core/render.h"
 #include "engine/core/screen.h"
+#include "platform/web/draw_damage.h"
 
 namespace engine::web {
 
@@ -26,6 +27,8 @@ class WebRenderer final : public Renderer {
   std::optional<Image> Capture() override;
 
   std::size_t PicturesOnPage() const { return pictures_.size(); }
+  // The next frame is drawn whole (the canvas was resized and lost what it showed).
+  void Invalidate() { damage_.Invalidate(); }
 
  private:
   struct PagePicture {
@@ -44,6 +47,10 @@ class WebRenderer final : public Renderer {
   std::uint64_t frame_ = 0;
   bool rendered_ = false;
   std::vector<std::uint32_t> commands_;
+  // The commands of a frame that changed in part: those that reach into the damaged part.
+  std::vector<std::uint32_t> partial_;
+  DrawDamage damage_;
+  DrawnFrame spareFrame_;  // filled each frame; Compare trades it for the last one
 };
 
 }  // namespace engine::web
