@@ -310,6 +310,16 @@ TEST_F(TableLooksTest, TheMarkerFollowsTheSplitHandInPlayAndTheHandsLeaveTogethe
   DealAndWait();
   EXPECT_EQ(marker.Alpha(), 0.0f);
   Tap(game->ButtonSplit.Get());
+  // While the second cards come, the marker never points at the hand played second.
+  for (int frame = 0; frame < 120 && game->PlayerActionRunning(); ++frame) {
+    runner.Frame();
+    if (marker.Alpha() > 0 && !Player().Cards().empty() && Player().Cards().front()) {
+      ASSERT_GT(std::fabs(VelScene::ScreenPoint(marker).x -
+                          VelScene::ScreenPoint(*Player().Cards().front()).x),
+                1.0f)
+          << "frame " << frame;
+    }
+  }
   AwaitTurn();
   runner.Frame();
   ASSERT_EQ(game->CurrentPlayer(), &Split());

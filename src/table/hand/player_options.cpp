@@ -187,6 +187,9 @@ Sequence VelGameController::SplitCards(Self self) {
   if (!player || !split) co_return;
   co_await player->SplitCards(split.Get());
   if (!self || !player || !split) co_return;
+  // The split seat's hand is played first: it is the hand in play from here, also while the
+  // second cards come (the marker points at it from the start).
+  self->currentPlayer = split;
 
   const int stake = player->Bet() - self->insuranceAmount;
   self->playerHandStake = stake;
@@ -197,7 +200,6 @@ Sequence VelGameController::SplitCards(Self self) {
   co_await Pause(0.4);
   if (!self || !player || !split) co_return;
 
-  self->currentPlayer = split;
   player->ScaleCards(false);
   co_await Pause(0.6);
   if (!self || !split) co_return;
