@@ -69,6 +69,23 @@ class RewardedVideoTest : public MenuTest {
   std::filesystem::path folder;
 };
 
+// The house video is a still poster with a countdown and a bar: a few frames a second are drawn,
+// not sixty.
+TEST_F(RewardedVideoTest, TheVideoIsDrawnOnlyWhenItChanges) {
+  struct CountingRenderer : engine::Renderer {
+    int frames = 0;
+    void Render(const engine::DrawList&) override { ++frames; }
+    std::optional<engine::Image> Capture() override { return std::nullopt; }
+  } renderer;
+  Table().WatchVideo();
+  ASSERT_TRUE(network->Showing());
+  runner.Advance(0.2);  // the poster has come up
+  engine.SetRenderer(&renderer);
+  runner.Advance(0.7);  // 42 frames of the one-second video
+  engine.SetRenderer(nullptr);
+  EXPECT_LE(renderer.frames, 6);
+}
+
 TEST_F(RewardedVideoTest, TheBackKeyClosesTheVideoAndNeverLeavesTheTableBeneath) {
   const int cash = VelPlayerWallet::Standard().Cash();
   WatchToTheEnd();

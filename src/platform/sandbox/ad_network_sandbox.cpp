@@ -82,6 +82,7 @@ void LoadOn(SandboxAdNetwork& network, const std::shared_ptr<AdState>& state,
 // Counts the advertisement down in game time and offers the close control; main thread.
 class HouseAdPlayer final : public Component {
  public:
+  static constexpr float kProgressSteps = 4;  // moves of the progress bar a second
   bool rewarded = false;
   float seconds = 15;
   float closeAfter = 0;
@@ -111,7 +112,12 @@ class HouseAdPlayer final : public Component {
     }
     elapsed += dt;
     const float left = std::max(0.0f, seconds - elapsed);
-    if (progress) progress->SetFillAmount(seconds > 0 ? elapsed / seconds : 1);
+    // The bar moves in quarter seconds, not every frame: the poster is still, so the screen is
+    // drawn a few times a second instead of sixty (a frame is drawn only when it changed).
+    if (progress)
+      progress->SetFillAmount(seconds > 0 ? std::min(1.0f, std::floor(elapsed * kProgressSteps) /
+                                                               kProgressSteps / seconds)
+                                          : 1);
     if (closeControl && !closeControl->ActiveFlag() && (rewarded || elapsed >= closeAfter))
       closeControl->SetActive(true);
     if (left <= 0) Complete();
