@@ -178,11 +178,12 @@ bool Locked(const fs::path& home) {
 }
 
 TEST_F(FullDiskProcessTest, ASecondGameOnTheSameRecordIsRefusedAndTheFirstKeepsItsOwn) {
-  Game first(home_, AsPlayer(120, 11));
+  // Long enough to be still playing while a second one starts, even on a loaded machine.
+  Game first(home_, AsPlayer(200, 11));
   for (int i = 0; i < 200 && !Locked(home_); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_TRUE(Locked(home_));
-  const Outcome second = Game(home_, AsPlayer(120, 12)).Wait();
+  const Outcome second = Game(home_, AsPlayer(200, 12)).Wait();
   EXPECT_EQ(second.status, 3);
   EXPECT_NE(second.out.find("the game is already running on the player's record"),
             std::string::npos)
