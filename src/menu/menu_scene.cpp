@@ -118,7 +118,7 @@ struct MenuBuilder {
     Picture(bar, "ChipsPill", art::kMenuPill, x(428, 42), {196, 46});
     Picture(bar, "ChipIcon", "Chips/Chips_1K", x(346, 42), {36, 36});
     menu.AvailableCoins =
-        &NumberLabel(bar, "AvailableCoins", x(428, 42), {112, 30}, 22);  // 372 .. 484
+        &NumberLabel(bar, "AvailableCoins", x(427, 42), {118, 30}, 22);  // 368 .. 486
     IconButton(bar, "ButtonStore", art::MenuIcon::Plus, "", x(506, 42), 36, MenuColors::Green,
                [&m] { OpenPanel(m, "StorePanel"); });
   }
@@ -138,7 +138,8 @@ struct MenuBuilder {
                const std::string& line, Color tint, std::function<void()> command) {
     Node& card = Picture(row, name, art::kMenuCard, {0, 0}, kChoiceSize, tint);
     Picture(card, "Art", picture, {0, -76}, {250, 180});
-    Label(card, "Title", title, {0, 44}, {250, 36}, 28, MenuColors::Cream, true);
+    Label(card, "Title", title, {0, 44}, {250, 36}, 28, MenuColors::Cream, true)
+        .SetFit(engine::TextFit::Shrink);
     Label(card, "Line", line, {0, 88}, {250, 40}, 15, MenuColors::Cream);
     Node& play = Picture(card, "Play", art::kButtonPicture, {0, 146}, {170, 52}, MenuColors::Gold);
     Label(play, "Label", "PLAY", {0, -2}, {170, 40}, 22, MenuColors::Ink, true);
@@ -184,7 +185,8 @@ struct MenuBuilder {
     Label(card, "StakesCaption", "MIN - MAX BET", {0, 2}, {240, 18}, 13, MenuColors::Muted, true);
     Label(card, "Stakes",
           VelModel::FormatN0(table.minimumBet) + " - " + VelModel::FormatN0(table.maximumBet),
-          {0, 30}, {260, 30}, 25, MenuColors::Gold, true);
+          {0, 30}, {266, 30}, 25, MenuColors::Gold, true)
+        .SetFit(engine::TextFit::Shrink);  // Monte Carlo's "100,000 - 10,000,000"
     Label(card, "Decks",
           std::to_string(table.deckCount) + (table.deckCount == 1 ? " DECK" : " DECKS"), {0, 64},
           {240, 22}, 16, MenuColors::Cream, true);

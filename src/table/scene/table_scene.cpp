@@ -84,8 +84,9 @@ struct TableBuilder {
     // The dealer's rule as it is played: it stops once ahead of every live hand of the player,
     // and otherwise draws to hard 16 and on soft totals.
     Label(root, "DealerRule", "DEALER DRAWS UNTIL AHEAD OF YOU, TO HARD 16 AND ON SOFT HANDS",
-          At({270, 322}), {440, 20}, 13,
-          Color{TableColors::Gold.r, TableColors::Gold.g, TableColors::Gold.b, 0.75f});
+          At({270, 322}), {500, 20}, 13,
+          Color{TableColors::Gold.r, TableColors::Gold.g, TableColors::Gold.b, 0.75f})
+        .SetFit(engine::TextFit::Shrink);
   }
 
   // HOW TO PLAY (brought to the front when it opens), from the button under HINTS and from the dealer's rule line

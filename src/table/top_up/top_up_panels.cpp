@@ -249,6 +249,7 @@ void GameOverScreen(Node& root, VelGameController& game) {
   coins.GetNode().Layout().position = {110, 0};
   coins.GetNode().Layout().size = {180, 34};
   coinsText.SetAlign(engine::TextAlign::Right);
+  coinsText.SetFit(engine::TextFit::Shrink);
   coins.Text = &coinsText;
   coins.FormatProvider = "N0";
   over.AvailableCoins = &coins;
