@@ -63,6 +63,12 @@ TEST_F(BetBuildingTest, TheTableMaximumIgnoresAChipThatWouldPassIt) {
   Bets().PlaceBet(VelCoinValue::TwoHundred, false);
   EXPECT_EQ(Player().Bet(), 400);
   EXPECT_EQ(game->MenuAnimator->CurrentState(), "Hidden");
+  // At the maximum x2 can add nothing: it dims, as a control that cannot act does.
+  EXPECT_FALSE(DoubleBetInteractable());
+  Bets().RemoveBet();
+  Bets().PlaceBet(VelCoinValue::TwoHundred, false);
+  EXPECT_EQ(Player().Bet(), 200);
+  EXPECT_TRUE(DoubleBetInteractable());  // 200 of room: the double fits
 }
 
 // A chip the wallet cannot cover is dimmed; tapped, it says what is true: that it is more than the

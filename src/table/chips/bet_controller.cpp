@@ -53,8 +53,15 @@ void VelBetController::SetCash() {
 void VelBetController::UpdateButtons() {
   if (!PlayerController) return;
   const int bet = PlayerController->Bet();
+  // At the table's maximum (no chip of the city fits on top) x2 could add nothing: it dims like
+  // every other control that cannot act, instead of looking live and doing nothing.
+  int smallest = 0;
+  for (VelCoinValue value : VelCoin::CoinValuesForCity(VelGameController::CurrentCity))
+    if (smallest == 0 || VelModel::ChipWorth(value) < smallest)
+      smallest = VelModel::ChipWorth(value);
+  const bool room = static_cast<long long>(bet) + smallest <= VelGameController::MaximumBet;
   if (ButtonDoubleBet)
-    ButtonDoubleBet->SetIsInteractable(bet > 0 && PlayerController->Cash() >= bet);
+    ButtonDoubleBet->SetIsInteractable(bet > 0 && PlayerController->Cash() >= bet && room);
   if (ButtonClearBet) ButtonClearBet->SetIsInteractable(bet > 0);
 }
 
