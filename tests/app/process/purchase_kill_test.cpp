@@ -97,6 +97,21 @@ TEST(PurchaseKill, APurchaseWhileThePreferencesAreReadOnlyIsCreditedAtTheNextSta
   fs::remove_all(folder);
 }
 
+// A pack bought, then the preferences file is destroyed: the next start restores the last good
+// copy, which holds the pack (the copy is taken again after every credit, not only at start).
+TEST(PurchaseKill, ARestoreAfterAPurchaseKeepsItsChips) {
+  std::string pattern = (fs::temp_directory_path() / "orvanta-restore-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
+  EXPECT_EQ(Resume(folder, "buy"), "open 0 chips 30000\n");
+  for (const char* suffix : {"-wal", "-shm"})
+    fs::remove(folder / ("preferences.db" + std::string(suffix)));
+  std::ofstream(folder / "preferences.db", std::ios::binary | std::ios::trunc)
+      << std::string(8192, '\x5a');
+  EXPECT_EQ(Resume(folder), "open 0 chips 30000\n");
+  fs::remove_all(folder);
+}
+
 TEST(PurchaseKill, TheAdRemovalIsBoughtOnceAndEarnsOnceAcrossRuns) {
   std::string pattern = (fs::temp_directory_path() / "orvanta-noads-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
