@@ -48,6 +48,7 @@ class WebBackend final : public Backend {
     AppInfo::SetUrlOpener(
         [](const std::string& url) { return orvanta_page_open_url(url.c_str()) != 0; });
     web::ReceiveInput(&engine);
+    web::WhenCanvasMayBeLost([this] { renderer_->Invalidate(); });
     orvanta_page_listen();
     return true;
   }
@@ -90,6 +91,7 @@ class WebBackend final : public Backend {
 
   void Close() override {
     web::ReceiveInput(nullptr);
+    web::WhenCanvasMayBeLost(nullptr);
     AppInfo::SetUrlOpener(nullptr);
   }
 

@@ -2,16 +2,23 @@
 
 #include <emscripten.h>
 
+#include <utility>
+
 namespace engine::web {
 
 namespace {
 
 Engine* receiver = nullptr;
+std::function<void()> canvasLost;
 
 }  // namespace
 
 void ReceiveInput(Engine* engine) {
   receiver = engine;
+}
+
+void WhenCanvasMayBeLost(std::function<void()> lost) {
+  canvasLost = std::move(lost);
 }
 
 }  // namespace engine::web
@@ -50,5 +57,6 @@ EMSCRIPTEN_KEEPALIVE void orvanta_web_visibility(int hidden) {
   engine::web::receiver->SetPaused(hidden != 0);
   // A page in the background may lose its canvas's contents.
   engine::web::receiver->RequestRedraw();
+  if (engine::web::canvasLost) engine::web::canvasLost();
 }
 }

@@ -2,11 +2,16 @@
 // frames; they queue touches, keys and text on the running engine, in design coordinates.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/engine.h"
 
 namespace engine::web {
 
 // The engine that receives the page's input and visibility changes; nullptr stops delivery.
 void ReceiveInput(Engine* engine);
+// Called when the page comes back from the background, whose canvas may have lost what it showed
+// (the renderer then draws the next frame whole); empty: nothing is called.
+void WhenCanvasMayBeLost(std::function<void()> lost);
 
 }  // namespace engine::web
