@@ -1,6 +1,7 @@
 #include "widgets/help_panel.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,9 @@
 #include "engine/ui/image_view.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/scroll_view.h"
+#include "widgets/portfolio.h"
 #include "widgets/scene_kit.h"
+#include "widgets/studio_titles.h"
 #include "widgets/text.h"
 
 namespace VelScene {
@@ -161,6 +164,21 @@ void CreditsPanel(Node& layer, VelHelpController& help) {
   auto& body =
       Label(panel, "Text", text, {0, -20}, {kTextWidth - 30, Height(text)}, 18, TableColors::Cream);
   body.SetFit(engine::TextFit::Shrink);
+  // Our other titles, each a cross-promotion button that opens its store page.
+  Label(panel, "MoreGames", "MORE GAMES FROM US", {0, 160}, {kTextWidth, 24}, 17, TableColors::Gold,
+        true);
+  const VelGames others[] = {VelGames::QuillmoorSolitaire, VelGames::TallowRoulette,
+                             VelGames::BrindleBaccarat, VelGames::HarrowgateHoldem};
+  for (std::size_t i = 0; i < std::size(others); ++i) {
+    const VelGameListing* listing = FindGameListing(others[i]);
+    if (!listing) continue;
+    const Vec2 at{i % 2 == 0 ? -108.0f : 108.0f, 212.0f + 60.0f * static_cast<float>(i / 2)};
+    VelButton& button = MakeButton(panel, std::string("Game ") + VelGamesName(others[i]),
+                                   listing->title, at, {204, 50}, TableColors::Slate, nullptr);
+    if (Node* caption = button.GetNode().Find("Label"))
+      caption->GetComponent<engine::TextView>()->SetFontSize(15);
+    button.GetNode().AddComponent<VelPortfolio>().Game = others[i];
+  }
   VelHelpController* h = &help;
   MakeButton(panel, "ButtonBack", "BACK", {0, kCreditsSize.y * 0.5f - 66}, {200, 60},
              TableColors::Gold, [h] { h->HideCreadits(); });

@@ -10,6 +10,7 @@
 #include "model/shoe_order.h"
 #include "online/online_player_controller.h"
 #include "table/hand/player_controller.h"
+#include "widgets/portfolio.h"
 
 namespace menu_test {
 namespace {
@@ -151,6 +152,15 @@ TEST_F(MenuTest, HowToPlayShowsTheRulesAndTheCreditsAndCloses) {
   TapNamed("ButtonCredits");
   runner.Advance(0.6);
   EXPECT_NEAR(Named("CreditsPanel")->Layout().position.y, 0.0f, 0.5f);
+  // The credits show our other titles; one opens its store page.
+  std::vector<std::string> opened;
+  VelScene::VelPortfolio::SetUrlOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  TapNamed("Game TallowRoulette");
+  VelScene::VelPortfolio::SetUrlOpener(nullptr);
+  EXPECT_EQ(opened, std::vector<std::string>{"market://details?id=com.orvantagames.roulette"});
   TapNamed("CreditsPanel/ButtonBack");
   runner.Advance(0.6);
   EXPECT_GT(Named("CreditsPanel")->Layout().position.y, 900.0f);
