@@ -13,44 +13,12 @@
 // texts on screen with their rectangles), so the test follows the layout, and it goes through
 // whatever scene the game starts on: when no DEAL button is on screen it taps the button that
 // leads to a table (a label like PLAY, or a table's city) until the table is there.
-import {spawn, execFileSync} from 'node:child_process';
-import {mkdirSync, readdirSync, readFileSync, statSync} from 'node:fs';
-import {createRequire} from 'node:module';
-import {join, resolve} from 'node:path';
+import {readdirSync, readFileSync, statSync} from 'node:fs';
+import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
+import {check, chromium, failures, folders, puppeteer, sleep, startServer} from './page_kit.mjs';
 
-const [siteArg, outArg] = process.argv.slice(2);
-if (!siteArg || !outArg) {
-  console.error('usage: node tests/web/hand_test.mjs SITE_DIR OUT_DIR');
-  process.exit(2);
-}
-const site = resolve(siteArg);
-const out = resolve(outArg);
-mkdirSync(out, {recursive: true});
-const driverDir = resolve(process.env.ORVANTA_WEB_DRIVER || 'build/web/driver');
-const puppeteer = createRequire(join(driverDir, 'node_modules', '.package'))('puppeteer-core');
-const chromium = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'])
-  .toString().trim();
-
-const failures = [];
-function check(condition, message) {
-  if (!condition) failures.push(message);
-  console.log(`${condition ? 'ok  ' : 'FAIL'} ${message}`);
-}
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-
-// The page's server: our own, on a free port of 127.0.0.1.
-function startServer() {
-  const server = spawn(process.execPath, [resolve('scripts/web_serve.mjs'), site, '0'],
-                       {stdio: ['ignore', 'pipe', 'inherit']});
-  return new Promise((done, fail) => {
-    server.stdout.on('data', (chunk) => {
-      const found = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(chunk.toString());
-      if (found) done({server, url: found[0]});
-    });
-    server.on('exit', (code) => fail(new Error(`server exited (${code})`)));
-  });
-}
+const {site, out} = folders('hand_test.mjs');
 
 async function probe(page) {
   return page.evaluate(() => (window.orvantaProbe ? window.orvantaProbe() : null));
@@ -257,7 +225,7 @@ async function load(page, url) {
   return {firstFrameMs: Math.round(firstFrame), wallMs: Date.now() - started};
 }
 
-const {server, url} = await startServer();
+const {server, url} = await startServer(site);
 const args = ['--headless=new', '--disable-gpu', '--mute-audio', '--no-first-run',
               '--no-default-browser-check'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root has no sandbox

@@ -8,42 +8,10 @@
 //
 // Needs puppeteer-core (ORVANTA_WEB_DRIVER) and a chromium on PATH (or CHROMIUM), as
 // hand_test.mjs does.
-import {spawn, execFileSync} from 'node:child_process';
-import {mkdirSync} from 'node:fs';
-import {createRequire} from 'node:module';
-import {join, resolve} from 'node:path';
+import {join} from 'node:path';
+import {check, chromium, failures, folders, puppeteer, sleep, startServer} from './page_kit.mjs';
 
-const [siteArg, outArg] = process.argv.slice(2);
-if (!siteArg || !outArg) {
-  console.error('usage: node tests/web/shapes_test.mjs SITE_DIR OUT_DIR');
-  process.exit(2);
-}
-const site = resolve(siteArg);
-const out = resolve(outArg);
-mkdirSync(out, {recursive: true});
-const driverDir = resolve(process.env.ORVANTA_WEB_DRIVER || 'build/web/driver');
-const puppeteer = createRequire(join(driverDir, 'node_modules', '.package'))('puppeteer-core');
-const chromium = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'])
-  .toString().trim();
-
-const failures = [];
-function check(condition, message) {
-  if (!condition) failures.push(message);
-  console.log(`${condition ? 'ok  ' : 'FAIL'} ${message}`);
-}
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-
-function startServer() {
-  const server = spawn(process.execPath, [resolve('scripts/web_serve.mjs'), site, '0'],
-                       {stdio: ['ignore', 'pipe', 'inherit']});
-  return new Promise((done, fail) => {
-    server.stdout.on('data', (chunk) => {
-      const found = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(chunk.toString());
-      if (found) done({server, url: found[0]});
-    });
-    server.on('exit', (code) => fail(new Error(`server exited (${code})`)));
-  });
-}
+const {site, out} = folders('shapes_test.mjs');
 
 const probe = (page) => page.evaluate(() => (window.orvantaProbe ? window.orvantaProbe() : null));
 async function waitFor(page, what, test, seconds = 20) {
@@ -151,7 +119,7 @@ async function freshPlayer(browser, size, chips, css = '') {
   return {context, page};
 }
 
-const {server, url} = await startServer();
+const {server, url} = await startServer(site);
 globalThis.siteUrl = url;
 const args = ['--headless=new', '--disable-gpu', '--mute-audio', '--no-first-run',
               '--no-default-browser-check'];
