@@ -29,7 +29,7 @@ class TableAtThePlayersTurn {
     engine::Random::Seed(3);
     engine::InstallStore(std::make_unique<engine::MemoryStore>());
     VelModel::VelPlayerPreferences::SetAvailableCash(100000);
-    VelScene::TableTiming::SetScale(1.0);
+    VelScene::TableTiming::Fix(1.0);
     table::RegisterGamePlayScene(engine);
     table::UseTableSettings({});
     engine.LoadScene(table::kGamePlayScene);

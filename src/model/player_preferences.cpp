@@ -20,6 +20,7 @@ namespace {
 constexpr std::string_view kWallet = "wallet";
 constexpr std::string_view kSound = "sound";
 constexpr std::string_view kBestPlayHint = "bestplayhint";
+constexpr std::string_view kTablePace = "tablepace";
 constexpr std::string_view kCreditedPurchases = "creditedpurchases";
 constexpr std::size_t kCreditedPurchasesKept = 64;
 constexpr std::string_view kDisableAd = "disablead";
@@ -124,6 +125,24 @@ std::string FetchDateKey(int mode) {
 
 }  // namespace
 
+const char* VelTablePaceName(VelTablePace pace) {
+  switch (pace) {
+    case VelTablePace::Normal: return "NORMAL";
+    case VelTablePace::Fast: return "FAST";
+    case VelTablePace::Instant: return "INSTANT";
+  }
+  return "NORMAL";
+}
+
+VelTablePace VelNextTablePace(VelTablePace pace) {
+  switch (pace) {
+    case VelTablePace::Normal: return VelTablePace::Fast;
+    case VelTablePace::Fast: return VelTablePace::Instant;
+    case VelTablePace::Instant: return VelTablePace::Normal;
+  }
+  return VelTablePace::Normal;
+}
+
 int VelPlayerPreferences::AvailableCash() {
   return GetInt(kWallet, installationReward);
 }
@@ -165,6 +184,17 @@ bool VelPlayerPreferences::ShowBestPlay() {
 }
 void VelPlayerPreferences::SetShowBestPlay(bool value) {
   SetFlag(kBestPlayHint, value);
+}
+VelTablePace VelPlayerPreferences::TablePace() {
+  const int stored = GetInt(kTablePace, 0);
+  switch (stored) {
+    case static_cast<int>(VelTablePace::Fast): return VelTablePace::Fast;
+    case static_cast<int>(VelTablePace::Instant): return VelTablePace::Instant;
+    default: return VelTablePace::Normal;
+  }
+}
+void VelPlayerPreferences::SetTablePace(VelTablePace value) {
+  SetInt(kTablePace, static_cast<int>(value));
 }
 bool VelPlayerPreferences::AdsDisabled() {
   return GetFlag(kDisableAd, false);

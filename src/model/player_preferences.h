@@ -13,6 +13,12 @@ namespace VelModel {
 
 // The tuning behind the review prompt. The remote settings own these values; they hand them
 // in through Reviews::SetRulesSource so the model does not depend on the configuration layer.
+// How quickly the table deals, flies and pauses: NORMAL as the game has always played, FAST about
+// 2.5 times quicker, INSTANT with cards and chips put in place and the result at once.
+enum class VelTablePace { Normal, Fast, Instant };
+const char* VelTablePaceName(VelTablePace pace);   // "NORMAL", "FAST", "INSTANT"
+VelTablePace VelNextTablePace(VelTablePace pace);  // the one after it, INSTANT back to NORMAL
+
 struct VelReviewRules {
   int winCount = 1;              // games won before the first prompt
   int promptIntervalInDays = 7;  // calendar days between prompts
@@ -39,6 +45,9 @@ class VelPlayerPreferences {
   static void RememberCreditedPurchase(const std::string& transactionId);
   static bool ShowBestPlay();  // "bestplayhint", default false: the table's best-play hint
   static void SetShowBestPlay(bool value);
+  // "tablepace", default NORMAL; a stored value that names no pace reads as NORMAL.
+  static VelTablePace TablePace();
+  static void SetTablePace(VelTablePace value);
   static bool AdsDisabled();  // "disablead"
   static void SetAdsDisabled(bool value);
   static int GamesPlayedSinceLastAd();  // "gamessincelastad"

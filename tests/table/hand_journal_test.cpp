@@ -48,7 +48,8 @@ class HandJournalTest : public TableTest {
   // What a killed game leaves behind: the store as it was, nothing in memory.
   std::map<std::string, std::string> Kill() {
     return {{"wallet", std::to_string(StoredCash())},
-            {"tablehand", VelPlayerPreferences::HandOnTable()}};
+            {"tablehand", VelPlayerPreferences::HandOnTable()},
+            {"tablepace", std::to_string(static_cast<int>(VelPlayerPreferences::TablePace()))}};
   }
   // A new run on what the last one left: a fresh wallet read from the store, a new table.
   void Restart(const std::map<std::string, std::string>& left) {
@@ -57,6 +58,8 @@ class HandJournalTest : public TableTest {
     VelModel::VelPlayerWallet::ResetForTests();
     VelPlayerPreferences::SetAvailableCash(std::stoi(left.at("wallet")));
     VelPlayerPreferences::SetHandOnTable(left.at("tablehand"));
+    VelPlayerPreferences::SetTablePace(
+        static_cast<VelModel::VelTablePace>(std::stoi(left.at("tablepace"))));
     VelHandJournal::ReturnUndealtStake();
     secondRunner.reset();
     second.reset();
@@ -101,8 +104,24 @@ TEST_F(HandJournalTest, ABetNeverDealtIsOnRecordAndComesBackOnTheNextStart) {
 }
 
 // Player 16 hits to 18 and the game is killed; the next run deals the same cards again, replays
-// the hit, and the player stands: the dealer's 16 draws a ten and busts.
-TEST_F(HandJournalTest, ADealtHandIsResumedWithTheSameCardsAndCommands) {
+// the hit, and the player stands: the dealer's 16 draws a ten and busts. The same at every pace
+// the player may have chosen.
+class HandJournalPaceTest : public HandJournalTest,
+                            public ::testing::WithParamInterface<VelModel::VelTablePace> {
+ protected:
+  void SetUp() override {
+    VelScene::TableTiming::Fix(std::nullopt);
+    VelPlayerPreferences::SetTablePace(GetParam());
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryPace, HandJournalPaceTest,
+                         ::testing::Values(VelModel::VelTablePace::Normal,
+                                           VelModel::VelTablePace::Fast,
+                                           VelModel::VelTablePace::Instant),
+                         [](const auto& info) { return VelModel::VelTablePaceName(info.param); });
+
+TEST_P(HandJournalPaceTest, ADealtHandIsResumedWithTheSameCardsAndCommands) {
   Open({H(10), C(9), S(6), D(7), S(2), D(10)}, {.minimumBet = 100, .cash = 1000});
   DealAndWait();
   Play("h");
@@ -120,13 +139,15 @@ TEST_F(HandJournalTest, ADealtHandIsResumedWithTheSameCardsAndCommands) {
       20));
   EXPECT_EQ(Player().Hand().Cards(), (std::vector<VelCard>{H(10), S(6), S(2)}));
   EXPECT_EQ(Dealer().Hand().Cards(), (std::vector<VelCard>{C(9), D(7)}));
+  EXPECT_EQ(VelScene::TableTiming::Scale(), VelScene::TableTiming::ScaleOf(GetParam()))
+      << "the replay over, the hand goes on at the player's pace";
   EXPECT_EQ(Player().Bet(), 100);
   EXPECT_EQ(StoredCash(), 900);
 
   secondRunner->Tap(VelScene::ScreenPoint(game->ButtonStand->GetNode()));
-  ASSERT_TRUE(
-      secondRunner->RunUntil([&] { return Game::GameState() == VelGameState::GameOver; }, 20));
-  EXPECT_EQ(Cash(), 1100);
+  ASSERT_TRUE(secondRunner->RunUntil(
+      [&] { return Game::GameState() == VelGameState::WaitForPlayerBets; }, 20));
+  EXPECT_EQ(Cash() + Player().Bet(), 1100) << "the next hand's bet prepared";
   EXPECT_FALSE(VelHandJournal::Stored() && VelHandJournal::Stored()->dealt);
 }
 

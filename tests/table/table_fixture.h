@@ -59,8 +59,11 @@ class TableTest : public ::testing::Test {
  protected:
   using Game = VelController::VelGameController;
 
-  void SetUp() override { VelScene::TableTiming::SetScale(1.0); }
-  void TearDown() override { VelScene::TableTiming::SetScale(1.0); }
+  void SetUp() override { VelScene::TableTiming::Fix(1.0); }
+  void TearDown() override {
+    VelScene::TableTiming::Fix(1.0);
+    VelScene::TableTiming::UsePace(VelModel::VelTablePace::Normal);
+  }
 
   // Opens the table with the first hand's cards on top of the shoe (player, dealer, player,
   // dealer, then the cards drawn later), and lets it prepare the first bet.

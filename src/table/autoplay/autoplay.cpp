@@ -270,8 +270,8 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options) {
                     .maximumBet = options.maximumBet,
                     .decks = options.decks,
                     .city = options.city});
-  const double timing = VelScene::TableTiming::Scale();
-  VelScene::TableTiming::SetScale(options.skipPauses ? 0.0 : 1.0);
+  const std::optional<double> timing = VelScene::TableTiming::Fixed();
+  VelScene::TableTiming::Fix(options.skipPauses ? 0.0 : 1.0);
 
   summary.chipsStart = VelPlayerWallet::Standard().Cash();
   summary.lowestCash = VelPlayerWallet::Standard().Cash();
@@ -305,7 +305,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options) {
       game->OnHandSettled = nullptr;
     }
   }
-  VelScene::TableTiming::SetScale(timing);
+  VelScene::TableTiming::Fix(timing);
   engine::Log::SetEchoToStandardError(true);
   return summary;
 }

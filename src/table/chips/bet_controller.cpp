@@ -11,6 +11,7 @@
 #include "table/hand/game_controller.h"
 #include "table/hand/player_controller.h"
 #include "table/hand/seat_support.h"
+#include "table/hand/table_timing.h"
 #include "table/scene/card_and_chip_flight.h"
 #include "table/scene/placement.h"
 #include "table/scene/table_header.h"
@@ -170,7 +171,8 @@ void VelBetController::Restack(bool animate) {
         // One flight at a time per chip: this one is put in its place when it lands.
         settleLater = true;
       } else if (animate && VelScene::HasMover(chip)) {
-        VelScene::SetFlightDuration(chip, kPlaceFlightSeconds);
+        VelScene::SetFlightDuration(
+            chip, static_cast<float>(VelScene::TableTiming::Of(kPlaceFlightSeconds)));
         StartSequence(VelScene::FlyTo(Ref<Node>(&chip), spot));
       } else {
         chip.Layout().position = spot;
@@ -181,7 +183,9 @@ void VelBetController::Restack(bool animate) {
   stake.insert(stake.end(), addedCoins.begin(), addedCoins.end());
   place(stake, {0, 0});
   place(insuranceCoins, VelScene::kInsuranceSpot);
-  if (settleLater) CallLater("Restack", kPlaceFlightSeconds * 2, [this] { Restack(false); });
+  if (settleLater)
+    CallLater("Restack", VelScene::TableTiming::Of(kPlaceFlightSeconds * 2),
+              [this] { Restack(false); });
 }
 
 void VelBetController::ShowAddedStake() {

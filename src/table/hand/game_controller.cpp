@@ -22,6 +22,7 @@
 #include "table/hand/dealer_controller.h"
 #include "table/hand/hand_report.h"
 #include "table/hand/player_controller.h"
+#include "table/hand/table_timing.h"
 
 namespace VelController {
 
@@ -55,6 +56,7 @@ void VelGameController::OnStart() {
   else
     purchases.Configure();
   SetGameState(VelGameState::WaitForPlayerBets);
+  VelScene::TableTiming::UsePace(VelPlayerPreferences::TablePace());
   StartSequence(GameUpdate(Self(this)));
   if (MinimumBetDescription) MinimumBetDescription->SetText(MinimumBetText());
   currentPlayer = PlayerController;
@@ -193,6 +195,8 @@ void VelGameController::DealCards() {
       ShowRefusal(kDeviceFullText);
       return;
     }
+    // A pace chosen during the last hand takes over from this one.
+    VelScene::TableTiming::UsePace(VelPlayerPreferences::TablePace());
     SetGameState(VelGameState::DealCards);
     SetPlayButtonsVisible(true);
     SetBetButtonsActive(false);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/clock.h"
+#include "engine/core/input.h"
 #include "engine/core/screen.h"
 #include "engine/services/key_value_store.h"
 #include "model/player_preferences.h"
@@ -33,6 +34,19 @@ int ClampToChips(double amount) {
 
 int HandValue(const VelPlayerController* seat) {
   return seat ? seat->Hand().CardValue() : -1;
+}
+
+// How long a result stays at the instant pace when the player does not tap it away.
+constexpr double kInstantResultSeconds = 1.0;
+
+// A finger (or the mouse) went down this frame, or a key was pressed: the player moves on.
+bool PlayerMovedOn() {
+  for (const engine::TouchEvent& touch : engine::Input::Touches())
+    if (touch.phase == engine::TouchPhase::Began) return true;
+  using engine::Key;
+  for (Key key : {Key::Enter, Key::Space, Key::Character, Key::Escape})
+    if (engine::Input::KeyDown(key)) return true;
+  return false;
 }
 
 }  // namespace
@@ -248,7 +262,16 @@ Sequence VelGameController::DisplayResultBanner(Self self, VelGameState result) 
   if (parent) parent->SetActive(true);
   banner->SetActive(true);
   if (auto* animator = banner->GetComponent<engine::Animator>()) animator->SetTrigger("FlashUp");
-  co_await Pause(1.2);
+  if (VelScene::TableTiming::HoldsResults()) {
+    // At the instant pace the result stays until the player taps, or for a moment.
+    const double shown = engine::Time::Now();
+    engine::WaitUntil tappedOrRead{[shown] {
+      return engine::Time::Now() - shown >= kInstantResultSeconds || PlayerMovedOn();
+    }};
+    co_await tappedOrRead;
+  } else {
+    co_await Pause(1.2);
+  }
   if (banner) banner->SetActive(false);
   if (parent) parent->SetActive(false);
 }

@@ -260,8 +260,8 @@ bool VelHandJournal::Resume(VelGameController& table) {
   game = engine::Ref<VelGameController>(&table);
   replaying = true;
   replayed = 0;
-  timingBefore = VelScene::TableTiming::Scale();
-  VelScene::TableTiming::SetScale(0.0);
+  timingBefore = VelScene::TableTiming::Fixed();
+  VelScene::TableTiming::Fix(0.0);
   if (table.BetController) table.BetController->PlaceBet(record.stakeAtDeal);
   // Chips the city's denominations do not make up are staked without pictures.
   if (seat->Bet() < record.stakeAtDeal) seat->PlaceBet(record.stakeAtDeal - seat->Bet());
@@ -313,7 +313,7 @@ void VelHandJournal::OnFrame(float /*dt*/) {
 
 void VelHandJournal::FinishReplay(const char* outcome) {
   replaying = false;
-  VelScene::TableTiming::SetScale(timingBefore);
+  VelScene::TableTiming::Fix(timingBefore);
   // Commands not given again are dropped, so that the record shows the hand as it now stands.
   record.commands.resize(std::min(replayed, record.commands.size()));
   if (record.dealt) Write();

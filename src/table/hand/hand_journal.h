@@ -98,9 +98,9 @@ class VelHandJournal : public engine::Component {
   std::string shoeText;  // record.shoe as the stored form spells it
   std::string text;      // the last stored form, kept for its storage
   bool replaying = false;
-  std::size_t replayed = 0;  // commands of the record given again so far
-  bool issuing = false;      // the journal itself is giving a command
-  double timingBefore = 1.0;
+  std::size_t replayed = 0;            // commands of the record given again so far
+  bool issuing = false;                // the journal itself is giving a command
+  std::optional<double> timingBefore;  // what had fixed the table's timing before the replay
   engine::Ref<VelGameController> game;
 };
 

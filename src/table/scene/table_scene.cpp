@@ -23,6 +23,7 @@
 #include "table/hand/player_controller.h"
 #include "table/scene/best_play_hint.h"
 #include "table/scene/control_rules.h"
+#include "table/scene/pace_switch.h"
 #include "table/scene/placement.h"
 #include "table/scene/scene_looks.h"
 #include "table/scene/table_badges.h"
@@ -102,6 +103,8 @@ struct TableBuilder {
       caption->GetComponent<engine::TextView>()->SetFontSize(12);
     if (Node* rule = FindNamed(root, "DealerRule"))
       rule->AddComponent<engine::Button>().AddClickAction(open);
+    // The pace switch beside it.
+    BuildPaceSwitch(root, At({162, 166}));
   }
 
   // The shoe; answers where new cards appear.
