@@ -1,5 +1,7 @@
 #include "app/autoplay_jobs.h"
 
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "app/autoplay_progress.h"
 
 namespace app {
 
@@ -85,6 +89,38 @@ struct Job {
   int fd = -1;
 };
 
+// The hands each process has settled, in memory the processes share, for the progress line.
+class SharedCounters {
+ public:
+  explicit SharedCounters(int count) : size_(sizeof(std::atomic<long long>) * count) {
+    void* memory = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return;
+    counters_ = static_cast<std::atomic<long long>*>(memory);
+    for (int i = 0; i < count; ++i) new (&counters_[i]) std::atomic<long long>(0);
+  }
+  ~SharedCounters() {
+    if (counters_) munmap(counters_, size_);
+  }
+  SharedCounters(const SharedCounters&) = delete;
+  SharedCounters& operator=(const SharedCounters&) = delete;
+  // None when the memory could not be had: the run goes on without a progress line.
+  std::atomic<long long>* Of(int job) const { return counters_ ? &counters_[job] : nullptr; }
+
+ private:
+  std::size_t size_;
+  std::atomic<long long>* counters_ = nullptr;
+};
+
+// A process's Ctrl-C only raises its stop flag, however many times the terminal sends it (to
+// the parent and to every process of the run at once): each reports the hands it has settled.
+void KeepStoppingOnInterrupt() {
+  struct sigaction action {};
+  sigaction(SIGINT, nullptr, &action);
+  if (action.sa_handler == SIG_DFL || action.sa_handler == SIG_IGN) return;
+  action.sa_flags &= ~SA_RESETHAND;
+  sigaction(SIGINT, &action, nullptr);
+}
+
 }  // namespace
 
 AutoplayJobsResult RunAutoplayJobs(const table::AutoplayOptions& options, int jobs,
@@ -95,6 +131,7 @@ AutoplayJobsResult RunAutoplayJobs(const table::AutoplayOptions& options, int jo
   const auto began = std::chrono::steady_clock::now();
   std::fflush(nullptr);  // a child must not write out the parent's buffered output again
 
+  SharedCounters handsDone(jobs);
   std::vector<Job> started(static_cast<std::size_t>(jobs));
   std::vector<table::AutoplaySummary> runs(static_cast<std::size_t>(jobs));
   for (int i = 0; i < jobs; ++i) {
@@ -112,6 +149,8 @@ AutoplayJobsResult RunAutoplayJobs(const table::AutoplayOptions& options, int jo
       own.seed = table::JobSeed(seed, i);
       own.startingChips = chips ? *chips : table::DefaultStartingChips(own.hands, own.minimumBet);
       own.onHand = nullptr;
+      own.handsDone = handsDone.Of(i);
+      KeepStoppingOnInterrupt();
       WriteAll(fds[1], Encode(table::RunAutoplay(own)));
       close(fds[1]);
       _exit(0);
@@ -125,6 +164,14 @@ AutoplayJobsResult RunAutoplayJobs(const table::AutoplayOptions& options, int jo
     }
     started[static_cast<std::size_t>(i)] = {pid, fds[0]};
   }
+
+  // Started once every process is: a process forked while the line's thread writes could
+  // inherit a held lock.
+  std::vector<const std::atomic<long long>*> counters;
+  for (int i = 0; i < jobs; ++i)
+    if (const auto* counter = handsDone.Of(i)) counters.push_back(counter);
+  std::optional<AutoplayProgress> progress;
+  progress.emplace(options.hands, std::move(counters));
 
   for (int i = 0; i < jobs; ++i) {
     Job& job = started[static_cast<std::size_t>(i)];
@@ -143,6 +190,7 @@ AutoplayJobsResult RunAutoplayJobs(const table::AutoplayOptions& options, int jo
     }
   }
 
+  progress.reset();
   result.summary = table::MergeAutoplay(runs);
   result.summary.seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

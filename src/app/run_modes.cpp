@@ -1,6 +1,7 @@
 #include "app/run_modes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/autoplay_jobs.h"
+#include "app/autoplay_progress.h"
 #include "app/demo_scene.h"
 #include "app/online_autoplay.h"
 #include "app/options.h"
@@ -43,6 +45,8 @@ namespace {
 
 // The exit code of a game started while another one plays on the same record.
 constexpr int kRecordInUse = 3;
+// Stopped by Ctrl-C, as shells report a process ended by it.
+constexpr int kInterruptedStatus = 130;
 
 // One game at a time on the record. False, with the reason on standard error (and, for a game
 // in a window, in a window of its own), when another game holds it.
@@ -110,18 +114,28 @@ int PrintStrategyTable(const Options& options) {
 }
 
 int RunAutoplayOverJobs(const Options& options) {
-  const table::AutoplayOptions autoplay = AutoplayOf(options);
+  table::AutoplayOptions autoplay = AutoplayOf(options);
+  // Each process has a flag of its own at this address, raised by its own Ctrl-C.
+  static std::atomic<bool> interrupted{false};
+  autoplay.interrupted = &interrupted;
+  app::RaiseFlagOnInterrupt(interrupted);
   const app::AutoplayJobsResult result =
       app::RunAutoplayJobs(autoplay, options.jobs, options.chips);
+  app::EndOnInterrupt();
   std::fputs(table::FormatAutoplaySummary(result.summary, autoplay).c_str(), stdout);
   if (!result.summary.stopReason.empty())
     std::fprintf(stderr, "orvanta: the autoplay stopped: %s\n", result.summary.stopReason.c_str());
+  if (interrupted) return kInterruptedStatus;
   return result.failed == 0 && result.summary.hands > 0 && result.summary.stopReason.empty() ? 0
                                                                                              : 1;
 }
 
 int RunAutoplayHere(const Options& options) {
   table::AutoplayOptions autoplay = AutoplayOf(options);
+  static std::atomic<bool> interrupted{false};
+  std::atomic<long long> handsDone{0};
+  autoplay.interrupted = &interrupted;
+  autoplay.handsDone = &handsDone;
   const std::filesystem::path storeFile = StoreFile();
   std::optional<app::OnlineAutoplay> online;
   if (options.asPlayer) {
@@ -139,7 +153,12 @@ int RunAutoplayHere(const Options& options) {
       online.emplace(autoplay);
     }
   }
+  app::RaiseFlagOnInterrupt(interrupted);
+  std::optional<app::AutoplayProgress> progress;
+  progress.emplace(autoplay.hands, std::vector<const std::atomic<long long>*>{&handsDone});
   const table::AutoplaySummary summary = table::RunAutoplay(autoplay);
+  progress.reset();
+  app::EndOnInterrupt();
   std::fputs(table::FormatAutoplaySummary(summary, autoplay).c_str(), stdout);
   // The bet prepared for a next hand goes back to the wallet, as when a player leaves.
   if (options.asPlayer) VelController::VelHandJournal::ReturnUndealtStake();
@@ -152,6 +171,7 @@ int RunAutoplayHere(const Options& options) {
   if (!summary.stopReason.empty())
     std::fprintf(stderr, "orvanta: the autoplay stopped after %d hand%s: %s\n", summary.hands,
                  summary.hands == 1 ? "" : "s", summary.stopReason.c_str());
+  if (interrupted) return kInterruptedStatus;
   return summary.stopReason.empty() && unsaved.empty() && stored ? 0 : 1;
 }
 

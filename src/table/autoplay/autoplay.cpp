@@ -294,6 +294,11 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options) {
         runner.Frame();
         ++summary.frames;
         summary.lowestCash = std::min(summary.lowestCash, seat.Cash());
+        if (options.handsDone) options.handsDone->store(summary.hands, std::memory_order_relaxed);
+        if (options.interrupted && options.interrupted->load(std::memory_order_relaxed)) {
+          summary.stopReason = kInterrupted;
+          break;
+        }
       }
       summary.seconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

@@ -3,6 +3,7 @@
 // with it; it plays the game rather than computing it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -63,7 +64,15 @@ struct AutoplayOptions {
   // Asked, frame after frame, before each deal: true keeps the bet waiting (the last hand's
   // record still on its way to the leaderboard service, say). It must give up by itself.
   std::function<bool()> holdDeal;
+  // Raised from outside (a signal handler, another thread): the run ends after the frame it is
+  // in, with kInterrupted as its stop reason, and its summary counts the hands settled so far.
+  const std::atomic<bool>* interrupted = nullptr;
+  // Kept at the number of hands settled so far, for a progress line drawn by another thread.
+  std::atomic<long long>* handsDone = nullptr;
 };
+
+// The stop reason of an interrupted run.
+inline constexpr const char* kInterrupted = "interrupted, the summary is partial";
 
 struct AutoplaySummary {
   int hands = 0;
