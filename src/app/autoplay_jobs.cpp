@@ -20,46 +20,6 @@ namespace app {
 
 namespace {
 
-// The counts travel from a process to the parent as text, one value a line; doubles with every
-// digit, so that the merged figures do not depend on how the processes were run.
-std::string Encode(const table::AutoplaySummary& s) {
-  std::ostringstream out;
-  out.precision(17);
-  out << s.hands << '\n'
-      << s.wins << '\n'
-      << s.losses << '\n'
-      << s.pushes << '\n'
-      << s.naturals << '\n'
-      << s.busts << '\n'
-      << s.splits << '\n'
-      << s.doubles << '\n'
-      << s.insuranceTaken << '\n'
-      << s.chipsStart << '\n'
-      << s.chipsEnd << '\n'
-      << s.walletEnd << '\n'
-      << s.totalStaked << '\n'
-      << s.totalReturned << '\n'
-      << s.lowestCash << '\n'
-      << s.sumReturn << '\n'
-      << s.sumReturnSquares << '\n'
-      << s.sumChips << '\n'
-      << s.frames << '\n'
-      << s.stopReason << '\n';
-  return out.str();
-}
-
-bool Decode(const std::string& text, table::AutoplaySummary& s) {
-  std::istringstream in(text);
-  in >> s.hands >> s.wins >> s.losses >> s.pushes >> s.naturals >> s.busts >> s.splits >>
-      s.doubles >> s.insuranceTaken >> s.chipsStart >> s.chipsEnd >> s.walletEnd >> s.totalStaked >>
-      s.totalReturned >> s.lowestCash >> s.sumReturn >> s.sumReturnSquares >> s.sumChips >>
-      s.frames;
-  if (!in) return false;
-  in.ignore(1);
-  std::getline(in, s.stopReason);
-  return true;
-}
-
 std::string ReadAll(int fd) {
   std::string text;
   char buffer[4096];
@@ -123,11 +83,60 @@ void KeepStoppingOnInterrupt() {
 
 }  // namespace
 
+// The counts travel from a process to the parent as text, one value a line; doubles with every
+// digit, so that the merged figures do not depend on how the processes were run.
+std::string EncodeAutoplayCounts(const table::AutoplaySummary& s) {
+  std::ostringstream out;
+  out.precision(17);
+  out << s.hands << '\n'
+      << s.wins << '\n'
+      << s.losses << '\n'
+      << s.pushes << '\n'
+      << s.naturals << '\n'
+      << s.busts << '\n'
+      << s.splits << '\n'
+      << s.doubles << '\n'
+      << s.insuranceTaken << '\n'
+      << s.chipsStart << '\n'
+      << s.chipsEnd << '\n'
+      << s.walletEnd << '\n'
+      << s.totalStaked << '\n'
+      << s.totalReturned << '\n'
+      << s.lowestCash << '\n'
+      << s.sumReturn << '\n'
+      << s.sumReturnSquares << '\n'
+      << s.sumChips << '\n'
+      << s.frames << '\n'
+      << s.stopReason << '\n';
+  return out.str();
+}
+
+bool DecodeAutoplayCounts(const std::string& text, table::AutoplaySummary& s) {
+  std::istringstream in(text);
+  in >> s.hands >> s.wins >> s.losses >> s.pushes >> s.naturals >> s.busts >> s.splits >>
+      s.doubles >> s.insuranceTaken >> s.chipsStart >> s.chipsEnd >> s.walletEnd >> s.totalStaked >>
+      s.totalReturned >> s.lowestCash >> s.sumReturn >> s.sumReturnSquares >> s.sumChips >>
+      s.frames;
+  if (!in) return false;
+  in.ignore(1);
+  std::getline(in, s.stopReason);
+  return true;
+}
+
+table::AutoplaySummary RunAutoplayShare(const table::AutoplayOptions& options, int jobs, int job,
+                                        std::optional<int> chips) {
+  table::AutoplayOptions own = options;
+  own.hands = table::JobHands(options.hands, jobs, job);
+  own.seed = table::JobSeed(options.seed.value_or(0), job);
+  own.startingChips = chips ? *chips : table::DefaultStartingChips(own.hands, own.minimumBet);
+  own.onHand = nullptr;
+  return table::RunAutoplay(own);
+}
+
 AutoplayJobsResult RunAutoplayJobs(const table::AutoplayOptions& options, int jobs,
                                    std::optional<int> chips) {
   AutoplayJobsResult result;
   jobs = std::clamp(jobs, 1, std::max(1, options.hands));
-  const std::uint64_t seed = options.seed.value_or(0);
   const auto began = std::chrono::steady_clock::now();
   std::fflush(nullptr);  // a child must not write out the parent's buffered output again
 
@@ -145,13 +154,9 @@ AutoplayJobsResult RunAutoplayJobs(const table::AutoplayOptions& options, int jo
     if (pid == 0) {
       close(fds[0]);
       table::AutoplayOptions own = options;
-      own.hands = table::JobHands(options.hands, jobs, i);
-      own.seed = table::JobSeed(seed, i);
-      own.startingChips = chips ? *chips : table::DefaultStartingChips(own.hands, own.minimumBet);
-      own.onHand = nullptr;
       own.handsDone = handsDone.Of(i);
       KeepStoppingOnInterrupt();
-      WriteAll(fds[1], Encode(table::RunAutoplay(own)));
+      WriteAll(fds[1], EncodeAutoplayCounts(RunAutoplayShare(own, jobs, i, chips)));
       close(fds[1]);
       _exit(0);
     }
@@ -182,7 +187,7 @@ AutoplayJobsResult RunAutoplayJobs(const table::AutoplayOptions& options, int jo
     while (waitpid(job.pid, &status, 0) < 0 && errno == EINTR) {
     }
     table::AutoplaySummary& run = runs[static_cast<std::size_t>(i)];
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !Decode(text, run)) {
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !DecodeAutoplayCounts(text, run)) {
       run = {};
       ++result.failed;
       run.stopReason =

@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
   if (options.seed) online::LeaderboardClient::SetSavesAllowed(false);
 
   if (options.strategyTable) return app::PrintStrategyTable(options);
+  if (!options.merge.empty()) return app::MergeAutoplayShards(options);
+  if (options.autoplay && options.shard) return app::RunAutoplayShard(options);
   if (options.autoplay && options.jobs > 1) return app::RunAutoplayOverJobs(options);
   if (options.autoplay) return app::RunAutoplayHere(options);
   return app::RunGame(options);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "app/autoplay_shards.h"
 #include "cli/option_table.h"
 #include "menu/table_list.h"
 #include "menu/theme_data.h"
@@ -108,7 +109,12 @@ cli::OptionTable Table(Options& o, std::optional<int>& minimum, std::optional<in
     };
   };
   cli::OptionTable table;
-  table.unknown = [](const std::string& a) {
+  table.unknown = [&o](const std::string& a) {
+    // The files after --merge's first.
+    if (!o.merge.empty() && !a.empty() && a[0] != '-') {
+      o.merge.push_back(a);
+      return std::string();
+    }
     return "unknown option '" + a + "' (--help lists the options)";
   };
   table.options = {
@@ -181,6 +187,27 @@ cli::OptionTable Table(Options& o, std::optional<int>& minimum, std::optional<in
        "share the autoplay out over J processes (1 to 256), seeded from\n"
        "--seed, and add up their counts (default 1)",
        count("--jobs", 1, kMostJobs, [&o](int n) { o.jobs = n; })},
+      {"--shard", "I/N",
+       "play only the I-th of N shares of the seeded autoplay, as --jobs N\n"
+       "would, and write its counts to --counts (docs/autoplay_shards.md)",
+       [&o](const std::string& v) {
+         const std::optional<Shard> shard = ParseShard(v);
+         if (!shard) return "--shard takes I/N with 1 <= I <= N, such as 2/8, not '" + v + "'";
+         o.shard = std::pair(shard->index, shard->count);
+         return std::string();
+       }},
+      {"--counts", "FILE", "where --shard writes its counts (default: shard-I-of-N.txt)",
+       [&o](const std::string& v) {
+         o.shardFile = v;
+         return std::string();
+       }},
+      {"--merge", "FILE...",
+       "add up the counts of every shard of one run and print its\n"
+       "summary, the one --jobs N prints",
+       [&o](const std::string& v) {
+         o.merge.push_back(v);
+         return std::string();
+       }},
       {"--as-player", "",
        "the autoplay plays with the player's own chips and record, and\n"
        "saves the record at the leaderboard service when one is set\n"
@@ -230,6 +257,17 @@ Options ParseOptions(const std::vector<std::string>& args) {
   if (o.error.empty() && o.jobs > 1 && o.asPlayer)
     o.error = "--as-player plays one game; drop --jobs";
   if (o.error.empty() && o.bestStrategy && !o.autoplay) o.error = "--strategy needs --autoplay";
+  if (o.error.empty() && o.shard) {
+    if (!o.autoplay || !o.seed)
+      o.error = "--shard needs --autoplay and --seed: every shard plays a share of one seeded run";
+    else if (o.jobs > 1 || o.asPlayer)
+      o.error = "--shard plays one share in one process; drop --jobs and --as-player";
+    else if (o.shard->second > *o.autoplay)
+      o.error = "--shard: more shares than hands";
+  }
+  if (o.error.empty() && !o.shardFile.empty() && !o.shard) o.error = "--counts goes with --shard";
+  if (o.error.empty() && !o.merge.empty() && (o.autoplay || o.shard))
+    o.error = "--merge adds up shards already played; drop --autoplay and --shard";
   if (o.error.empty() && !o.screenshot.empty() && o.frames < 0) o.frames = 60;
   return o;
 }

@@ -39,6 +39,12 @@ struct Options {
   bool asPlayer = false;
   // The autoplay plays the best play for the table's rules instead of the fixed strategy.
   bool bestStrategy = false;
+  // Plays only this share of the seeded autoplay (index from 1, count) and writes its counts
+  // to shardFile (by default shard-I-of-N.txt in the current folder).
+  std::optional<std::pair<int, int>> shard;
+  std::string shardFile;
+  // Adds up the shard files of one run into its summary, and exits.
+  std::vector<std::string> merge;
   // Print the best first move for every start at the table's decks, and exit.
   bool strategyTable = false;
   std::string error;  // set when the command line could not be read

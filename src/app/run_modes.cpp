@@ -4,12 +4,14 @@
 #include <atomic>
 #include <cctype>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/autoplay_jobs.h"
 #include "app/autoplay_progress.h"
+#include "app/autoplay_shards.h"
 #include "app/demo_scene.h"
 #include "app/online_autoplay.h"
 #include "app/options.h"
@@ -21,6 +23,7 @@
 #include "engine/core/app_info.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/io/durable_file.h"
 #include "engine/services/http.h"
 #include "engine/services/key_value_store.h"
 #include "menu/menu_scene.h"
@@ -103,6 +106,23 @@ table::AutoplayOptions AutoplayOf(const Options& options) {
   return autoplay;
 }
 
+// Plays with Ctrl-C raising the run's stop flag and, on a terminal, the progress line of the
+// hands of this process (`hands` of them).
+table::AutoplaySummary PlayWatched(
+    table::AutoplayOptions autoplay, long long hands, std::atomic<bool>& interrupted,
+    const std::function<table::AutoplaySummary(const table::AutoplayOptions&)>& play) {
+  std::atomic<long long> handsDone{0};
+  autoplay.interrupted = &interrupted;
+  autoplay.handsDone = &handsDone;
+  app::RaiseFlagOnInterrupt(interrupted);
+  std::optional<app::AutoplayProgress> progress;
+  progress.emplace(hands, std::vector<const std::atomic<long long>*>{&handsDone});
+  table::AutoplaySummary summary = play(autoplay);
+  progress.reset();
+  app::EndOnInterrupt();
+  return summary;
+}
+
 }  // namespace
 
 int PrintStrategyTable(const Options& options) {
@@ -133,9 +153,6 @@ int RunAutoplayOverJobs(const Options& options) {
 int RunAutoplayHere(const Options& options) {
   table::AutoplayOptions autoplay = AutoplayOf(options);
   static std::atomic<bool> interrupted{false};
-  std::atomic<long long> handsDone{0};
-  autoplay.interrupted = &interrupted;
-  autoplay.handsDone = &handsDone;
   const std::filesystem::path storeFile = StoreFile();
   std::optional<app::OnlineAutoplay> online;
   if (options.asPlayer) {
@@ -153,12 +170,8 @@ int RunAutoplayHere(const Options& options) {
       online.emplace(autoplay);
     }
   }
-  app::RaiseFlagOnInterrupt(interrupted);
-  std::optional<app::AutoplayProgress> progress;
-  progress.emplace(autoplay.hands, std::vector<const std::atomic<long long>*>{&handsDone});
-  const table::AutoplaySummary summary = table::RunAutoplay(autoplay);
-  progress.reset();
-  app::EndOnInterrupt();
+  const table::AutoplaySummary summary =
+      PlayWatched(autoplay, autoplay.hands, interrupted, table::RunAutoplay);
   std::fputs(table::FormatAutoplaySummary(summary, autoplay).c_str(), stdout);
   // The bet prepared for a next hand goes back to the wallet, as when a player leaves.
   if (options.asPlayer) VelController::VelHandJournal::ReturnUndealtStake();
@@ -173,6 +186,53 @@ int RunAutoplayHere(const Options& options) {
                  summary.hands == 1 ? "" : "s", summary.stopReason.c_str());
   if (interrupted) return kInterruptedStatus;
   return summary.stopReason.empty() && unsaved.empty() && stored ? 0 : 1;
+}
+
+int RunAutoplayShard(const Options& options) {
+  const table::AutoplayOptions autoplay = AutoplayOf(options);
+  const app::Shard shard{options.shard->first, options.shard->second};
+  const std::string file =
+      !options.shardFile.empty()
+          ? options.shardFile
+          : "shard-" + std::to_string(shard.index) + "-of-" + std::to_string(shard.count) + ".txt";
+  static std::atomic<bool> interrupted{false};
+  const table::AutoplaySummary counts =
+      PlayWatched(autoplay, table::JobHands(autoplay.hands, shard.count, shard.index - 1),
+                  interrupted, [&](const table::AutoplayOptions& own) {
+                    return app::RunAutoplayShare(own, shard.count, shard.index - 1, options.chips);
+                  });
+  // An interrupted share is written too: the merge then says the run stopped, and where.
+  if (!engine::WriteFileDurably(file, app::ShardFileText(autoplay, shard, counts))) {
+    std::fprintf(stderr, "orvanta: the shard's counts could not be written to %s\n", file.c_str());
+    return 1;
+  }
+  std::printf("shard %d of %d: %d hands, counts in %s\n", shard.index, shard.count, counts.hands,
+              file.c_str());
+  if (!counts.stopReason.empty())
+    std::fprintf(stderr, "orvanta: the autoplay stopped: %s\n", counts.stopReason.c_str());
+  if (interrupted) return kInterruptedStatus;
+  return counts.stopReason.empty() ? 0 : 1;
+}
+
+int MergeAutoplayShards(const Options& options) {
+  std::vector<std::string> texts;
+  for (const std::string& file : options.merge) {
+    std::optional<std::string> text = engine::ReadWholeFile(file);
+    if (!text) {
+      std::fprintf(stderr, "orvanta: cannot read the shard file %s\n", file.c_str());
+      return 1;
+    }
+    texts.push_back(std::move(*text));
+  }
+  const app::MergedShards merged = app::MergeShardFiles(texts);
+  if (!merged.error.empty()) {
+    std::fprintf(stderr, "orvanta: --merge: %s\n", merged.error.c_str());
+    return 1;
+  }
+  std::fputs(table::FormatAutoplaySummary(merged.summary, merged.run).c_str(), stdout);
+  if (!merged.summary.stopReason.empty())
+    std::fprintf(stderr, "orvanta: the autoplay stopped: %s\n", merged.summary.stopReason.c_str());
+  return merged.summary.stopReason.empty() ? 0 : 1;
 }
 
 int RunGame(const Options& options) {

@@ -14,6 +14,10 @@ int RunAutoplayOverJobs(const Options& options);
 // --autoplay: a simulation through the real table on the virtual clock, with a throwaway record
 // (or the player's own with --as-player), no log file and the summary on standard output.
 int RunAutoplayHere(const Options& options);
+// --autoplay with --shard I/N: the I-th share of the seeded run, its counts written to a file.
+int RunAutoplayShard(const Options& options);
+// --merge FILE...: the shard files of one run added up into the summary --jobs N prints.
+int MergeAutoplayShards(const Options& options);
 // The game: the menu (or --table, --demo) in a window, or headless.
 int RunGame(const Options& options);
 

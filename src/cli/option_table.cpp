@@ -27,7 +27,10 @@ std::string Parse(const OptionTable& table, const std::vector<std::string>& args
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& argument = args[i];
     const Option* option = Find(table, argument);
-    if (!option) return table.unknown(argument);
+    if (!option) {
+      if (std::string refused = table.unknown(argument); !refused.empty()) return refused;
+      continue;
+    }
     std::string value;
     if (option->optionalValue) {
       if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') value = args[++i];

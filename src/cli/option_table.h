@@ -28,7 +28,8 @@ struct Option {
 
 struct OptionTable {
   std::vector<Option> options;
-  // The refusal of an argument no option names.
+  // The refusal of an argument no option names, or "" when it takes it after all (the further
+  // values of an option that takes several).
   std::function<std::string(const std::string& argument)> unknown;
 };
 
