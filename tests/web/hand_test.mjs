@@ -417,6 +417,15 @@ try {
   check(Object.keys(storedFull).every((k) => k === 'orvanta/.record' ||
                                               storedWhileFull[k] === storedFull[k]),
         'the stored record is as it was before storage filled');
+  // Started on a full storage, the game shows the player's own record (not a fresh player's).
+  await page.reload({waitUntil: 'load'});
+  await page.waitForFunction(() => window.orvantaStats && window.orvantaStats.frames > 0,
+                             {timeout: 30000});
+  await reachTable(page);
+  await sleep(800);
+  const startedFull = await texts();
+  check(startedFull.includes('Zoë Tap') && /PROGRESS CANNOT BE SAVED/.test(startedFull),
+        'started on a full storage, the game shows the player\'s own record and the band');
   await page.evaluate(() => {
     for (const key of Object.keys(localStorage)) if (key.startsWith('filler/')) localStorage.removeItem(key);
   });

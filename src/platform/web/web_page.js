@@ -230,7 +230,12 @@ var OrvantaPage = {
         if (key.startsWith(prefix) && key !== prefix + '.record')
           all[key.substring(prefix.length)] = localStorage.getItem(key);
       }
-      localStorage.setItem(prefix + '.record', 'i:1');
+      // A full storage still gives the player's own record; the mark follows with the first
+      // write that fits.
+      try {
+        localStorage.setItem(prefix + '.record', 'i:1');
+        window.orvantaRecordMarked = true;
+      } catch (full) {}
       // Ask the browser to keep the record even when space runs low.
       if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
       return allocateUTF8(JSON.stringify(all));

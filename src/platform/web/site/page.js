@@ -49,6 +49,15 @@
   };
   window.orvantaRecordWritable = function () {
     if (recordLost) return false;
+    if (!window.orvantaRecordMarked) {
+      try {
+        localStorage.setItem('orvanta/.record', 'i:1');
+      } catch (e) {
+        return false;  // still full
+      }
+      window.orvantaRecordMarked = true;
+      return true;
+    }
     var cleared = false;
     try {
       cleared = localStorage.getItem('orvanta/.record') === null;
