@@ -13,6 +13,7 @@
 #include "menu/theme_view.h"
 #include "model/number_format.h"
 #include "services/store_product.h"
+#include "table/scene/pace_switch.h"
 
 namespace menu {
 
@@ -120,23 +121,27 @@ struct PanelBuilder {
   }
 
   void Settings() {
-    Node& layer = ModalPanel(root, "SettingsPanel", {500, 700}, "SETTINGS");
+    Node& layer = ModalPanel(root, "SettingsPanel", {500, 780}, "SETTINGS");
     Node& panel = PanelOf(layer);
     VelMainMenuController& m = menu;
     CloseButton(layer, [&m] { ClosePanel(m, "SettingsPanel"); });
-    Label(panel, "SoundCaption", "SOUND", {-120, -226}, {180, 26}, 20, MenuColors::Cream, true);
+    Label(panel, "SoundCaption", "SOUND", {-120, -246}, {180, 26}, 20, MenuColors::Cream, true);
     menu.ButtonSoundOn = &IconButton(panel, "ButtonSoundOn", art::MenuIcon::SoundOn, "ON",
-                                     {120, -230}, 56, MenuColors::Green, [&m] { m.DisableSound(); })
+                                     {120, -250}, 56, MenuColors::Green, [&m] { m.DisableSound(); })
                               .GetNode();
     menu.ButtonSoundOff = &IconButton(panel, "ButtonSoundOff", art::MenuIcon::SoundOff, "OFF",
-                                      {120, -230}, 56, MenuColors::Red, [&m] { m.EnableSound(); })
+                                      {120, -250}, 56, MenuColors::Red, [&m] { m.EnableSound(); })
                                .GetNode();
-    Label(panel, "FeltCaption", "TABLE FELT", {0, -150}, {400, 24}, 18, MenuColors::Cream, true);
-    Node& big = Picture(panel, "ThemePreview", art::MenuFeltName(0), {0, -64}, {216, 136});
+    Label(panel, "PaceCaption", "PACE", {-120, -160}, {180, 26}, 20, MenuColors::Cream, true);
+    VelScene::MakePaceSwitch(
+        panel, {100, -160},
+        {.size = {170, 48}, .color = MenuColors::Navy, .fontSize = 20, .named = false});
+    Label(panel, "FeltCaption", "TABLE FELT", {0, -110}, {400, 24}, 18, MenuColors::Cream, true);
+    Node& big = Picture(panel, "ThemePreview", art::MenuFeltName(0), {0, -24}, {216, 136});
     menu.SettingsThemePreview = big.GetComponent<engine::ImageView>();
     for (int i = 0; i < 6; ++i) {
       const Vec2 at{-116.0f + 116.0f * static_cast<float>(i % 3),
-                    52.0f + 76.0f * static_cast<float>(i / 3)};
+                    92.0f + 76.0f * static_cast<float>(i / 3)};
       Node& button =
           Picture(panel, "Theme" + std::to_string(i), art::MenuFeltName(i), at, {96, 60});
       Node& mark = Picture(button, "Selected", "", {0, 0}, {104, 68}, Color{1, 1, 1, 0});
@@ -150,7 +155,7 @@ struct PanelBuilder {
       MakeTappable(button, [&m, i] { m.SelectTheme(i); });
     }
     auto facebook = [&](const char* name, const char* label) {
-      VelButton& button = MakeButton(panel, name, label, {0, 212}, {340, 58}, MenuColors::Social,
+      VelButton& button = MakeButton(panel, name, label, {0, 244}, {340, 58}, MenuColors::Social,
                                      [&m] { m.ToggleFacebook(); });
       button.GetNode().Find("Label")->GetComponent<engine::TextView>()->SetColor(MenuColors::Cream);
       return &button.GetNode();
@@ -158,7 +163,7 @@ struct PanelBuilder {
     menu.ButtonFacebookLogin = facebook("ButtonFacebookLogin", "CONNECT FACEBOOK");
     menu.ButtonFacebookLogout = facebook("ButtonFacebookLogout", "LOG OUT OF FACEBOOK");
     menu.ButtonFacebookLogout->SetActive(false);
-    MakeButton(panel, "ButtonContact", "CONTACT US", {0, 284}, {280, 54}, MenuColors::Blue,
+    MakeButton(panel, "ButtonContact", "CONTACT US", {0, 312}, {280, 54}, MenuColors::Blue,
                [&m] { m.ContactUs(); });
   }
 

@@ -9,8 +9,8 @@ namespace VelScene {
 
 using VelModel::VelPlayerPreferences;
 
-std::string PaceSwitch::CaptionFor(VelModel::VelTablePace pace) {
-  return std::string("PACE ") + VelModel::VelTablePaceName(pace);
+std::string PaceSwitch::CaptionFor(VelModel::VelTablePace pace) const {
+  return std::string(Named ? "PACE " : "") + VelModel::VelTablePaceName(pace);
 }
 
 void PaceSwitch::OnStart() {
@@ -22,19 +22,20 @@ void PaceSwitch::Cycle() {
   if (Caption) Caption->SetText(CaptionFor(VelPlayerPreferences::TablePace()));
 }
 
-void BuildPaceSwitch(engine::Node& root, engine::Vec2 centre) {
-  VelButton& button =
-      MakeButton(root, "ButtonPace", "", centre, {124, 30}, TableColors::Slate, nullptr);
+PaceSwitch& MakePaceSwitch(engine::Node& parent, engine::Vec2 centre, const PaceSwitchLook& look) {
+  VelButton& button = MakeButton(parent, "ButtonPace", "", centre, look.size, look.color, nullptr);
   auto* pace = &button.GetNode().AddComponent<PaceSwitch>();
+  pace->Named = look.named;
   if (engine::Node* caption = button.GetNode().Find("Label")) {
     pace->Caption = caption->GetComponent<engine::TextView>();
-    pace->Caption->SetFontSize(12);
+    pace->Caption->SetFontSize(look.fontSize);
     pace->Caption->SetFit(engine::TextFit::Shrink);
   }
   if (auto* clicks = button.GetNode().GetComponent<engine::Button>())
     clicks->AddClickAction([ref = engine::Ref<PaceSwitch>(pace)] {
       if (ref) ref->Cycle();
     });
+  return *pace;
 }
 
 }  // namespace VelScene

@@ -1,9 +1,12 @@
-// The table's pace switch, beside RULES: each tap moves the player's pace on (NORMAL, FAST,
-// INSTANT, NORMAL ...) and says the one chosen. The hand being played keeps its pace; the next
-// deal takes the new one.
+// The pace switch, beside the table's RULES and in the menu's settings: each tap moves the
+// player's pace on (NORMAL, FAST, INSTANT, NORMAL ...) and says the one chosen. A hand being
+// played keeps its pace; the next deal takes the new one.
 #pragma once
 
+#include <string>
+
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/ui/text_view.h"
 #include "model/player_preferences.h"
@@ -13,15 +16,21 @@ namespace VelScene {
 class PaceSwitch : public engine::Component {
  public:
   engine::Ref<engine::TextView> Caption;
+  bool Named = true;  // "PACE FAST" rather than "FAST", where nothing beside it says what it is
 
   void Cycle();
-  // "PACE NORMAL", "PACE FAST", "PACE INSTANT".
-  static std::string CaptionFor(VelModel::VelTablePace pace);
+  std::string CaptionFor(VelModel::VelTablePace pace) const;
 
  protected:
   void OnStart() override;
 };
 
-void BuildPaceSwitch(engine::Node& root, engine::Vec2 centre);
+struct PaceSwitchLook {
+  engine::Vec2 size;
+  engine::Color color;
+  float fontSize = 12;
+  bool named = true;
+};
+PaceSwitch& MakePaceSwitch(engine::Node& parent, engine::Vec2 centre, const PaceSwitchLook& look);
 
 }  // namespace VelScene

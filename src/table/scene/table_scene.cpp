@@ -104,7 +104,7 @@ struct TableBuilder {
     if (Node* rule = FindNamed(root, "DealerRule"))
       rule->AddComponent<engine::Button>().AddClickAction(open);
     // The pace switch beside it.
-    BuildPaceSwitch(root, At({162, 166}));
+    MakePaceSwitch(root, At({162, 166}), {.size = {124, 30}, .color = TableColors::Slate});
   }
 
   // The shoe; answers where new cards appear.
