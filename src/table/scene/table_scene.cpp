@@ -90,14 +90,14 @@ struct TableBuilder {
         .SetFit(engine::TextFit::Shrink);
   }
 
-  // HOW TO PLAY (brought to the front when it opens), from the button under HINTS and from the dealer's rule line
+  // HOW TO PLAY (brought to the front when it opens), from the button under the sound switch and from the dealer's rule line
   // on the felt, which is too short to explain itself.
   void HowToPlay() {
     VelHelpController& help = BuildHelpPanel(root);
     auto open = [ref = engine::Ref<VelHelpController>(&help)] {
       if (ref) OpenHelp(*ref);
     };
-    VelButton& button = MakeButton(root, "ButtonHowToPlay", "RULES", At({50, 166}), {84, 30},
+    VelButton& button = MakeButton(root, "ButtonHowToPlay", "RULES", At({50, 142}), {84, 32},
                                    TableColors::Slate, open);
     if (Node* caption = button.GetNode().Find("Label"))
       caption->GetComponent<engine::TextView>()->SetFontSize(12);
@@ -330,7 +330,8 @@ void BuildGamePlayScene(engine::Engine& engine) {
 
   // On a stage taller than the layout area the bar and the switches under it keep to its top,
   // the chip tray to its bottom.
-  for (const char* name : {"TopBar", "ButtonSound", "ButtonHints", "LevelUpNote"})
+  for (const char* name :
+       {"TopBar", "ButtonSound", "ButtonHints", "ButtonHowToPlay", "LevelUpNote"})
     if (Node* node = FindNamed(root, name)) node->Layout().Reanchor({0.5f, 0}, root.Layout().size);
   if (Node* node = FindNamed(root, "CoinTray"))
     node->Layout().Reanchor({0.5f, 1}, root.Layout().size);
