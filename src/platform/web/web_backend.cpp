@@ -31,6 +31,9 @@ namespace {
 // A stall (a tab in the background, a debugger) arrives as one long frame, not a leap in time.
 constexpr double kMaxFrameSeconds = 0.1;
 constexpr double kFirstFrameSeconds = 1.0 / 60.0;
+// As on the desktop: once this many frames in a row drew nothing new, the page idles
+// (web::SetIdle); a frame that draws, or any input, brings back every display refresh.
+constexpr int kQuietFramesBeforeIdle = 6;
 
 class WebBackend final : public Backend {
  public:
@@ -87,7 +90,11 @@ class WebBackend final : public Backend {
 
   // The browser paces the frames (one per display refresh); the page's text field follows the
   // input being edited.
-  void EndFrame() override { web::FollowTextField(*engine_); }
+  void EndFrame() override {
+    web::FollowTextField(*engine_);
+    quietFrames_ = engine_->LastFrameDrawn() ? 0 : quietFrames_ + 1;
+    web::SetIdle(quietFrames_ >= kQuietFramesBeforeIdle);
+  }
 
   void Close() override {
     web::ReceiveInput(nullptr);
@@ -102,6 +109,7 @@ class WebBackend final : public Backend {
   Vec2 size_;
   float insets_[5] = {0, 0, 0, 0, 1};  // top, right, bottom, left, pixels per CSS pixel
   bool hasAudio_ = false;
+  int quietFrames_ = 0;
   bool first_ = true;
   double last_ = 0.0;
 };

@@ -13,5 +13,8 @@ void ReceiveInput(Engine* engine);
 // Called when the page comes back from the background, whose canvas may have lost what it showed
 // (the renderer then draws the next frame whole); empty: nothing is called.
 void WhenCanvasMayBeLost(std::function<void()> lost);
+// Runs the page's frames on every display refresh, or (idle) on every fourth; any input from
+// the page ends idling at once.
+void SetIdle(bool idle);
 
 }  // namespace engine::web
