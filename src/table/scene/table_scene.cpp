@@ -97,7 +97,7 @@ struct TableBuilder {
     auto open = [ref = engine::Ref<VelHelpController>(&help)] {
       if (ref) OpenHelp(*ref);
     };
-    VelButton& button = MakeButton(root, "ButtonHowToPlay", "RULES", At({50, 142}), {84, 32},
+    VelButton& button = MakeButton(root, "ButtonHowToPlay", "RULES", At({50, 172}), {84, 32},
                                    TableColors::Slate, open);
     if (Node* caption = button.GetNode().Find("Label"))
       caption->GetComponent<engine::TextView>()->SetFontSize(12);
