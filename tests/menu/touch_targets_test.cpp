@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "menu/menu_fixture.h"
+#include "platform/sandbox/sign_in_sheet.h"
 
 namespace {
 
@@ -52,6 +53,15 @@ TEST_F(MenuTouchTargetsTest, EveryControlOfEveryPanelTakesAFingertip) {
   TapNamed("Tables");
   runner.Advance(0.6);
   EXPECT_GT(support::ExpectFingertipTargets(engine, "table cards"), 2u);
+
+  // The sign-in sandboxes' sheet, over the menu: two accounts, Cancel and a failure.
+  int chosen = 0;
+  ASSERT_TRUE(engine::ShowSignInSheet("Sign in", {"Ada Test", "Ben Test"},
+                                      [&](int choice) { chosen = choice; }));
+  runner.Advance(0.2);
+  EXPECT_EQ(support::ExpectFingertipTargets(engine, "sign-in sheet"), 4u);
+  TapNamed("Choice-1");
+  EXPECT_EQ(chosen, engine::kSheetCancelled);
 }
 
 }  // namespace
