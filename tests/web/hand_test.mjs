@@ -13,7 +13,7 @@
 // texts on screen with their rectangles), so the test follows the layout, and it goes through
 // whatever scene the game starts on: when no DEAL button is on screen it taps the button that
 // leads to a table (a label like PLAY, or a table's city) until the table is there.
-import {readdirSync, readFileSync, statSync} from 'node:fs';
+import {appendFileSync, cpSync, readdirSync, readFileSync, rmSync, statSync} from 'node:fs';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
 import {check, chromium, failures, folders, puppeteer, sleep, startServer} from './page_kit.mjs';
@@ -215,6 +215,31 @@ async function watchVideo(page) {
   check(p !== null, `the watched video credits ${reward} chips (${before} before)`);
 }
 
+// At the table: a bet of the smallest chip (unless one stands), DEAL, and STAND until the hand
+// is over; `midHand` runs once the player's turn has come. With `reloads` the page is expected
+// to reload when the hand ends, so the next bet is not waited for.
+const settledHand = (q) => button(q, 'ButtonDeal') && !button(q, 'ButtonStand');
+async function playByStanding(page, midHand, reloads = false) {
+  await reachTable(page);
+  const p = await probe(page);
+  const chip = p.buttons.filter((b) => /coin|chip/i.test(b.name) && b.interactable && b.w > 0)
+    .sort((a, b) => b.y - a.y || a.x - b.x)[0];
+  if (!button(p, 'ButtonClearBet') && chip) await tap(page, chip);
+  await tap(page, button(await probe(page), 'ButtonDeal'));
+  const turn = await waitFor(page, 'the player\'s turn', (q) => button(q, 'ButtonStand') || null, 10)
+    .catch(() => null);  // a natural ends the hand at once
+  if (turn && midHand) await midHand();
+  // STAND until the hand goes on (a tap while the cards still fly may go unheard).
+  for (let i = 0; i < 4; ++i) {
+    await sleep(900);
+    const q = await probe(page).catch(() => null);
+    const stand = q && button(q, 'ButtonStand');
+    if (!stand) break;
+    await tap(page, stand);
+  }
+  if (!reloads) await waitFor(page, 'the next bet', (q) => settledHand(q) || null, 30);
+}
+
 async function load(page, url) {
   const started = Date.now();
   await page.goto(url, {waitUntil: 'load'});
@@ -225,7 +250,11 @@ async function load(page, url) {
   return {firstFrameMs: Math.round(firstFrame), wallMs: Date.now() - started};
 }
 
-const {server, url} = await startServer(site);
+// The host serves a copy of the site, so that the test can put a newer build there.
+const served = join(out, 'served');
+rmSync(served, {recursive: true, force: true});
+cpSync(site, served, {recursive: true});
+const {server, url} = await startServer(served);
 const args = ['--headless=new', '--disable-gpu', '--mute-audio', '--no-first-run',
               '--no-default-browser-check'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root has no sandbox
@@ -481,28 +510,36 @@ try {
   check(await page.evaluate(() => window.orvantaRecordWritable()),
         'PLAY HERE in the first tab takes the record back');
 
+  // A new version found during a hand waits for the hand's end; then the page reloads onto it.
+  await page.evaluate(() => { window.orvantaTestMarker = 1; });
+  let keptMidHand = null;
+  await playByStanding(page, async () => {
+    appendFileSync(join(served, 'sw.js'), '\n// a newer build\n');
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r && r.update()));
+    await sleep(4000);
+    keptMidHand = await page.evaluate(() => window.orvantaTestMarker === 1);
+  }, true);
+  if (keptMidHand === null) {
+    console.log('     (the hand was a natural: no turn to find the new version in)');
+  } else {
+    check(keptMidHand, 'a new version found during a hand does not interrupt it');
+    let moved = false;
+    for (let i = 0; i < 40 && !moved; ++i) {
+      await sleep(500);
+      moved = await page.evaluate(() => window.orvantaTestMarker === undefined &&
+                                        !!window.orvantaStats && window.orvantaStats.frames > 0)
+        .catch(() => false);
+    }
+    check(moved, 'after the hand the page reloads onto the new version');
+  }
+
   // Offline: with the host gone, a reload starts the game from what the service worker kept,
   // and a hand is played.
   server.kill();
   await page.reload({waitUntil: 'load'});
   await page.waitForFunction(() => window.orvantaStats && window.orvantaStats.frames > 0,
                              {timeout: 30000});
-  await reachTable(page);
-  p = await probe(page);
-  const offlineChip = p.buttons.filter((b) => /coin|chip/i.test(b.name) && b.interactable && b.w > 0)
-    .sort((a, b) => b.y - a.y || a.x - b.x)[0];
-  if (!button(p, 'ButtonClearBet') && offlineChip) await tap(page, offlineChip);
-  await tap(page, button(await probe(page), 'ButtonDeal'));
-  await waitFor(page, 'the offline hand\'s turn', (q) => button(q, 'ButtonStand') || null, 10)
-    .catch(() => null);  // a natural ends the hand at once
-  // STAND until the hand goes on (a tap while the cards still fly may go unheard).
-  for (let i = 0; i < 4; ++i) {
-    await sleep(900);
-    const stand = button(await probe(page), 'ButtonStand');
-    if (!stand) break;
-    await tap(page, stand);
-  }
-  await waitFor(page, 'the next bet after the offline hand', (q) => settled(q) || null, 30);
+  await playByStanding(page);
   await screenshot(page, 'offline_hand');
   check(true, 'a reload without the host starts the game and plays a hand');
 
