@@ -50,18 +50,18 @@ std::string RankText(int rank) {
   }
 }
 
-void PaintCorners(Canvas& c, Suit suit, int rank, Rgba ink) {
+void PaintCorners(Canvas& c, Suit suit, int rank, Rgba ink, bool large) {
   TextStyle style;
-  style.capHeight = 25;
+  style.capHeight = large ? 32.0f : 25.0f;
   style.weight = 0.17f;
   const std::string text = RankText(rank);
   if (text.size() > 1) {
     style.condense = 0.78f;
     style.tracking = 0.0f;
   }
-  const Vec2 rankAt = kBodyMin + Vec2{17.5f, 21.0f};
-  const Vec2 suitAt = kBodyMin + Vec2{17.5f, 49.0f};
-  const float suitSize = 19.0f;
+  const Vec2 rankAt = kBodyMin + Vec2{17.5f, large ? 25.0f : 21.0f};
+  const Vec2 suitAt = kBodyMin + Vec2{17.5f, large ? 58.0f : 49.0f};
+  const float suitSize = large ? 21.0f : 19.0f;
   for (int turn = 0; turn < 2; ++turn) {
     const float deg = turn ? 180.0f : 0.0f;
     DrawText(c, text, turn ? Opposite(rankAt) : rankAt, style, Solid(ink), deg);
@@ -217,17 +217,25 @@ std::vector<PipSpot> PipLayout(int rank) {
   }
 }
 
-engine::Image PaintCardFace(Suit suit, int rank) {
+Rgba SuitInk(Suit suit, CardFaceStyle style) {
+  if (style == CardFaceStyle::FourColour) {
+    if (suit == Suit::Diamonds) return kCardBlue;
+    if (suit == Suit::Clubs) return kCardGreen;
+  }
+  return IsRed(suit) ? kCardRed : kCardBlack;
+}
+
+engine::Image PaintCardFace(Suit suit, int rank, CardFaceStyle style) {
   if (rank < 1 || rank > 13) return {};
   Canvas c = Blank();
-  const Rgba ink = IsRed(suit) ? kCardRed : kCardBlack;
+  const Rgba ink = SuitInk(suit, style);
   if (rank == 1)
     PaintAce(c, suit, ink);
   else if (rank <= 10)
     PaintPips(c, suit, rank, ink);
   else
     PaintCourt(c, suit, rank, ink);
-  PaintCorners(c, suit, rank, ink);
+  PaintCorners(c, suit, rank, ink, style == CardFaceStyle::FourColour);
   return c.ToImage();
 }
 

@@ -13,12 +13,21 @@ constexpr int kCardHeight = 280;
 constexpr Rgba kCardRed = Rgba::Hex(0xC8102E);
 constexpr Rgba kCardBlack = Rgba::Hex(0x161616);
 
+// The four-colour deck's diamonds and clubs (spades and hearts keep black and red).
+constexpr Rgba kCardBlue = Rgba::Hex(0x1747B0);
+constexpr Rgba kCardGreen = Rgba::Hex(0x0F7A36);
+
 constexpr bool IsRed(Suit s) {
   return s == Suit::Hearts || s == Suit::Diamonds;
 }
 
+// The two decks a player may choose: the classic two colours, or every suit its own colour
+// with corner indices large enough to read from across a phone.
+enum class CardFaceStyle { TwoColour, FourColour };
+Rgba SuitInk(Suit suit, CardFaceStyle style);
+
 // Rank 1 = ace, 2..10, 11 = jack, 12 = queen, 13 = king; other ranks give an empty picture.
-engine::Image PaintCardFace(Suit suit, int rank);
+engine::Image PaintCardFace(Suit suit, int rank, CardFaceStyle style = CardFaceStyle::TwoColour);
 engine::Image PaintCardBack();
 
 // Where the pips of a number card sit, as fractions of the pip area (x 0 left column, 0.5

@@ -45,6 +45,12 @@ std::string CardPictureName(int suit, int rank) {
   return std::string("Cards/Cards_") + kSuitWords[suit] + "_" + std::to_string(rank);
 }
 
+std::string FourColourCardPictureName(int suit, int rank) {
+  const std::string classic = CardPictureName(suit, rank);
+  return classic.empty() ? classic
+                         : "Cards/FourColour/" + classic.substr(std::string("Cards/").size());
+}
+
 std::span<const ChipDenomination> ChipDenominations() {
   return kChips;
 }
@@ -74,10 +80,14 @@ std::string FeltPictureName(int themeIndex) {
 
 void RegisterCards() {
   for (int suit = 0; suit < 4; ++suit)
-    for (int rank = 1; rank <= 13; ++rank)
+    for (int rank = 1; rank <= 13; ++rank) {
       engine::Pictures::Register(CardPictureName(suit, rank), [suit, rank] {
         return PaintCardFace(static_cast<Suit>(suit), rank);
       });
+      engine::Pictures::Register(FourColourCardPictureName(suit, rank), [suit, rank] {
+        return PaintCardFace(static_cast<Suit>(suit), rank, CardFaceStyle::FourColour);
+      });
+    }
   engine::Pictures::Register(kCardBackPicture, PaintCardBack);
 }
 
@@ -129,7 +139,10 @@ void RegisterTableArt() {
 std::vector<std::string> TablePictureNames() {
   std::vector<std::string> names;
   for (int suit = 0; suit < 4; ++suit)
-    for (int rank = 1; rank <= 13; ++rank) names.push_back(CardPictureName(suit, rank));
+    for (int rank = 1; rank <= 13; ++rank) {
+      names.push_back(CardPictureName(suit, rank));
+      names.push_back(FourColourCardPictureName(suit, rank));
+    }
   names.emplace_back(kCardBackPicture);
   for (const ChipDenomination& d : kChips) names.push_back(ChipPictureName(d.label));
   for (std::size_t i = 0; i < kFelts.size(); ++i)

@@ -25,6 +25,8 @@ void RegisterSounds();
 
 // suit 0 clubs, 1 hearts, 2 spades, 3 diamonds; rank 1..13: "Cards/Cards_hearts_1".
 std::string CardPictureName(int suit, int rank);
+// The same face in the four-colour deck: "Cards/FourColour/Cards_hearts_1".
+std::string FourColourCardPictureName(int suit, int rank);
 inline constexpr const char* kCardBackPicture = "Cards/Cards_closed";
 
 struct ChipDenomination {

@@ -5,6 +5,7 @@
 #include "art/avatars.h"
 #include "art/menu_art.h"
 #include "art/table_art.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/text_input.h"
 #include "menu/main_menu_controller.h"
@@ -12,6 +13,7 @@
 #include "menu/menu_views.h"
 #include "menu/theme_view.h"
 #include "model/number_format.h"
+#include "model/player_preferences.h"
 #include "services/store_product.h"
 #include "table/scene/pace_switch.h"
 
@@ -120,28 +122,47 @@ struct PanelBuilder {
     });
   }
 
+  // The deck the table deals: the classic two colours, or four with large corner indices.
+  void DeckSwitch(Node& panel, Vec2 at) {
+    const auto caption = [] {
+      return VelModel::VelPlayerPreferences::FourColourDeck() ? "4 COLOURS" : "2 COLOURS";
+    };
+    VelButton& button =
+        MakeButton(panel, "ButtonDeck", caption(), at, {170, 48}, MenuColors::Navy, nullptr);
+    engine::TextView* text = button.GetNode().Find("Label")->GetComponent<engine::TextView>();
+    text->SetFontSize(20);
+    button.GetNode().GetComponent<engine::Button>()->AddClickAction(
+        [text = engine::Ref<engine::TextView>(text), caption] {
+          VelModel::VelPlayerPreferences::SetFourColourDeck(
+              !VelModel::VelPlayerPreferences::FourColourDeck());
+          if (text) text->SetText(caption());
+        });
+  }
+
   void Settings() {
-    Node& layer = ModalPanel(root, "SettingsPanel", {500, 780}, "SETTINGS");
+    Node& layer = ModalPanel(root, "SettingsPanel", {500, 840}, "SETTINGS");
     Node& panel = PanelOf(layer);
     VelMainMenuController& m = menu;
     CloseButton(layer, [&m] { ClosePanel(m, "SettingsPanel"); });
-    Label(panel, "SoundCaption", "SOUND", {-120, -246}, {180, 26}, 20, MenuColors::Cream, true);
+    Label(panel, "SoundCaption", "SOUND", {-120, -290}, {180, 26}, 20, MenuColors::Cream, true);
     menu.ButtonSoundOn = &IconButton(panel, "ButtonSoundOn", art::MenuIcon::SoundOn, "ON",
-                                     {120, -250}, 56, MenuColors::Green, [&m] { m.DisableSound(); })
+                                     {120, -294}, 56, MenuColors::Green, [&m] { m.DisableSound(); })
                               .GetNode();
     menu.ButtonSoundOff = &IconButton(panel, "ButtonSoundOff", art::MenuIcon::SoundOff, "OFF",
-                                      {120, -250}, 56, MenuColors::Red, [&m] { m.EnableSound(); })
+                                      {120, -294}, 56, MenuColors::Red, [&m] { m.EnableSound(); })
                                .GetNode();
-    Label(panel, "PaceCaption", "PACE", {-120, -160}, {180, 26}, 20, MenuColors::Cream, true);
+    Label(panel, "PaceCaption", "PACE", {-120, -210}, {180, 26}, 20, MenuColors::Cream, true);
     VelScene::MakePaceSwitch(
-        panel, {100, -160},
+        panel, {100, -210},
         {.size = {170, 48}, .color = MenuColors::Navy, .fontSize = 20, .named = false});
-    Label(panel, "FeltCaption", "TABLE FELT", {0, -110}, {400, 24}, 18, MenuColors::Cream, true);
-    Node& big = Picture(panel, "ThemePreview", art::MenuFeltName(0), {0, -24}, {216, 136});
+    Label(panel, "DeckCaption", "DECK", {-120, -138}, {180, 26}, 20, MenuColors::Cream, true);
+    DeckSwitch(panel, {100, -138});
+    Label(panel, "FeltCaption", "TABLE FELT", {0, -84}, {400, 24}, 18, MenuColors::Cream, true);
+    Node& big = Picture(panel, "ThemePreview", art::MenuFeltName(0), {0, 2}, {216, 136});
     menu.SettingsThemePreview = big.GetComponent<engine::ImageView>();
     for (int i = 0; i < 6; ++i) {
       const Vec2 at{-116.0f + 116.0f * static_cast<float>(i % 3),
-                    92.0f + 76.0f * static_cast<float>(i / 3)};
+                    118.0f + 76.0f * static_cast<float>(i / 3)};
       Node& button =
           Picture(panel, "Theme" + std::to_string(i), art::MenuFeltName(i), at, {96, 60});
       Node& mark = Picture(button, "Selected", "", {0, 0}, {104, 68}, Color{1, 1, 1, 0});
@@ -155,7 +176,7 @@ struct PanelBuilder {
       MakeTappable(button, [&m, i] { m.SelectTheme(i); });
     }
     auto facebook = [&](const char* name, const char* label) {
-      VelButton& button = MakeButton(panel, name, label, {0, 244}, {340, 58}, MenuColors::Social,
+      VelButton& button = MakeButton(panel, name, label, {0, 276}, {340, 58}, MenuColors::Social,
                                      [&m] { m.ToggleFacebook(); });
       button.GetNode().Find("Label")->GetComponent<engine::TextView>()->SetColor(MenuColors::Cream);
       return &button.GetNode();
@@ -163,7 +184,7 @@ struct PanelBuilder {
     menu.ButtonFacebookLogin = facebook("ButtonFacebookLogin", "CONNECT FACEBOOK");
     menu.ButtonFacebookLogout = facebook("ButtonFacebookLogout", "LOG OUT OF FACEBOOK");
     menu.ButtonFacebookLogout->SetActive(false);
-    MakeButton(panel, "ButtonContact", "CONTACT US", {0, 312}, {280, 54}, MenuColors::Blue,
+    MakeButton(panel, "ButtonContact", "CONTACT US", {0, 344}, {280, 54}, MenuColors::Blue,
                [&m] { m.ContactUs(); });
   }
 

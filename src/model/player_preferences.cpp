@@ -21,6 +21,7 @@ constexpr std::string_view kWallet = "wallet";
 constexpr std::string_view kSound = "sound";
 constexpr std::string_view kBestPlayHint = "bestplayhint";
 constexpr std::string_view kTablePace = "tablepace";
+constexpr std::string_view kFourColourDeck = "fourcolourdeck";
 constexpr std::string_view kCreditedPurchases = "creditedpurchases";
 constexpr std::size_t kCreditedPurchasesKept = 64;
 constexpr std::string_view kDisableAd = "disablead";
@@ -195,6 +196,12 @@ VelTablePace VelPlayerPreferences::TablePace() {
 }
 void VelPlayerPreferences::SetTablePace(VelTablePace value) {
   SetInt(kTablePace, static_cast<int>(value));
+}
+bool VelPlayerPreferences::FourColourDeck() {
+  return GetFlag(kFourColourDeck, false);
+}
+void VelPlayerPreferences::SetFourColourDeck(bool value) {
+  SetFlag(kFourColourDeck, value);
 }
 bool VelPlayerPreferences::AdsDisabled() {
   return GetFlag(kDisableAd, false);

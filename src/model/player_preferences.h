@@ -48,6 +48,9 @@ class VelPlayerPreferences {
   // "tablepace", default NORMAL; a stored value that names no pace reads as NORMAL.
   static VelTablePace TablePace();
   static void SetTablePace(VelTablePace value);
+  // "fourcolourdeck", default false: faces in four suit colours with large corner indices.
+  static bool FourColourDeck();
+  static void SetFourColourDeck(bool value);
   static bool AdsDisabled();  // "disablead"
   static void SetAdsDisabled(bool value);
   static int GamesPlayedSinceLastAd();  // "gamessincelastad"

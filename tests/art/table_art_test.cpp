@@ -61,8 +61,9 @@ std::vector<Expected> GameNames() {
   std::vector<Expected> names;
   for (const char* suit : {"clubs", "hearts", "spades", "diamonds"})
     for (int rank = 1; rank <= 13; ++rank)
-      names.push_back(
-          {std::string("Cards/Cards_") + suit + "_" + std::to_string(rank), 200, 280, 0.9f});
+      for (const char* deck : {"Cards/", "Cards/FourColour/"})
+        names.push_back(
+            {std::string(deck) + "Cards_" + suit + "_" + std::to_string(rank), 200, 280, 0.9f});
   names.push_back({"Cards/Cards_closed", 200, 280, 0.9f});
   for (const char* label : {"5", "50", "200", "500", "1K", "2K", "10K", "50K", "100K", "200K",
                             "500K", "1M", "2M", "10M"})
@@ -142,6 +143,37 @@ TEST(TableArt, CardFacesHaveWhiteGroundAndCornersWithTheSuitColour) {
   }
   EXPECT_TRUE(art::PaintCardFace(art::Suit::Hearts, 0).Empty());
   EXPECT_TRUE(art::PaintCardFace(art::Suit::Hearts, 14).Empty());
+}
+
+// The four-colour deck: each suit its own ink, in the pips and in corner indices grown larger.
+TEST(TableArt, TheFourColourDeckGivesEverySuitItsColourAndLargerIndices) {
+  using art::CardFaceStyle;
+  const struct {
+    art::Suit suit;
+    bool (*is)(Px);
+  } suits[] = {
+      {art::Suit::Spades, [](Px p) { return p.r < 60 && p.g < 60 && p.b < 60; }},
+      {art::Suit::Hearts, [](Px p) { return p.r > 150 && p.g < 70 && p.b < 90; }},
+      {art::Suit::Diamonds, [](Px p) { return p.b > 140 && p.r < 70 && p.g < 110; }},
+      {art::Suit::Clubs, [](Px p) { return p.g > 90 && p.r < 60 && p.b < 90; }},
+  };
+  // Ink in the top-left corner index (rank and suit), dark or coloured alike.
+  const auto cornerInk = [](const engine::Image& img) {
+    int ink = 0;
+    for (int y = 2; y < 75; ++y)
+      for (int x = 2; x < 36; ++x) ink += Luma(At(img, x, y)) < 200;
+    return ink;
+  };
+  for (const auto& s : suits) {
+    SCOPED_TRACE(static_cast<int>(s.suit));
+    const auto four = art::PaintCardFace(s.suit, 5, CardFaceStyle::FourColour);
+    int wrong = 0;
+    for (int y = 137; y <= 141; ++y)
+      for (int x = 98; x <= 102; ++x) wrong += !s.is(At(four, x, y));
+    EXPECT_EQ(wrong, 0) << "the centre pip's ink";
+    const auto two = art::PaintCardFace(s.suit, 5);
+    EXPECT_GT(cornerInk(four), cornerInk(two) * 5 / 4) << "a larger index";
+  }
 }
 
 TEST(TableArt, CardCornersAreTheSameIndexTurnedUpsideDown) {

@@ -24,11 +24,13 @@
 
 namespace support {
 
-// "TOOL OUT_DIR [--headless] [--size WIDTHxHEIGHT] [--long-name]"; OUT_DIR is made if missing.
+// "TOOL OUT_DIR [--headless] [--size WIDTHxHEIGHT] [--long-name] [--four-colour]"; OUT_DIR is
+// made if missing.
 struct ScreenToolOptions {
   std::string folder;
   bool headless = false;
   bool longName = false;
+  bool fourColour = false;  // the four-colour deck chosen in the player's settings
   int width = 1080, height = 1920;
 };
 
@@ -37,7 +39,9 @@ struct ScreenToolOptions {
 // this machine has stored.
 inline std::optional<ScreenToolOptions> StartScreenTool(int argc, char** argv, const char* tool) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUT_DIR [--headless] [--size WIDTHxHEIGHT] [--long-name]\n",
+    std::fprintf(stderr,
+                 "usage: %s OUT_DIR [--headless] [--size WIDTHxHEIGHT] [--long-name] "
+                 "[--four-colour]\n",
                  tool);
     return std::nullopt;
   }
@@ -49,6 +53,7 @@ inline std::optional<ScreenToolOptions> StartScreenTool(int argc, char** argv, c
     const std::string arg = argv[i];
     if (arg == "--headless") o.headless = true;
     if (arg == "--long-name") o.longName = true;
+    if (arg == "--four-colour") o.fourColour = true;
     if (arg == "--size" && i + 1 < argc &&
         std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2) {
       std::fprintf(stderr, "--size takes WIDTHxHEIGHT\n");

@@ -234,6 +234,20 @@ TEST_F(TableLooksTest, ANaturalTurnsTheHoleCardAndTheBannerSaysWhatItWon) {
   EXPECT_EQ(BannerShown(0), "BLACKJACK +150");  // 250 back on a stake of 100
 }
 
+// The four-colour deck chosen in the settings deals its own faces, the hole card too.
+TEST_F(TableLooksTest, TheFourColourDeckDealsItsOwnFaces) {
+  VelModel::VelPlayerPreferences::SetFourColourDeck(true);
+  Open({H(1), S(9), D(13), C(8)});
+  DealAndWait();
+  ASSERT_EQ(AwaitResult(), VelGameState::PlayerHasBlackjack);
+  runner.Advance(0.7);
+  const auto picture = [](const engine::Ref<engine::Node>& card) {
+    return card->GetComponent<engine::ImageView>()->Picture();
+  };
+  EXPECT_EQ(picture(Player().Cards()[1]), "Cards/FourColour/Cards_diamonds_13");
+  EXPECT_EQ(picture(Dealer().Cards()[1]), "Cards/FourColour/Cards_clubs_8");
+}
+
 TEST_F(TableLooksTest, ADealerBustIsNamedOnTheBanner) {
   Open({H(10), S(6), D(8), C(10), D(10)});
   DealAndWait();

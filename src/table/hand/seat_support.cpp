@@ -23,8 +23,12 @@ void ShowCardPicture(engine::Node& card, const std::string& picture) {
   if (auto* image = card.GetComponent<engine::ImageView>()) image->SetPicture(picture);
 }
 
+// The player's deck is read for every card shown, so a change in the settings shows on the
+// next card dealt.
 std::string CardFacePicture(const VelModel::VelCard& card) {
-  return "Cards/" + card.ToString();
+  const char* deck =
+      VelModel::VelPlayerPreferences::FourColourDeck() ? "Cards/FourColour/" : "Cards/";
+  return deck + card.ToString();
 }
 
 std::string TotalsText(const VelModel::VelHand& hand) {

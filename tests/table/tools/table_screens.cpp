@@ -1,9 +1,10 @@
 // Plays two stacked hands at the table in a window (or headless) and saves pictures of the
 // moments people look at: the bet, the player's turn, a result banner, a split and its result.
 //
-//   table_screens OUT_DIR [--headless] [--size WIDTHxHEIGHT] [--long-name]
+//   table_screens OUT_DIR [--headless] [--size WIDTHxHEIGHT] [--long-name] [--four-colour]
 //
-// --long-name seats a player whose name and balance are as long as the header has to hold.
+// --long-name seats a player whose name and balance are as long as the header has to hold;
+// --four-colour deals the four-colour deck.
 //
 // Under Xvfb: xvfb-run -a -s "-screen 0 1080x1920x24" table_screens /tmp/shots
 #include <string>
@@ -185,6 +186,7 @@ int main(int argc, char** argv) {
   VelModel::VelPlayerPreferences::SetAvailableCash(options->longName ? 12345678 : 5000);
   VelModel::VelPlayerPreferences::SetName(options->longName ? "Maximiliano Fitzgerald-Okonkwo"
                                                             : "Alex");
+  VelModel::VelPlayerPreferences::SetFourColourDeck(options->fourColour);
   art::RegisterTableArt();
 
   VelGameController::MinimumBet = 100;
