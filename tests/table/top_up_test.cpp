@@ -298,6 +298,13 @@ TEST_F(TopUpTest, TheFreeChipsCountDownFromTheStoredTimeAndAreCollectedOnce) {
   EXPECT_EQ(Screen().BiggestWin->Text(), "0");
   EXPECT_EQ(Screen().TotalWinnings->Text(), "0");
   EXPECT_EQ(Screen().TimeRemaining->Text(), "120");
+  // A record of thousands reads as the wallet does.
+  VelPlayerPreferences::PlayerDidWin(9800);
+  VelPlayerPreferences::PlayerDidWin(8550);
+  Screen().UpdateStatistics();
+  EXPECT_EQ(Screen().BiggestWin->Text(), "9,800");
+  EXPECT_EQ(Screen().TotalWinnings->Text(), "18,350");
+  EXPECT_EQ(Screen().DelayReward->Text(), "1,500");
   EXPECT_FALSE(Screen().ButtonCollect->IsInteractable());
   Screen().CollectReward();
   EXPECT_EQ(Cash(), 0);

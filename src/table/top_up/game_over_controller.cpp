@@ -6,6 +6,7 @@
 #include "engine/io/image.h"
 #include "engine/services/key_value_store.h"
 #include "engine/services/share.h"
+#include "model/number_format.h"
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"
 #include "services/ad_controller.h"
@@ -51,11 +52,12 @@ float VelGameOverController::SecondsLeft() const {
 }
 
 void VelGameOverController::UpdateStatistics() {
-  if (BiggestWin) BiggestWin->SetText(std::to_string(VelPlayerPreferences::BiggestWin()));
-  if (TotalWinnings) TotalWinnings->SetText(std::to_string(VelPlayerPreferences::TotalCashWon()));
-  if (DelayReward) DelayReward->SetText(std::to_string(VelPlayerPreferences::CashReward()));
-  if (VideoReward)
-    VideoReward->SetText(std::to_string(VelModel::VelRemoteSettings::VideoAdReward()));
+  // Amounts of chips read as everywhere else at the table: 18,350, not 18350.
+  using VelModel::FormatN0;
+  if (BiggestWin) BiggestWin->SetText(FormatN0(VelPlayerPreferences::BiggestWin()));
+  if (TotalWinnings) TotalWinnings->SetText(FormatN0(VelPlayerPreferences::TotalCashWon()));
+  if (DelayReward) DelayReward->SetText(FormatN0(VelPlayerPreferences::CashReward()));
+  if (VideoReward) VideoReward->SetText(FormatN0(VelModel::VelRemoteSettings::VideoAdReward()));
   rewardTime = VelPlayerPreferences::RewardTime();
   secondsToWait = SecondsLeft();
   ShowTimer();
