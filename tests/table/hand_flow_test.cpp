@@ -289,8 +289,17 @@ TEST_F(HandFlowTest, ADealWhoseWinCouldNotBePaidIsRefused) {
   runner.Frames(3);
   EXPECT_EQ(StateName(Game::GameState()), "WaitForPlayerBets");
   EXPECT_TRUE(game->MinimumBetPanel->ActiveFlag());
+  EXPECT_EQ(game->MinimumBetTitle->Text(), "BET TOO HIGH");
   EXPECT_EQ(game->MinimumBetDescription->Text().rfind("Your chips are near the most", 0), 0u);
   EXPECT_EQ(Cash() + Player().Bet(), 2'147'483'500);
+  // The same panel asked for the minimum afterwards is titled for that again.
+  TapNode(*game->MinimumBetPanel->Find("Panel/ButtonOk"));
+  runner.Frames(3);
+  Tap(game->ButtonClearBet.Get());
+  Tap(game->ButtonDeal.Get());
+  runner.Frames(3);
+  EXPECT_EQ(game->MinimumBetTitle->Text(), Game::kMinimumBetTitle);
+  EXPECT_EQ(game->MinimumBetDescription->Text().rfind("You must bet at least", 0), 0u);
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ class StoreFailureTest : public TableTest {
   bool RefusedWithTheReason() {
     return Game::GameState() == VelGameState::WaitForPlayerBets && game->MinimumBetPanel &&
            game->MinimumBetPanel->ActiveWithParents() &&
+           game->MinimumBetTitle->Text() == "DEVICE FULL" &&
            game->MinimumBetDescription->Text() == Game::kDeviceFullText;
   }
 

@@ -185,14 +185,14 @@ void VelGameController::DealCards() {
   if (GameState() == VelGameState::WaitForPlayerBets && bet >= MinimumBet && !WinFits(bet)) {
     engine::Log::Warning("Deal refused: a win on a bet of " + std::to_string(bet) +
                          " would pass the largest chip balance");
-    ShowRefusal(
-        "Your chips are near the most a balance can hold: a win on "
-        "this bet could not be paid. Bet less to play.");
+    ShowRefusal("BET TOO HIGH",
+                "Your chips are near the most a balance can hold: a win on "
+                "this bet could not be paid. Bet less to play.");
     return;
   }
   if (GameState() == VelGameState::WaitForPlayerBets && bet >= MinimumBet) {
     if (!RecordDeal(bet)) {
-      ShowRefusal(kDeviceFullText);
+      ShowRefusal("DEVICE FULL", kDeviceFullText);
       return;
     }
     // A pace chosen during the last hand takes over from this one.
@@ -203,8 +203,7 @@ void VelGameController::DealCards() {
     VelAdController::Instance().RequestInterstitial();
     return;
   }
-  if (MinimumBetDescription) MinimumBetDescription->SetText(MinimumBetText());
-  if (MinimumBetPanel) MinimumBetPanel->SetActive(true);
+  ShowRefusal(kMinimumBetTitle, MinimumBetText());
 }
 
 // Everything written before must be stored first (the waiting writes are tried again now), then
@@ -218,7 +217,8 @@ bool VelGameController::RecordDeal(int bet) {
   return true;
 }
 
-void VelGameController::ShowRefusal(const std::string& text) {
+void VelGameController::ShowRefusal(const std::string& title, const std::string& text) {
+  if (MinimumBetTitle) MinimumBetTitle->SetText(title);
   if (MinimumBetDescription) MinimumBetDescription->SetText(text);
   if (MinimumBetPanel) MinimumBetPanel->SetActive(true);
 }

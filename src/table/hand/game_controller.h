@@ -86,6 +86,9 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   engine::Ref<engine::Node> LeavePanel;
   engine::Ref<engine::TextView> LeaveText;
   engine::Ref<engine::TextView> MinimumBetDescription;
+  // The panel also tells why a deal was refused: its title says which (kMinimumBetTitle by default).
+  engine::Ref<engine::TextView> MinimumBetTitle;
+  static constexpr const char* kMinimumBetTitle = "MINIMUM BET";
 
   // --- the player's commands ---
   void DealCards();
@@ -188,7 +191,7 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   static bool WinFits(int bet);
   // Stores the deal before a card moves: false (and nothing dealt) when it cannot be stored.
   bool RecordDeal(int bet);
-  void ShowRefusal(const std::string& text);
+  void ShowRefusal(const std::string& title, const std::string& text);
   static std::string MinimumBetText();
   void PlayClip(const std::string& clip) const;
   void ShowCash();

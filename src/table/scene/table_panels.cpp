@@ -182,7 +182,9 @@ void BuildTablePanels(Node& root, VelGameController& game, VelPlayerController& 
 
   // --- the minimum bet ---
   Node& minimum = MakeModal(root, "MinimumBetPanel");
-  Node& minimumPanel = MakePanel(minimum, "Panel", {0, 0}, {440, 240}, "MINIMUM BET");
+  Node& minimumPanel =
+      MakePanel(minimum, "Panel", {0, 0}, {440, 240}, VelGameController::kMinimumBetTitle);
+  game.MinimumBetTitle = minimumPanel.Find("Title")->GetComponent<engine::TextView>();
   game.MinimumBetDescription = &PanelText(minimumPanel, "Description", "", {0, -8}, {380, 70}, 19);
   MakeButton(minimumPanel, "ButtonOk", "OK", {0, 76}, {150, 52}, TableColors::Gold,
              Closer(minimum));
