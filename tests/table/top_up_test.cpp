@@ -102,6 +102,9 @@ TEST_F(TopUpTest, AVideoWatchedFromThePopupCreditsItsRewardAndExperienceOnce) {
   EXPECT_EQ(StoredCash(), Cash());
   EXPECT_EQ(VelPlayerPreferences::PlayerXP(), xp + XP(VelModel::VelLEvents::WatchedRewardVideoAd));
   EXPECT_EQ(Bets().CashField->Text(), VelModel::FormatN0(Cash()));
+  // The reward makes the minimum up: the popup that said the chips were short goes.
+  runner.Advance(0.5);
+  EXPECT_EQ(game->MenuAnimator->CurrentState(), "Hidden");
 }
 
 // Writes fail while the video plays: its chips show at once, wait in memory with their

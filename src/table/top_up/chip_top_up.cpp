@@ -59,6 +59,12 @@ void VelGameController::RewardVideoAdDidClose() {
   if (!VelAdController::Instance().RewardVideoCredited()) return;
   ShowCash();
   if (CoinPlacement) CoinPlacement->UpdateCoinState();
+  // The popup that offered the video says the chips are short of the minimum: once the reward
+  // makes it up, it goes, rather than stay up over a wallet that can play.
+  const int bet = PlayerController ? PlayerController->Bet() : 0;
+  if (MenuAnimator && MenuAnimator->CurrentState() == "Shown" &&
+      (bet >= MinimumBet || VelModel::VelPlayerWallet::Standard().CanBet(MinimumBet - bet)))
+    MenuAnimator->SetTrigger("HideNoCoins");
   // The open out-of-chips screen plays its own collect sound.
   if (GameOverController && GameOverController->GetNode().ActiveFlag()) return;
   if (CollectAudio && VelPlayerPreferences::SoundEnabled()) CollectAudio->Play();
