@@ -104,7 +104,7 @@ struct TableBuilder {
     if (Node* rule = FindNamed(root, "DealerRule"))
       rule->AddComponent<engine::Button>().AddClickAction(open);
     // The pace switch beside it.
-    MakePaceSwitch(root, At({162, 166}), {.size = {124, 30}, .color = TableColors::Slate});
+    MakePaceSwitch(root, At({162, 172}), {.size = {124, 32}, .color = TableColors::Slate});
   }
 
   // The shoe; answers where new cards appear.
@@ -331,7 +331,7 @@ void BuildGamePlayScene(engine::Engine& engine) {
   // On a stage taller than the layout area the bar and the switches under it keep to its top,
   // the chip tray to its bottom.
   for (const char* name :
-       {"TopBar", "ButtonSound", "ButtonHints", "ButtonHowToPlay", "LevelUpNote"})
+       {"TopBar", "ButtonSound", "ButtonHints", "ButtonHowToPlay", "ButtonPace", "LevelUpNote"})
     if (Node* node = FindNamed(root, name)) node->Layout().Reanchor({0.5f, 0}, root.Layout().size);
   if (Node* node = FindNamed(root, "CoinTray"))
     node->Layout().Reanchor({0.5f, 1}, root.Layout().size);
