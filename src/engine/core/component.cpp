@@ -9,7 +9,7 @@ Component::Component() = default;
 
 Component::~Component() {
   life_.MarkDestroyed();
-  if (updatedBy_) updatedBy_->ForgetUpdates(*this);
+  if (engine_) engine_->Forget(*this);
 }
 
 void Component::OnFrame(float /*dt*/) {

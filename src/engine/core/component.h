@@ -77,7 +77,10 @@ class Component {
   void RunStart();
 
   Node* node_ = nullptr;
-  Engine* updatedBy_ = nullptr;  // the engine whose update lists hold this component
+  // The engine whose start queue or update lists hold this component: it is told when the
+  // component is freed, so that they never hold a freed one.
+  Engine* engine_ = nullptr;
+  bool listed_ = false;  // in the engine's update lists
 
   Lifetime life_;
   bool wantsFrame_ = true;      // false once the default OnFrame ran

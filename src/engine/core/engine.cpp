@@ -89,9 +89,9 @@ Engine::Engine() : previous_(g_current) {
 Engine::~Engine() {
   for (auto& root : roots_) root->Destroy();
   roots_.clear();
-  for (auto* list : {&frameUpdates_, &fixedUpdates_})
+  for (auto* list : {&pendingStarts_, &startBatch_, &frameUpdates_, &fixedUpdates_})
     for (Component* c : *list)
-      if (c) c->updatedBy_ = nullptr;
+      if (c) c->engine_ = nullptr;
   g_current = previous_;
 }
 
@@ -176,18 +176,19 @@ void Engine::SetPaused(bool paused) {
 }
 
 void Engine::QueueStart(Component& component) {
-  pendingStarts_.emplace_back(&component);
+  component.engine_ = this;
+  pendingStarts_.push_back(&component);
 }
 
 void Engine::RunStarts() {
   // Components enabled during these starts wait for the next frame's start pass.
   startBatch_.swap(pendingStarts_);
-  for (auto& ref : startBatch_) {
-    Component* c = ref.Get();
+  for (std::size_t i = 0; i < startBatch_.size(); ++i) {
+    Component* c = startBatch_[i];
     if (!c) continue;
     c->RunStart();
-    if (!c->started_ || c->updatedBy_) continue;
-    c->updatedBy_ = this;
+    if (!c->started_ || c->listed_) continue;
+    c->listed_ = true;
     frameUpdates_.push_back(c);
     fixedUpdates_.push_back(c);
   }
@@ -207,8 +208,8 @@ void Engine::RunUpdates(std::vector<Component*>& list, bool Component::*wants, U
   std::erase_if(list, [wants](const Component* c) { return !c || !(c->*wants); });
 }
 
-void Engine::ForgetUpdates(const Component& component) {
-  for (auto* list : {&frameUpdates_, &fixedUpdates_})
+void Engine::Forget(const Component& component) {
+  for (auto* list : {&pendingStarts_, &startBatch_, &frameUpdates_, &fixedUpdates_})
     std::replace(list->begin(), list->end(), const_cast<Component*>(&component),
                  static_cast<Component*>(nullptr));
 }

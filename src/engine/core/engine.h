@@ -105,8 +105,8 @@ class Engine {
   // Internal bookkeeping used by nodes and components.
   void QueueStart(Component& component);
   void NoteDestroyed() { releasePending_ = true; }
-  // A component being freed leaves the update lists.
-  void ForgetUpdates(const Component& component);
+  // A component being freed leaves the start queue and the update lists.
+  void Forget(const Component& component);
   std::size_t NodeCount() const;
 
  private:
@@ -158,8 +158,10 @@ class Engine {
   DrawList lastDrawn_;
 
   std::vector<std::unique_ptr<Node>> roots_;  // the loaded scene's and the kept ones
-  std::vector<Ref<Component>> pendingStarts_;
-  std::vector<Ref<Component>> startBatch_;  // kept for its capacity
+  // Components waiting for their start (a freed one leaves a null); the batch being started is
+  // kept for its storage.
+  std::vector<Component*> pendingStarts_;
+  std::vector<Component*> startBatch_;
   // The started components that override OnFrame and OnFixedStep (until they are known not to).
   std::vector<Component*> frameUpdates_;
   std::vector<Component*> fixedUpdates_;

@@ -1,10 +1,30 @@
 #include "engine/core/node.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/core/engine.h"
 
 namespace engine {
+
+namespace {
+// The walks' copies of the children lists, one for each depth of the walks under way, kept
+// from walk to walk for their storage (a deque, so that a deeper walk does not move them).
+thread_local std::deque<std::vector<Node*>> g_snapshots;
+thread_local std::size_t g_snapshotDepth = 0;
+}  // namespace
+
+template <class Visit>
+void Node::ForEachChildAsItWas(Visit&& visit) {
+  if (children_.empty()) return;
+  if (g_snapshotDepth == g_snapshots.size()) g_snapshots.emplace_back();
+  std::vector<Node*>& snapshot = g_snapshots[g_snapshotDepth++];
+  snapshot.clear();
+  for (const auto& child : children_) snapshot.push_back(child.get());
+  for (Node* child : snapshot)
+    if (child->parent_ == this) visit(*child);
+  --g_snapshotDepth;
+}
 
 Node::Node(std::string name) : name_(std::move(name)) {}
 
@@ -35,15 +55,9 @@ void Node::PropagateActive(bool nowActive) {
     else
       c.RunDisableIfEnabled();
   }
-  for (Node* child : ChildrenSnapshot())
-    if (child->parent_ == this && child->active_) child->PropagateActive(nowActive);
-}
-
-std::vector<Node*> Node::ChildrenSnapshot() const {
-  std::vector<Node*> out;
-  out.reserve(children_.size());
-  for (const auto& child : children_) out.push_back(child.get());
-  return out;
+  ForEachChildAsItWas([nowActive](Node& child) {
+    if (child.active_) child.PropagateActive(nowActive);
+  });
 }
 
 void Node::GoLive(Engine* engine) {
@@ -51,8 +65,7 @@ void Node::GoLive(Engine* engine) {
   if (ActiveWithParents())
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->RunEnableIfActive();
   // A child may leave this node while it wakes (kept across scenes): walk a snapshot.
-  for (Node* child : ChildrenSnapshot())
-    if (child->parent_ == this) child->GoLive(engine);
+  ForEachChildAsItWas([engine](Node& child) { child.GoLive(engine); });
 }
 
 Node& Node::AddChild(std::unique_ptr<Node> child) {
@@ -123,8 +136,7 @@ void Node::AdoptComponent(std::unique_ptr<Component> component) {
 
 void Node::NotifyDestroy() {
   for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->RunDestroy();
-  for (Node* child : ChildrenSnapshot())
-    if (child->parent_ == this) child->NotifyDestroy();
+  ForEachChildAsItWas([](Node& child) { child.NotifyDestroy(); });
   life_.MarkDestroyed();
 }
 

@@ -112,8 +112,10 @@ class Node {
   void PropagateActive(bool nowActive);
   void NotifyDestroy();
   void ReleaseDestroyed();  // frees destroyed children and components
-  // Children as they are now, for walks during which a child may move elsewhere.
-  std::vector<Node*> ChildrenSnapshot() const;
+  // Calls visit on each child this node had when the walk began and still has, for walks
+  // during which a child may move elsewhere.
+  template <class Visit>
+  void ForEachChildAsItWas(Visit&& visit);
 
   std::string name_;
   Box box_;
