@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -53,14 +54,28 @@ void Traverse(const Node& node, const Affine& parentToScreen, Vec2 parentSize, f
     Traverse(*node.Children()[i], ctx.toScreen, ctx.size, ctx.alpha, childClip, visit);
 }
 
+// A node's transform to the screen, worked out only once a node below it follows the screen:
+// most subtrees have none, and the walk then costs no transforms at all.
+struct LazyToScreen {
+  const LazyToScreen* parent = nullptr;
+  const Node* node = nullptr;
+  Vec2 parentSize;
+  mutable std::optional<Affine> value;
+
+  static Affine Of(const LazyToScreen* t) { return t ? t->Get() : Affine{}; }
+  const Affine& Get() const {
+    if (!value) value = Of(parent) * node->Layout().LocalToParent(parentSize);
+    return *value;
+  }
+};
+
 // Gives the nodes that follow the screen their rectangles, from the top of the tree down.
-void Arrange(Node& node, const Affine& parentToScreen, Vec2 parentSize,
-             const ScreenMapping& screen) {
+void Arrange(Node& node, const LazyToScreen* parent, Vec2 parentSize, const ScreenMapping& screen) {
   Box& box = node.Layout();
   if (box.span != Span::None) {
     const ClipRect r =
         box.span == Span::Stage ? screen.Stage() : ClipRect{0, 0, screen.design.x, screen.design.y};
-    const Affine toParent = parentToScreen.Inverse();
+    const Affine toParent = LazyToScreen::Of(parent).Inverse();
     const Vec2 a = toParent.Apply({r.x0, r.y0});
     const Vec2 b = toParent.Apply({r.x1, r.y1});
     box.anchor = {0, 0};
@@ -70,8 +85,8 @@ void Arrange(Node& node, const Affine& parentToScreen, Vec2 parentSize,
     box.position = a;
     box.size = b - a;
   }
-  const Affine toScreen = parentToScreen * box.LocalToParent(parentSize);
-  for (const auto& child : node.Children()) Arrange(*child, toScreen, box.size, screen);
+  const LazyToScreen toScreen{parent, &node, parentSize, std::nullopt};
+  for (const auto& child : node.Children()) Arrange(*child, &toScreen, box.size, screen);
 }
 
 }  // namespace
@@ -149,7 +164,7 @@ void Engine::RunFrame(float dt) {
 }
 
 void Engine::ArrangeToScreen() {
-  for (const auto& root : roots_) Arrange(*root, Affine{}, screen_.design, screen_);
+  for (const auto& root : roots_) Arrange(*root, nullptr, screen_.design, screen_);
 }
 
 void Engine::Draw() {
