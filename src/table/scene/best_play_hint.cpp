@@ -50,17 +50,18 @@ const char* BestPlayWord(BestPlayAction action) {
 
 void BestPlayHint::Toggle() {
   VelPlayerPreferences::SetShowBestPlay(!VelPlayerPreferences::ShowBestPlay());
-  if (Caption) Caption->SetText(CaptionFor(VelPlayerPreferences::ShowBestPlay()));
+  on = VelPlayerPreferences::ShowBestPlay();
+  if (Caption) Caption->SetText(CaptionFor(on));
 }
 
 void BestPlayHint::OnStart() {
   engine = std::make_unique<VelModel::BestPlay>(VelController::VelGameController::DeckCount);
-  if (Caption) Caption->SetText(CaptionFor(VelPlayerPreferences::ShowBestPlay()));
+  on = VelPlayerPreferences::ShowBestPlay();
+  if (Caption) Caption->SetText(CaptionFor(on));
   if (Plate) Plate->SetActive(false);
 }
 
 void BestPlayHint::OnFrame(float) {
-  const bool on = VelPlayerPreferences::ShowBestPlay();
   if (on && !prepared) {
     const auto began = std::chrono::steady_clock::now();
     do {

@@ -38,6 +38,9 @@ class BestPlayHint : public engine::Component {
   void Show(const VelModel::BestPlayPosition& position);
 
   std::unique_ptr<VelModel::BestPlay> engine;
+  // The player's choice, read from the record when the table starts and when Toggle changes it
+  // (the one place that does), not every frame.
+  bool on = false;
   bool prepared = false;
   std::optional<VelModel::BestPlayPosition> position;  // the one the texts were made for
   std::optional<VelModel::BestPlayAnswer> shown;
