@@ -308,6 +308,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, InsuredHandTest,
                                          "INSURANCE -50"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Insurance on a bet of 5 costs 2 chips, less than any chip of the city: no stack, but the
+// caption still says it was bought.
+TEST_F(TableLooksTest, InsuranceBelowTheSmallestChipStillShowsItsCaption) {
+  Open({H(10), S(1), D(9), C(7), S(10)}, {.minimumBet = 5});
+  ASSERT_EQ(Player().Bet(), 5);
+  DealAndWait();
+  ASSERT_EQ(Game::GameState(), VelGameState::OfferInsurance);
+  TapNode(*VelScene::FindNamed(*game->InsurancePanel, "ButtonBuyInsurance"));
+  AwaitTurn();
+  runner.Frame();
+  const engine::Node& tag = Named("InsuranceTag");
+  EXPECT_EQ(tag.GetComponent<engine::TextView>()->Text(), "INSURANCE 2");
+  EXPECT_EQ(tag.Alpha(), 1.0f);
+  Tap(game->ButtonStand.Get());
+  AwaitResult();
+  ASSERT_TRUE(FinishHand());
+  runner.Frame();
+  EXPECT_EQ(tag.Alpha(), 0.0f);
+}
+
 TEST_F(TableLooksTest, AnUninsuredHandShowsNoInsuranceLine) {
   Open({H(10), S(10), D(8), C(9)});
   DealAndWait();

@@ -98,11 +98,15 @@ engine::TextView& MakeTotalsBadge(Node& parent, const std::string& name, engine:
 }
 
 void InsuranceCaption::OnFrame(float /*dt*/) {
-  const bool shown = Bets && !Bets->InsuranceCoins().empty();
+  // Insurance smaller than the city's smallest chip (2 on a bet of 5) has no stack: the caption
+  // alone says that it was bought, once it is on the table.
+  const int insurance = Bets && Bets->Game ? Bets->Game->InsuranceAmount() : 0;
+  const bool placed = insurance > 0 &&
+                      VelController::VelGameController::GameState() != VelGameState::OfferInsurance;
+  const bool shown = Bets && (!Bets->InsuranceCoins().empty() || placed);
   const float alpha = shown ? 1.0f : 0.0f;
   if (GetNode().Alpha() != alpha) GetNode().SetAlpha(alpha);
-  if (!shown || !Text || !Bets->Game) return;
-  const int insurance = Bets->Game->InsuranceAmount();
+  if (!shown || !Text) return;
   std::string text = insurance > 0 ? "INSURANCE " + VelModel::FormatN0(insurance) : "INSURANCE";
   if (Text->Text() != text) Text->SetText(std::move(text));
 }
