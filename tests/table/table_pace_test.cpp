@@ -127,5 +127,32 @@ TEST_F(TablePaceTest, TheSwitchChangesThePaceFromTheNextDeal) {
   EXPECT_EQ(VelPlayerPreferences::TablePace(), VelTablePace::Normal) << "an unknown pace";
 }
 
+// The switches over the felt's top corner stay clear of the dealer's cards: the pace switch was
+// once drawn wide enough to cover a corner of the dealer's first card.
+TEST_F(TablePaceTest, TheTopSwitchesStayClearOfTheDealersCards) {
+  OpenHitAndStand(VelTablePace::Normal);
+  Tap(game->ButtonDeal.Get());
+  AwaitTurnOf(VelGameState::WaitForPlayerInput);
+  auto box = [](const engine::Node& node) {
+    const engine::Affine toScreen = node.LocalToScreen();
+    const engine::Vec2 a = toScreen.Apply({0, 0}), b = toScreen.Apply(node.Layout().size);
+    return engine::ClipRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                            std::max(a.y, b.y)};
+  };
+  ASSERT_EQ(Dealer().Cards().size(), 2u);
+  for (const char* name : {"ButtonSound", "ButtonHints", "ButtonHowToPlay", "ButtonPace"}) {
+    const engine::Node* control = VelScene::FindNamed(game->GetNode(), name);
+    ASSERT_NE(control, nullptr) << name;
+    const engine::ClipRect c = box(*control);
+    for (const auto& card : Dealer().Cards()) {
+      ASSERT_TRUE(card);
+      const engine::ClipRect d = box(*card);
+      const bool apart = c.x1 <= d.x0 || d.x1 <= c.x0 || c.y1 <= d.y0 || d.y1 <= c.y0;
+      EXPECT_TRUE(apart) << name << " covers a dealer's card: " << c.x0 << ".." << c.x1
+                         << " against " << d.x0 << ".." << d.x1;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace table_test

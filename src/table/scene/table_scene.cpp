@@ -103,8 +103,9 @@ struct TableBuilder {
       caption->GetComponent<engine::TextView>()->SetFontSize(12);
     if (Node* rule = FindNamed(root, "DealerRule"))
       rule->AddComponent<engine::Button>().AddClickAction(open);
-    // The pace switch beside it.
-    MakePaceSwitch(root, At({162, 172}), {.size = {124, 32}, .color = TableColors::Slate});
+    // The pace switch beside it, from the hints switch's left edge to short of the dealer's
+    // cards: a wider one reached into the dealer's first card.
+    MakePaceSwitch(root, At({146, 172}), {.size = {92, 32}, .color = TableColors::Slate});
   }
 
   // The shoe; answers where new cards appear.
