@@ -69,8 +69,8 @@ class RewardedVideoTest : public MenuTest {
   std::filesystem::path folder;
 };
 
-// The house video is a still poster with a countdown and a bar: a few frames a second are drawn,
-// not sixty.
+// The house video is a still poster with a countdown and a bar: about one frame a second is
+// drawn, not sixty (nor the four of a bar that moved in quarter seconds).
 TEST_F(RewardedVideoTest, TheVideoIsDrawnOnlyWhenItChanges) {
   struct CountingRenderer : engine::Renderer {
     int frames = 0;
@@ -81,9 +81,9 @@ TEST_F(RewardedVideoTest, TheVideoIsDrawnOnlyWhenItChanges) {
   ASSERT_TRUE(network->Showing());
   runner.Advance(0.2);  // the poster has come up
   engine.SetRenderer(&renderer);
-  runner.Advance(0.7);  // 42 frames of the one-second video
+  runner.Advance(0.7);  // 42 frames of the one-second video, within one second of its countdown
   engine.SetRenderer(nullptr);
-  EXPECT_LE(renderer.frames, 6);
+  EXPECT_LE(renderer.frames, 2);  // the reward's arrival and the close control are changes too
 }
 
 TEST_F(RewardedVideoTest, TheBackKeyClosesTheVideoAndNeverLeavesTheTableBeneath) {

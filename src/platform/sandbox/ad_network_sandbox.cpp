@@ -82,7 +82,7 @@ void LoadOn(SandboxAdNetwork& network, const std::shared_ptr<AdState>& state,
 // Counts the advertisement down in game time and offers the close control; main thread.
 class HouseAdPlayer final : public Component {
  public:
-  static constexpr float kProgressSteps = 4;  // moves of the progress bar a second
+  static constexpr float kProgressSteps = 1;  // moves of the progress bar a second
   bool rewarded = false;
   float seconds = 15;
   float closeAfter = 0;
@@ -112,8 +112,9 @@ class HouseAdPlayer final : public Component {
     }
     elapsed += dt;
     const float left = std::max(0.0f, seconds - elapsed);
-    // The bar moves in quarter seconds, not every frame: the poster is still, so the screen is
-    // drawn a few times a second instead of sixty (a frame is drawn only when it changed).
+    // The bar moves once a second, with the countdown, not every frame: the poster is still, so
+    // the screen is drawn once a second instead of sixty (a frame is drawn only when it changed;
+    // even four moves a second cost a tenth of a core in a window drawn by software).
     if (progress)
       progress->SetFillAmount(seconds > 0 ? std::min(1.0f, std::floor(elapsed * kProgressSteps) /
                                                                kProgressSteps / seconds)
