@@ -5,18 +5,17 @@
 
 namespace VelModel {
 
-void VelBetView::RefreshCanBet() {
-  canBet = minimumBet > 0 && VelPlayerWallet::Standard().Cash() >= minimumBet;
+// Asked of the wallet each time, so chips won by a video or bought while the lobby is open
+// count at once.
+bool VelBetView::CanBet() const {
+  return minimumBet > 0 && VelPlayerWallet::Standard().Cash() >= minimumBet;
 }
 
 void VelBetView::OnStart() {
-  RefreshCanBet();
   if (Index == DefaultSelection) Selection = this;
 }
 
 void VelBetView::OnFixedStep(float /*dt*/) {
-  // Chips won by a video or bought in the store while the lobby is open count at once.
-  RefreshCanBet();
   if (Carousel && Index == Carousel->Selection()) Selection = this;
 }
 

@@ -34,8 +34,8 @@ class VelBetView : public engine::Component {
   std::int32_t MinimumBet() const { return minimumBet; }
   std::int32_t MaximumBet() const { return maximumBet; }
   std::int32_t DeckCount() const { return deckCount; }
-  // The wallet holds the minimum (checked when the card starts and on every fixed step).
-  bool CanBet() const { return canBet; }
+  // The wallet holds the minimum now.
+  bool CanBet() const;
   std::int32_t ThemeIndex() const { return static_cast<std::int32_t>(themeIndex); }
   VelCity City() const { return city; }
 
@@ -46,10 +46,6 @@ class VelBetView : public engine::Component {
   void OnStart() override;
   // The card resting in the row's centre becomes the selection.
   void OnFixedStep(float dt) override;
-
- private:
-  void RefreshCanBet();
-  bool canBet = false;
 };
 
 }  // namespace VelModel
