@@ -1,0 +1,81 @@
+#include "model/fairness/committed_shoe.h"
+
+#include <utility>
+
+#include "model/deck.h"
+#include "model/fairness/sha256.h"
+
+namespace VelModel {
+
+namespace {
+
+// A uniform draw from [0, range), range at least 1, by rejection: the words at or above the
+// largest multiple of range below 2^32 would favour the low values, so they are skipped.
+std::uint32_t UniformBelow(ChaCha20& stream, std::uint32_t range) {
+  constexpr std::uint64_t kWords = std::uint64_t{1} << 32;
+  const std::uint64_t limit = kWords - kWords % range;
+  for (;;) {
+    const std::uint32_t word = stream.NextWord();
+    if (word < limit) return word % range;
+  }
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+VelSeed Commitment(const VelSeed& secret) {
+  return Sha256Of(secret);
+}
+
+ChaCha20::Key ShuffleKey(const VelHandSeeds& seeds) {
+  std::vector<std::uint8_t> message(seeds.playerSeed.begin(), seeds.playerSeed.end());
+  for (int shift = 56; shift >= 0; shift -= 8)
+    message.push_back(static_cast<std::uint8_t>(seeds.handNumber >> shift));
+  return HmacSha256(seeds.secret, message);
+}
+
+void ShuffleCommitted(const VelHandSeeds& seeds, std::vector<VelCard>& shoe) {
+  ChaCha20 stream(ShuffleKey(seeds), ChaCha20::Nonce{}, 0);
+  const std::size_t n = shoe.size();
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const std::size_t j = i + UniformBelow(stream, static_cast<std::uint32_t>(n - i));
+    std::swap(shoe[i], shoe[j]);
+  }
+}
+
+std::vector<VelCard> CommittedShoe(const VelHandSeeds& seeds, int deckCount) {
+  std::vector<VelCard> shoe = VelDeck::UnshuffledShoe(deckCount);
+  ShuffleCommitted(seeds, shoe);
+  return shoe;
+}
+
+std::string ToHex(const VelSeed& seed) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(seed.size() * 2);
+  for (const std::uint8_t byte : seed) {
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 0x0f];
+  }
+  return hex;
+}
+
+std::optional<VelSeed> SeedFromHex(std::string_view hex) {
+  VelSeed seed;
+  if (hex.size() != seed.size() * 2) return std::nullopt;
+  for (std::size_t i = 0; i < seed.size(); ++i) {
+    const int high = HexDigit(hex[2 * i]);
+    const int low = HexDigit(hex[2 * i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    seed[i] = static_cast<std::uint8_t>(high << 4 | low);
+  }
+  return seed;
+}
+
+}  // namespace VelModel
