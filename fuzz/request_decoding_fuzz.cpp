@@ -47,16 +47,14 @@ void Check(bool condition) {
 void Commands(const server::DecodedRequest& decoded) {
   if (decoded.errorcode != 0) return;
   const server::CommandLimits limits;
-  auto save = server::ParseSave(decoded.payload, "orvanta", 1718755200, limits);
-  if (auto* command = std::get_if<server::SaveCommand>(&save)) {
+  if (const auto command = server::ParseSave(decoded.payload, "orvanta", 1718755200, limits)) {
     Check(command->fieldsJson.size() <= limits.maxFieldsBytes);
     Check(!command->table.empty() && !command->playername.empty() && !command->playerid.empty());
     // What the service stores must read back as the same JSON.
     auto back = wire::ReadJson(command->fieldsJson, {64, 100000});
     Check(back && wire::WriteJson(*back) == command->fieldsJson);
   }
-  auto list = server::ParseList(decoded.payload, "orvanta", 1718755200, limits);
-  if (auto* query = std::get_if<server::ListQuery>(&list)) {
+  if (const auto query = server::ParseList(decoded.payload, "orvanta", 1718755200, limits)) {
     Check(query->perpage >= 1 && query->perpage <= limits.maxPerPage);
     Check(query->page >= 1 && query->page <= limits.maxPage);
   }

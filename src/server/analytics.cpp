@@ -83,17 +83,21 @@ std::optional<std::int64_t> ParseUtcTime(const std::string& text) {
   return (sys_days(date).time_since_epoch() + hours(h) + minutes(mi) + seconds(s)) / seconds(1);
 }
 
-std::variant<EventBatch, std::int32_t> ParseEvents(const wire::Map& payload,
-                                                   const std::string& game,
-                                                   const AnalyticsLimits& limits) {
+Expected<EventBatch> ParseEvents(const wire::Map& payload, const std::string& game,
+                                 const AnalyticsLimits& limits) {
   const wire::Value* events = payload.Find("events");
   const wire::List* list = events ? events->AsList() : nullptr;
-  if (!list || list->empty() || list->size() > limits.maxEvents) return wire::kInvalidRequest;
+  if (!list || list->empty() || list->size() > limits.maxEvents)
+    return Failure{wire::kInvalidRequest, "bad events"};
   EventBatch batch;
   batch.game = game;
   for (const wire::Value& item : *list) {
+    const auto refused = [&] {
+      return Failure{wire::kInvalidRequest,
+                     "bad event " + std::to_string(batch.events.size() + 1) + " of the batch"};
+    };
     const wire::Map* event = item.AsMap();
-    if (!event) return wire::kInvalidRequest;
+    if (!event) return refused();
     AnalyticsEvent e;
     const auto id = ReadUuid(event->Find("id"));
     const wire::Value* name = event->Find("name");
@@ -103,7 +107,7 @@ std::variant<EventBatch, std::int32_t> ParseEvents(const wire::Map& payload,
     const wire::Map* data = ReadData(event->Find("data"), limits);
     if (!id || !name || !name->AsString() || name->AsString()->empty() ||
         CharacterCount(*name->AsString()) > limits.maxNameChars || !seconds || !data)
-      return wire::kInvalidRequest;
+      return refused();
     e.id = *id;
     e.name = *name->AsString();
     e.time = *seconds;

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "server/expected.h"
 #include "wire/value.h"
 
 namespace server {
@@ -41,10 +41,10 @@ struct AnalyticsLimits {
 };
 
 // {"events":[{"id":..,"name":..,"time":"yyyy-MM-ddTHH:mm:ssZ","data":{..}}, ..]} into a
-// batch, or the wire error code (4) when anything about it does not qualify.
-std::variant<EventBatch, std::int32_t> ParseEvents(const wire::Map& payload,
-                                                   const std::string& game,
-                                                   const AnalyticsLimits& limits = {});
+// batch, or the invalid-request failure (4) when anything about it does not qualify; the
+// text names the first event refused ("bad event 3 of the batch").
+Expected<EventBatch> ParseEvents(const wire::Map& payload, const std::string& game,
+                                 const AnalyticsLimits& limits = {});
 
 // By day, then name, comparing bytes (whatever the database's collation).
 void SortEventCounts(std::vector<EventCount>& counts);

@@ -75,6 +75,11 @@ std::optional<bool> ReadFlag(const wire::Value& value) {
   return std::nullopt;
 }
 
+// A member that is there but does not qualify.
+Failure Refused(const char* member) {
+  return {wire::kInvalidRequest, std::string("bad ") + member};
+}
+
 bool ReadFieldKeys(const wire::Map& fields, std::size_t maxCount, std::size_t maxNameBytes,
                    std::vector<FieldKey>& out) {
   if (fields.size() > maxCount) return false;
@@ -107,62 +112,62 @@ std::int64_t StartOfWeek(std::int64_t now) {
   return sys_seconds(today - days(sinceMonday)).time_since_epoch().count();
 }
 
-std::variant<SaveCommand, std::int32_t> ParseSave(const wire::Map& payload, const std::string& game,
-                                                  std::int64_t now, const CommandLimits& limits) {
+Expected<SaveCommand> ParseSave(const wire::Map& payload, const std::string& game, std::int64_t now,
+                                const CommandLimits& limits) {
   SaveCommand command;
   command.game = game;
   command.savedAt = now;
   switch (ReadText(payload, "table", limits.maxTextBytes, command.table)) {
-    case Text::Missing: return wire::kTableMissing;
-    case Text::Invalid: return wire::kInvalidRequest;
+    case Text::Missing: return Failure{wire::kTableMissing, "no table"};
+    case Text::Invalid: return Refused("table");
     case Text::Ok: break;
   }
   switch (ReadText(payload, "playername", limits.maxNameBytes, command.playername)) {
-    case Text::Missing: return wire::kPlayerNameMissing;
-    case Text::Invalid: return wire::kInvalidRequest;
+    case Text::Missing: return Failure{wire::kPlayerNameMissing, "no playername"};
+    case Text::Invalid: return Refused("playername");
     case Text::Ok: break;
   }
   if (ReadText(payload, "playerid", limits.maxTextBytes, command.playerid) != Text::Ok)
-    return wire::kInvalidRequest;
+    return Refused("playerid");
   if (ReadText(payload, "source", limits.maxTextBytes, command.source) == Text::Invalid)
-    return wire::kInvalidRequest;
+    return Refused("source");
   if (const wire::Value* points = payload.Find("points"); points && !points->IsNull()) {
     const auto value = ReadInteger(*points);
-    if (!value) return wire::kInvalidRequest;
+    if (!value) return Refused("points");
     command.points = *value;
   }
   if (const wire::Value* fields = payload.Find("fields"); fields && !fields->IsNull()) {
     const wire::Map* map = fields->AsMap();
     if (!map || !ReadFieldKeys(*map, limits.maxFieldCount, limits.maxTextBytes, command.fieldKeys))
-      return wire::kInvalidRequest;
+      return Refused("fields");
     command.fieldsJson = wire::WriteJson(*map);
-    if (command.fieldsJson.size() > limits.maxFieldsBytes) return wire::kInvalidRequest;
+    if (command.fieldsJson.size() > limits.maxFieldsBytes) return Refused("fields");
   }
   return command;
 }
 
-std::variant<ListQuery, std::int32_t> ParseList(const wire::Map& payload, const std::string& game,
-                                                std::int64_t now, const CommandLimits& limits) {
+Expected<ListQuery> ParseList(const wire::Map& payload, const std::string& game, std::int64_t now,
+                              const CommandLimits& limits) {
   ListQuery query;
   query.game = game;
   switch (ReadText(payload, "table", limits.maxTextBytes, query.table)) {
-    case Text::Missing: return wire::kTableMissing;
-    case Text::Invalid: return wire::kInvalidRequest;
+    case Text::Missing: return Failure{wire::kTableMissing, "no table"};
+    case Text::Invalid: return Refused("table");
     case Text::Ok: break;
   }
   std::string text;
   switch (ReadText(payload, "source", limits.maxTextBytes, text)) {
-    case Text::Invalid: return wire::kInvalidRequest;
+    case Text::Invalid: return Refused("source");
     case Text::Ok: query.source = text; break;
     case Text::Missing: break;
   }
   switch (ReadText(payload, "playerid", limits.maxTextBytes, text)) {
-    case Text::Invalid: return wire::kInvalidRequest;
+    case Text::Invalid: return Refused("playerid");
     case Text::Ok: query.playerid = text; break;
     case Text::Missing: break;
   }
   switch (ReadText(payload, "mode", limits.maxTextBytes, text)) {
-    case Text::Invalid: return wire::kInvalidRequest;
+    case Text::Invalid: return Refused("mode");
     case Text::Missing: break;
     case Text::Ok:
       if (text == "monthly")
@@ -170,27 +175,27 @@ std::variant<ListQuery, std::int32_t> ParseList(const wire::Map& payload, const 
       else if (text == "weekly")
         query.since = StartOfWeek(now);
       else if (text != "alltime")
-        return wire::kInvalidRequest;
+        return Refused("mode");
       break;
   }
   if (const wire::Value* fields = payload.Find("fields"); fields && !fields->IsNull()) {
     const wire::Map* map = fields->AsMap();
     if (!map || !ReadFieldKeys(*map, limits.maxFilterFields, limits.maxTextBytes, query.fields))
-      return wire::kInvalidRequest;
+      return Refused("fields");
   }
   if (const wire::Value* highest = payload.Find("highest"); highest && !highest->IsNull()) {
     const auto flag = ReadFlag(*highest);
-    if (!flag) return wire::kInvalidRequest;
+    if (!flag) return Refused("highest");
     query.highest = *flag;
   }
   if (const wire::Value* page = payload.Find("page"); page && !page->IsNull()) {
     const auto n = ReadCapped(*page, limits.maxPage);
-    if (!n) return wire::kInvalidRequest;
+    if (!n) return Refused("page");
     query.page = *n;
   }
   if (const wire::Value* perpage = payload.Find("perpage"); perpage && !perpage->IsNull()) {
     const auto n = ReadCapped(*perpage, limits.maxPerPage);
-    if (!n) return wire::kInvalidRequest;
+    if (!n) return Refused("perpage");
     query.perpage = *n;
   }
   return query;

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <string>
-#include <variant>
 
+#include "server/expected.h"
 #include "server/storage.h"
 #include "wire/value.h"
 
@@ -21,11 +21,12 @@ struct CommandLimits {
   std::int64_t maxPage = 100000;
 };
 
-// Either the command or a wire error code.
-std::variant<SaveCommand, std::int32_t> ParseSave(const wire::Map& payload, const std::string& game,
-                                                  std::int64_t now, const CommandLimits& limits);
-std::variant<ListQuery, std::int32_t> ParseList(const wire::Map& payload, const std::string& game,
-                                                std::int64_t now, const CommandLimits& limits);
+// The command, or the wire error to answer with and the member refused ("no table",
+// "bad points").
+Expected<SaveCommand> ParseSave(const wire::Map& payload, const std::string& game, std::int64_t now,
+                                const CommandLimits& limits);
+Expected<ListQuery> ParseList(const wire::Map& payload, const std::string& game, std::int64_t now,
+                              const CommandLimits& limits);
 
 // The index form of a custom field's value: its text form, or a digest of it when long, so
 // that "fields" filters compare values of any length through one short column.

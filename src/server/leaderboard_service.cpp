@@ -270,11 +270,8 @@ void LeaderboardService::Analytics(const HttpRequest& request, Outcome outcome, 
     return finish(outcome, ErrorAnswer(decoded.errorcode));
   }
   auto parsed = ParseEvents(decoded.payload, decoded.game->name, options_.analytics);
-  if (const auto* code = std::get_if<std::int32_t>(&parsed)) {
-    outcome.errorcode = *code;
-    return finish(outcome, ErrorAnswer(*code));
-  }
-  Work store = [this, batch = std::move(std::get<EventBatch>(parsed))](Outcome o, Finish f) {
+  if (!parsed) return finish(outcome, Refused(parsed.failure(), outcome));
+  Work store = [this, batch = std::move(*parsed)](Outcome o, Finish f) {
     storage_.StoreEventsAsync(batch, [this, outcome = std::move(o), finish = std::move(f)](
                                          std::optional<std::int64_t> stored) mutable {
       if (!stored) return finish(outcome, StorageFailed(outcome));
@@ -315,11 +312,8 @@ void LeaderboardService::Offload(Outcome outcome, Finish finish, Work work) {
 void LeaderboardService::Save(const wire::Map& payload, const Game& game, Outcome outcome,
                               Finish finish) {
   auto parsed = ParseSave(payload, game.name, now_(), options_.commands);
-  if (const auto* code = std::get_if<std::int32_t>(&parsed)) {
-    outcome.errorcode = *code;
-    return finish(outcome, ErrorAnswer(*code));
-  }
-  SaveCommand& command = std::get<SaveCommand>(parsed);
+  if (!parsed) return finish(outcome, Refused(parsed.failure(), outcome));
+  SaveCommand& command = *parsed;
   if (const auto reason = bans_->Reason(game.name, command.playerid)) {
     ++metrics_.refusedBanned;
     if (const std::uint64_t count = bannedLog_.Note())
@@ -370,12 +364,9 @@ void LeaderboardService::Save(const wire::Map& payload, const Game& game, Outcom
 
 HttpResponse LeaderboardService::List(const wire::Map& payload, const Game& game, Outcome& outcome,
                                       const std::string& peer) {
-  auto parsed = ParseList(payload, game.name, now_(), options_.commands);
-  if (const auto* code = std::get_if<std::int32_t>(&parsed)) {
-    outcome.errorcode = *code;
-    return ErrorAnswer(*code);
-  }
-  const ListQuery& query = std::get<ListQuery>(parsed);
+  const auto parsed = ParseList(payload, game.name, now_(), options_.commands);
+  if (!parsed) return Refused(parsed.failure(), outcome);
+  const ListQuery& query = *parsed;
   const auto now = CountCache::Clock::now();
   // One player's records are few; only totals over the whole table are worth keeping.
   const bool cacheable = counts_.Enabled() && !query.playerid;
@@ -404,6 +395,11 @@ HttpResponse LeaderboardService::List(const wire::Map& payload, const Game& game
   }
   ++metrics_.lists;
   return ListAnswer(result->total, result->records, query.table);
+}
+
+HttpResponse LeaderboardService::Refused(const Failure& failure, Outcome& outcome) {
+  outcome.errorcode = failure.code;
+  return ErrorAnswer(failure.code);
 }
 
 void LeaderboardService::RefuseImplausible(const std::string& playerid, const std::string& game,

@@ -104,6 +104,8 @@ class LeaderboardService {
   void Analytics(const HttpRequest& request, Outcome outcome, Finish finish);
   bool OriginAllowed(const std::string& origin) const;
   HttpResponse Health();  // the storage's check
+  // A payload that does not qualify: its failure's code, with the HTTP status 200.
+  HttpResponse Refused(const Failure& failure, Outcome& outcome);
   // The storage failed (it has logged why): 500 with error 1, counted.
   HttpResponse StorageFailed(Outcome& outcome);
   void Save(const wire::Map& payload, const Game& game, Outcome outcome, Finish finish);
