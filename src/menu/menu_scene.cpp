@@ -248,8 +248,9 @@ struct MenuBuilder {
   }
 
   void BottomBar() {
-    Node& bar = PlaceOnScreen(root, "BottomBar", {270, 826}, {540, 104});
+    Node& bar = PlaceOnScreen(root, "BottomBar", {270, 908}, {540, 104});
     bar.Layout().Reanchor({0.5f, 1}, root.Layout().size);  // on the stage's bottom edge
+    bar.AddComponent<BarAboveBanner>().EdgeY = bar.Layout().position.y;
     bar.AddComponent<engine::ImageView>(std::string(), Color{0.02f, 0.03f, 0.07f, 0.8f});
     Picture(bar, "Rule", "", {0, -51}, {540, 2},
             Color{MenuColors::Gold.r, MenuColors::Gold.g, MenuColors::Gold.b, 0.7f});

@@ -8,6 +8,7 @@
 #include "online/avatar.h"
 #include "online/leaderboards.h"
 #include "online/online_player_controller.h"
+#include "services/ad_controller.h"
 
 namespace menu {
 
@@ -28,6 +29,17 @@ void ExperienceBar::OnFrame(float /*dt*/) {
 void TableCardNote::OnFrame(float /*dt*/) {
   const auto* card = GetNode().GetComponent<VelModel::VelBetView>();
   if (Note && card) Note->GetNode().SetActive(!card->CanBet());
+}
+
+void BarAboveBanner::OnFrame(float dt) {
+  const float target =
+      EdgeY - (VelController::VelAdController::Instance().IsBannerShowing() ? kBannerRoom : 0.0f);
+  float& y = GetNode().Layout().position.y;
+  // The first frame places it at once: a menu opening without a banner shows no slide.
+  const float step = placed ? kBannerRoom * dt / kSlideSeconds : kBannerRoom;
+  placed = true;
+  if (y == target) return;
+  y = y < target ? std::min(target, y + step) : std::max(target, y - step);
 }
 
 void EmptyLobbyNotice::OnFrame(float /*dt*/) {

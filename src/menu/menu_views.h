@@ -1,4 +1,5 @@
-// Small presentation parts of the menu that follow the player's record as it changes.
+// Small presentation parts of the menu that follow the player's record, and the banner, as they
+// change.
 #pragma once
 
 #include "engine/core/component.h"
@@ -28,6 +29,22 @@ class TableCardNote : public engine::Component {
 
  protected:
   void OnFrame(float dt) override;
+};
+
+// Keeps the bottom bar on the stage's bottom edge, and lifts it by the banner's room while a
+// banner shows under it (sliding, as the banner appears or goes). Nothing then sits in an empty
+// strip without an advertisement or after the player bought their removal.
+class BarAboveBanner : public engine::Component {
+ public:
+  static constexpr float kBannerRoom = 82;  // the banner's height and its margins
+  static constexpr float kSlideSeconds = 0.25f;
+  float EdgeY = 0;  // the bar's position on the bottom edge (anchored there)
+
+ protected:
+  void OnFrame(float dt) override;
+
+ private:
+  bool placed = false;
 };
 
 // While no tile of the lobby shows a player, the row's empty plates give way to a line that

@@ -50,6 +50,7 @@ VelAdController::VelAdController() {
 void VelAdController::ForgetAdvertisements() {
   interstitial.reset();
   bannerView.reset();
+  bannerLoaded = false;
   rewardVideo = nullptr;
   rewardVideoAdLoaded = false;
   rewardVideoFailures = 0;
@@ -64,9 +65,12 @@ void VelAdController::RequestBanner() {
   if (VelPlayerPreferences::AdsDisabled()) return;
   VelDispatcher::Initialise();
   bannerView.reset();
+  bannerLoaded = false;
   const std::uint64_t generation = ++bannerGeneration;
   engine::BannerHandlers handlers;
-  handlers.loaded = [] { OnMainThread([] { EventManager::TriggerEvent(BannerDidLoadEvent); }); };
+  handlers.loaded = [generation] {
+    OnMainThread([generation] { Controller().OnBannerLoaded(generation); });
+  };
   handlers.failedToLoad = [generation](const std::string&) {
     OnMainThread([generation] { Controller().OnBannerFailed(generation); });
   };
@@ -129,6 +133,11 @@ void VelAdController::HideBanner() {
   if (!bannerView) return;
   bannerView->Hide();
   bannerView.reset();
+  bannerLoaded = false;
+}
+
+bool VelAdController::IsBannerShowing() const {
+  return bannerView && bannerLoaded && bannerVisible && !VelPlayerPreferences::AdsDisabled();
 }
 
 bool VelAdController::DisplayInterstitial(bool ignoreInterval) {
@@ -181,8 +190,16 @@ void VelAdController::OnInterstitialFailed(std::uint64_t generation) {
   if (generation == interstitialGeneration) interstitial.reset();
 }
 
+void VelAdController::OnBannerLoaded(std::uint64_t generation) {
+  if (generation != bannerGeneration) return;  // a replaced banner's late report
+  bannerLoaded = true;
+  EventManager::TriggerEvent(BannerDidLoadEvent);
+}
+
 void VelAdController::OnBannerFailed(std::uint64_t generation) {
-  if (generation == bannerGeneration) bannerView.reset();
+  if (generation != bannerGeneration) return;
+  bannerView.reset();
+  bannerLoaded = false;
 }
 
 // The pause before the next try doubles with every failure in a row (2 s, 4 s, ... up to a

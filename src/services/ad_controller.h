@@ -46,6 +46,8 @@ class VelAdController {
   // The rewarded video that closed last paid its chips (read on "VelAdRewardVideoAdDidCloseEvent").
   bool RewardVideoCredited() const { return rewardVideoCredited; }
   bool IsBannerVisible() const { return bannerVisible; }
+  // A banner has loaded and is on screen: the menu keeps room for it only then.
+  bool IsBannerShowing() const;
   bool IsRewardVideoAvailable() const;
   bool HasBanner() const { return bannerView != nullptr; }
   bool HasInterstitial() const { return interstitial != nullptr; }
@@ -75,6 +77,7 @@ class VelAdController {
 
   void OnInterstitialClosed(std::uint64_t generation);
   void OnInterstitialFailed(std::uint64_t generation);
+  void OnBannerLoaded(std::uint64_t generation);
   void OnBannerFailed(std::uint64_t generation);
   void OnRewardVideoFailed();
   void OnRewardVideoClosed();
@@ -91,6 +94,8 @@ class VelAdController {
   // Failed loads since the last one that filled; sets the pause before the next try.
   std::atomic<int> rewardVideoFailures{0};
   bool bannerVisible = true;
+  // The current banner has loaded (main thread; cleared when it is replaced or goes).
+  bool bannerLoaded = false;
   // The network granted the reward of the video on screen; cleared when a video is shown and
   // when it is credited.
   bool rewardCoins = false;
