@@ -13,16 +13,17 @@
 namespace support {
 
 // The shipped catalogue with the account in `accountFile`, answering at once, with purchases
-// answered from the test's script instead of a sheet. Installed as the store; the sandbox lives
-// until the next one is installed.
+// answered from the test's script (or, not scripted, from the confirmation sheet a player
+// taps). Installed as the store; the sandbox lives until the next one is installed.
 inline engine::SandboxPurchaseStore& InstallTestStore(const std::filesystem::path& accountFile,
-                                                      double deliverySeconds = 0) {
+                                                      double deliverySeconds = 0,
+                                                      bool scripted = true) {
   engine::SandboxStoreOptions options;
   options.catalogueFile = ORVANTA_DATA_DIR "/store_catalogue.json";
   options.accountFile = accountFile;
   options.initializeSeconds = 0;
   options.deliverySeconds = deliverySeconds;
-  options.scripted = true;
+  options.scripted = scripted;
   auto owned = std::make_unique<engine::SandboxPurchaseStore>(options);
   engine::SandboxPurchaseStore& store = *owned;
   engine::InstallPurchaseStore(std::move(owned));

@@ -1,10 +1,19 @@
-// Every control of the table, its panels and the ways back to chips, on a phone of 360 x 740
-// points: each hit box is a fingertip's size and the control's own.
+// Every control of the table, its panels and the ways back to chips (the store's confirmation
+// sheet and a video's close control among them), on a phone of 360 x 740 points: each hit box
+// is a fingertip's size and the control's own.
 #include "support/touch_targets.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/core/main_thread.h"
+#include "platform/sandbox/purchase_store_sandbox.h"
+#include "server/test_folder.h"
+#include "services/ad_controller.h"
+#include "services/purchase_controller.h"
 #include "support/cards.h"
+#include "support/sandbox_services.h"
 #include "table/table_fixture.h"
 
 namespace table_test {
@@ -59,7 +68,31 @@ TEST_F(TableTouchTargetsTest, EveryControlOfAHandTakesAFingertip) {
 }
 
 TEST_F(TableTouchTargetsTest, EveryWayBackToChipsTakesAFingertip) {
+  // The store asks in its confirmation sheet, as it does a player; videos fill at once.
+  const std::filesystem::path folder = FreshTestFolder("orvanta_table_touch_");
+  auto& purchases = VelController::VelPurchaseController::Instance();
+  auto& ads = VelController::VelAdController::Instance();
+  engine::SandboxPurchaseStore& sandboxStore =
+      support::InstallTestStore(folder / "account.json", 0, /*scripted=*/false);
+  purchases.ResetForTests();
+  ads.ForgetAdvertisements();
+  engine::SandboxAdNetwork& network = support::InstallQuickAdNetwork();
+  struct Uninstall {
+    std::filesystem::path folder;
+    ~Uninstall() {
+      engine::MainThread().Drain();
+      VelController::VelAdController::Instance().ForgetAdvertisements();
+      engine::InstallAdNetwork(nullptr);
+      VelController::VelPurchaseController::Instance().ResetForTests();
+      engine::InstallPurchaseStore(nullptr);
+      std::filesystem::remove_all(folder);
+    }
+  } uninstall{folder};
   Open({}, {.cash = 40});
+  purchases.Configure();
+  ads.RequestRewardVideo();
+  ASSERT_TRUE(support::RunUntilInWallTime(
+      runner, [&] { return purchases.IsConfigured() && ads.IsRewardVideoAvailable(); }));
   runner.Advance(1.0);
   game->DisplayNoChipsPanel();
   runner.Advance(0.6);
@@ -69,9 +102,29 @@ TEST_F(TableTouchTargetsTest, EveryWayBackToChipsTakesAFingertip) {
   TapNode(*store);
   runner.Advance(0.6);
   EXPECT_GT(Check("chip store"), 3u);
+
+  // A pack's price opens the store's sheet over the table: Buy and Cancel.
+  engine::Node* buy = VelScene::FindNamed(game->MenuAnimator->GetNode(), "ButtonBuy");
+  ASSERT_NE(buy, nullptr);
+  TapNode(*buy);
+  ASSERT_TRUE(sandboxStore.SheetShowing());
+  runner.Advance(0.5);
+  EXPECT_EQ(Check("store sheet"), 2u);
+  sandboxStore.AnswerSheet(engine::SandboxStoreAnswer::Cancel);
+  engine::MainThread().Drain();
+  runner.Advance(0.5);
+
   game->DisplayGameOverScreen();
   runner.Advance(0.8);
   EXPECT_GE(Check("out of chips"), 3u);
+
+  // A rewarded video, watched to its end: its close control.
+  ASSERT_TRUE(ads.DisplayRewardVideo());
+  runner.Advance(1.5);
+  ASSERT_TRUE(network.Showing());
+  EXPECT_GE(Check("rewarded video"), 1u);
+  network.CloseShowing(false);
+  runner.Frames(2);
 }
 
 }  // namespace
