@@ -84,7 +84,7 @@ void RegisterDemoScene(Engine& engine) {
   engine.RegisterScene(kSceneName, [](Engine& e) {
     Node& root = e.CreateRoot("DemoRoot");
     root.Layout().size = engine::ScreenMapping::kLayout;
-    root.Layout().span = engine::Span::Stage;
+    root.SetSpan(engine::Span::Stage);
     root.AddComponent<ImageView>().SetColor(Color::Rgb(18, 92, 54));
 
     Rect(root, "Band", {0, -300}, {540, 120}, Color::Rgb(12, 60, 36));

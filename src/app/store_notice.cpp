@@ -52,7 +52,7 @@ void ShowStoreNotice(engine::Engine& engine, const std::string& place, bool inMe
   engine::Node& root = engine.CreateRoot("StoreNotice");
   root.KeepOnTop();
   root.Layout().size = engine::ScreenMapping::kLayout;
-  root.Layout().span = engine::Span::Stage;
+  root.SetSpan(engine::Span::Stage);
   auto owned = std::make_unique<engine::Node>("Band");
   engine::Node& band = *owned;
   // Under the header bar, where the table and the menu keep their own texts clear of it.

@@ -64,7 +64,7 @@ Node& ModalPanel(Node& root, const std::string& name, Vec2 size, const std::stri
   // The dim covers and blocks the whole screen, bars and all, and stays put while a panel
   // slides in with its layer.
   Node& dim = Place(layer, "Dim", {0, 0}, root.Layout().size);
-  dim.Layout().span = engine::Span::Screen;
+  dim.SetSpan(engine::Span::Screen);
   dim.AddComponent<engine::ImageView>(std::string(), Color{0, 0, 0, 0.62f}).SetBlocksTouches(true);
   auto& inView = layer.AddComponent<DimWhilePanelInView>();
   inView.Dim = &dim;

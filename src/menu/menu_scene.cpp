@@ -55,8 +55,8 @@ struct MenuBuilder {
   Vec2 At(Vec2 screenPoint) const { return screenPoint - root.Layout().size * 0.5f; }
 
   void Background() {
-    Picture(root, "Background", art::kMenuBackground, {0, 0}, root.Layout().size).Layout().span =
-        engine::Span::Screen;
+    Picture(root, "Background", art::kMenuBackground, {0, 0}, root.Layout().size)
+        .SetSpan(engine::Span::Screen);
     Label(root, "Logo", "ORVANTA", At({270, 150}), {400, 56}, 46, MenuColors::Gold, true);
     Label(root, "LogoLine", "B L A C K J A C K", At({270, 188}), {400, 24}, 17, MenuColors::Cream);
   }
@@ -314,7 +314,7 @@ void BuildMainMenuScene(engine::Engine& engine,
   auto owned = std::make_unique<Node>(kMainMenuScene);
   Node& root = *owned;
   root.Layout().size = engine::ScreenMapping::kLayout;
-  root.Layout().span = engine::Span::Stage;
+  root.SetSpan(engine::Span::Stage);
   root.AddComponent<EventManager>();
   auto& menu = root.AddComponent<VelMainMenuController>();
   auto& click = root.AddComponent<engine::SoundPlayer>(std::string(art::kButtonSound), 0.6f);

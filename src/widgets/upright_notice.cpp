@@ -47,7 +47,7 @@ void ShowUprightNotice(engine::Engine& engine) {
   notice.KeepOnTop();
   notice.HoldInput();  // no keys reach the game while it waits
   notice.Layout().size = engine::ScreenMapping::kLayout;
-  notice.Layout().span = engine::Span::Screen;
+  notice.SetSpan(engine::Span::Screen);
   notice.AddComponent<engine::ImageView>(std::string(), engine::Color::Rgb(12, 18, 28))
       .SetBlocksTouches(true);
   // A phone on its side, and the way it turns.

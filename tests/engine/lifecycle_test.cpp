@@ -1,6 +1,7 @@
 // Scene objects: lifecycle order, activation, destruction, guarded references, scenes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,42 @@ TEST_F(LifecycleTest, UpdatesReachOnlyStartedComponentsOnActiveNodes) {
   run.Frame();
   EXPECT_EQ(moved.frames, 2);
   EXPECT_EQ(disabled.frames, 2);
+}
+
+int g_freed = 0;
+struct Counted : Component {
+  ~Counted() override { ++g_freed; }
+};
+
+// What is destroyed is freed at the end of the frame however deep it lies and wherever its
+// branch moved meanwhile, also when it was destroyed before it joined the tree.
+TEST_F(LifecycleTest, DestroyedObjectsAreFreedAtTheEndOfTheFrame) {
+  g_freed = 0;
+  Node& root = engine.CreateRoot("root");
+  Node& deep = root.CreateChild("a").CreateChild("b").CreateChild("c");
+  deep.AddComponent<Counted>();
+  auto& lone = root.CreateChild("d").AddComponent<Counted>();
+  Node& branch = root.CreateChild("e");
+  Node& leaf = branch.CreateChild("f");
+  leaf.AddComponent<Counted>();
+  Node& other = engine.CreateRoot("other");
+  run.Frame();
+
+  deep.Destroy();
+  lone.GetNode().DestroyComponent(lone);
+  leaf.Destroy();
+  branch.SetParent(&other);
+  auto early = std::make_unique<Node>("early");
+  early->AddComponent<Counted>();
+  early->Destroy();
+  other.AddChild(std::move(early));
+  EXPECT_EQ(g_freed, 0);
+  run.Frame();
+  EXPECT_EQ(g_freed, 4);
+  EXPECT_TRUE(root.Find("a/b")->Children().empty());
+  EXPECT_TRUE(root.Find("d")->Components().empty());
+  EXPECT_TRUE(branch.Children().empty());
+  EXPECT_EQ(other.Children().size(), 1u);
 }
 
 }  // namespace

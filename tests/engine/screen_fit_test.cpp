@@ -2,6 +2,7 @@
 // safe area, nodes that follow the screen, and hit areas larger than what is drawn.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -70,13 +71,13 @@ struct Scene {
 
 Scene BuildScene(Engine& engine) {
   Node& root = engine.CreateRoot("Stage");
-  root.Layout().span = Span::Stage;
+  root.SetSpan(Span::Stage);
   Node& panel = root.CreateChild("Panel");
   panel.Layout().position = {40, 30};  // slid a little, and clipped by a mask
   panel.Layout().size = {200, 200};
   panel.AddComponent<Mask>();
   Node& dim = panel.CreateChild("Dim");
-  dim.Layout().span = Span::Screen;
+  dim.SetSpan(Span::Screen);
   dim.AddComponent<ImageView>(std::string(), Color{0, 0, 0, 0.5f});
   Node& parked = root.CreateChild("Parked");
   parked.Layout().position = {540, 0};  // beside the layout area, as a hidden panel waits
@@ -116,6 +117,49 @@ TEST(ScreenFit, NodesFollowTheScreenAndWhatIsParkedBesideTheStageStaysHidden) {
   run.Advance(0.02);
   EXPECT_NEAR(scene.root->Layout().size.y, 1168.6f, 0.5f);
   EXPECT_NEAR(engine.BuildDrawList().front().size.y, 1168.6f, 0.5f);
+}
+
+// Nodes follow the screen however they came into the tree: built apart and added, told to
+// follow after they joined, moved to another branch, next to a following branch that is freed.
+// One told to stop keeps the rectangle it is then given.
+TEST(ScreenFit, NodesFollowTheScreenWhereverTheyAreAndStopWhenTold) {
+  Engine engine;
+  HeadlessRunner run(engine);
+  engine.GetScreen().Fit({1080, 1920});  // design 540 x 960
+  Node& root = engine.CreateRoot("root");
+  Node& left = root.CreateChild("left");
+  left.Layout().position = {-100, 0};
+  Node& right = root.CreateChild("right");
+  right.Layout().position = {100, 50};
+  auto built = std::make_unique<Node>("built");
+  Node& inBuilt = built->CreateChild("dim");
+  inBuilt.SetSpan(Span::Screen);
+  left.AddChild(std::move(built));
+  Node& late = right.CreateChild("late");
+  Node& moved = left.CreateChild("moved");
+  moved.SetSpan(Span::Screen);
+  Node& doomed = left.CreateChild("doomed");
+  doomed.CreateChild("dim").SetSpan(Span::Screen);
+  run.Frame();
+  late.SetSpan(Span::Screen);
+  moved.SetParent(&right);
+  doomed.Destroy();
+  run.Frames(2);  // the destroyed branch is freed at the end of the first
+
+  for (Node* node : {&inBuilt, &late, &moved}) {
+    SCOPED_TRACE(node->Name());
+    node->Layout().position = {7, 7};
+    run.Frame();
+    const Affine toScreen = node->LocalToScreen();
+    const Vec2 a = toScreen.Apply({0, 0});
+    const Vec2 b = toScreen.Apply(node->Layout().size);
+    ExpectRect({a.x, a.y, b.x, b.y}, {0, 0, 540, 960});
+  }
+
+  late.SetSpan(Span::None);
+  late.Layout().position = {7, 7};
+  run.Frame();
+  EXPECT_EQ(late.Layout().position, (Vec2{7, 7}));
 }
 
 TEST(ScreenFit, ASmallButtonIsHitAFingertipAroundItButNotFurther) {

@@ -17,7 +17,7 @@ using UprightNoticeTest = widgets_test::WidgetTest;
 TEST_F(UprightNoticeTest, APhoneOnItsSideWaitsUntilItIsTurnedBack) {
   Node& root = engine.CreateRoot("Scene");
   root.Layout().size = ScreenMapping::kLayout;
-  root.Layout().span = Span::Stage;
+  root.SetSpan(Span::Stage);
   Node& node = root.CreateChild("Deal");
   node.Layout().size = {200, 100};
   int clicks = 0;

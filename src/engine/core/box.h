@@ -5,9 +5,9 @@
 
 namespace engine {
 
-// How a node follows the screen instead of its parent's rectangle: before input and before
-// drawing, every frame, the engine sets such a node's rectangle (anchor and pivot at the top-left
-// corner, no scale or turn) from the screen.
+// How a node follows the screen instead of its parent's rectangle (Node::SetSpan): before input
+// and before drawing, every frame, the engine sets such a node's rectangle (anchor and pivot at
+// the top-left corner, no scale or turn) from the screen.
 enum class Span {
   None,
   // The screen's stage (ScreenMapping::Stage), for a scene's root: its children are clipped to
@@ -26,7 +26,6 @@ struct Box {
   Vec2 pivot{0.5f, 0.5f};  // point of this rectangle (0..1) that sits at the position
   Vec2 scale{1.0f, 1.0f};
   float rotation = 0.0f;  // degrees, clockwise
-  Span span = Span::None;
 
   // Moves the anchor, keeping where the node sits in a parent of the given size: a node of a
   // taller stage then keeps its distance from the parent's top or bottom edge instead of from

@@ -38,10 +38,10 @@ void Traverse(const Node& node, const Affine& parentToScreen, Vec2 parentSize, f
   ctx.size = node.Layout().size;
   ctx.alpha = parentAlpha * node.Alpha();
   // A node laid out on the screen is clipped by the screen alone.
-  ctx.clip = node.Layout().span == Span::Screen ? std::nullopt : parentClip;
+  ctx.clip = node.GetSpan() == Span::Screen ? std::nullopt : parentClip;
   visit(node, ctx);
   std::optional<ClipRect> childClip = ctx.clip;
-  if (node.Layout().span == Span::Stage) {
+  if (node.GetSpan() == Span::Stage) {
     const ClipRect own = BoundsOf(ctx.toScreen, ctx.size);
     childClip = childClip ? childClip->Intersect(own) : own;
   }
@@ -69,12 +69,15 @@ struct LazyToScreen {
   }
 };
 
-// Gives the nodes that follow the screen their rectangles, from the top of the tree down.
+// Gives the nodes that follow the screen their rectangles, from the top of the tree down, through
+// the subtrees that hold such nodes only.
 void Arrange(Node& node, const LazyToScreen* parent, Vec2 parentSize, const ScreenMapping& screen) {
+  if (!node.SpannedInSubtree()) return;
   Box& box = node.Layout();
-  if (box.span != Span::None) {
-    const ClipRect r =
-        box.span == Span::Stage ? screen.Stage() : ClipRect{0, 0, screen.design.x, screen.design.y};
+  if (node.GetSpan() != Span::None) {
+    const ClipRect r = node.GetSpan() == Span::Stage
+                           ? screen.Stage()
+                           : ClipRect{0, 0, screen.design.x, screen.design.y};
     const Affine toParent = LazyToScreen::Of(parent).Inverse();
     const Vec2 a = toParent.Apply({r.x0, r.y0});
     const Vec2 b = toParent.Apply({r.x1, r.y1});
@@ -214,19 +217,29 @@ template <class Update>
 void Engine::RunUpdates(std::vector<Component*>& list, bool Component::*wants, Update&& update) {
   // Components started meanwhile wait for the next frame; one freed meanwhile leaves a null.
   const std::size_t count = list.size();
+  updating_ = &list;
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = list[i];
     if (!c || !(c->*wants) || !c->enableSent_ || c->Destroyed() || !c->node_->ActiveWithParents())
       continue;
     update(*c);
   }
+  updating_ = nullptr;
   std::erase_if(list, [wants](const Component* c) { return !c || !(c->*wants); });
 }
 
 void Engine::Forget(const Component& component) {
-  for (auto* list : {&pendingStarts_, &startBatch_, &frameUpdates_, &fixedUpdates_})
-    std::replace(list->begin(), list->end(), const_cast<Component*>(&component),
+  auto strikeOff = [&component](std::vector<Component*>& list) {
+    std::replace(list.begin(), list.end(), const_cast<Component*>(&component),
                  static_cast<Component*>(nullptr));
+  };
+  strikeOff(pendingStarts_);
+  strikeOff(startBatch_);
+  // A listed component leaves an update list at the end of the walk in which it showed that it
+  // does not want that update: outside that walk its flag tells whether it is still there.
+  if (!component.listed_) return;
+  if (component.wantsFrame_ || updating_ == &frameUpdates_) strikeOff(frameUpdates_);
+  if (component.wantsFixedStep_ || updating_ == &fixedUpdates_) strikeOff(fixedUpdates_);
 }
 
 // --- input ------------------------------------------------------------------------------------

@@ -138,7 +138,7 @@ class Engine {
   void PerformSceneLoad();
   void ReleaseDestroyed();
   void Draw();
-  // Sets the rectangles of the nodes that follow the screen (Box::span).
+  // Sets the rectangles of the nodes that follow the screen (Node::SetSpan).
   void ArrangeToScreen();
 
   std::uint64_t id_;
@@ -165,6 +165,7 @@ class Engine {
   // The started components that override OnFrame and OnFixedStep (until they are known not to).
   std::vector<Component*> frameUpdates_;
   std::vector<Component*> fixedUpdates_;
+  const std::vector<Component*>* updating_ = nullptr;  // the update list being walked
   std::map<std::string, SceneBuilder> scenes_;
   std::string sceneName_;
   std::string sceneToLoad_;

@@ -68,10 +68,27 @@ void Node::GoLive(Engine* engine) {
   ForEachChildAsItWas([engine](Node& child) { child.GoLive(engine); });
 }
 
+void Node::SetSpan(Span span) {
+  if (span == span_) return;
+  CountSpanned((span != Span::None ? 1 : 0) - (span_ != Span::None ? 1 : 0));
+  span_ = span;
+}
+
+void Node::CountSpanned(int delta) {
+  if (delta == 0) return;
+  for (Node* n = this; n; n = n->parent_) n->spannedInSubtree_ += delta;
+}
+
+void Node::MarkReleaseDue() {
+  for (Node* n = this; n && !n->releaseDue_; n = n->parent_) n->releaseDue_ = true;
+}
+
 Node& Node::AddChild(std::unique_ptr<Node> child) {
   Node& added = *child;
   child->parent_ = this;
   children_.push_back(std::move(child));
+  CountSpanned(added.spannedInSubtree_);
+  if (added.releaseDue_ || added.Destroyed()) MarkReleaseDue();
   if (engine_ && !Destroyed()) added.GoLive(engine_);
   return added;
 }
@@ -90,6 +107,7 @@ void Node::SetParent(Node* parent) {
     if (it == siblings.end()) return;
     self = std::move(*it);
     siblings.erase(it);
+    parent_->CountSpanned(-spannedInSubtree_);
   } else if (Engine* engine = Engine::TryCurrent()) {
     self = engine->DetachRoot(this);
   }
@@ -143,17 +161,27 @@ void Node::NotifyDestroy() {
 void Node::Destroy() {
   if (Destroyed()) return;
   NotifyDestroy();
+  if (parent_) parent_->MarkReleaseDue();
   if (Engine* engine = Engine::TryCurrent()) engine->NoteDestroyed();
 }
 
 void Node::DestroyComponent(Component& component) {
   component.RunDestroy();
+  MarkReleaseDue();
   if (Engine* engine = Engine::TryCurrent()) engine->NoteDestroyed();
 }
 
 void Node::ReleaseDestroyed() {
+  if (!releaseDue_) return;
+  releaseDue_ = false;
   std::erase_if(components_, [](const auto& c) { return c->Destroyed(); });
-  std::erase_if(children_, [](const auto& n) { return n->Destroyed(); });
+  int spannedFreed = 0;
+  std::erase_if(children_, [&spannedFreed](const auto& n) {
+    if (!n->Destroyed()) return false;
+    spannedFreed += n->spannedInSubtree_;
+    return true;
+  });
+  CountSpanned(-spannedFreed);
   for (auto& child : children_) child->ReleaseDestroyed();
 }
 

@@ -28,6 +28,11 @@ class Node {
 
   Box& Layout() { return box_; }
   const Box& Layout() const { return box_; }
+  // Whether the node follows the screen instead of its parent's rectangle (see Span).
+  Span GetSpan() const { return span_; }
+  void SetSpan(Span span);
+  // Whether this node or one below it follows the screen.
+  bool SpannedInSubtree() const { return spannedInSubtree_ > 0; }
   // Group opacity multiplied into everything drawn by this node and its children.
   float Alpha() const { return alpha_; }
   void SetAlpha(float alpha) { alpha_ = alpha; }
@@ -112,6 +117,10 @@ class Node {
   void PropagateActive(bool nowActive);
   void NotifyDestroy();
   void ReleaseDestroyed();  // frees destroyed children and components
+  // Adds to the count of screen-following nodes of this node's subtree and its parents'.
+  void CountSpanned(int delta);
+  // Marks this node and its parents as having something destroyed below to free.
+  void MarkReleaseDue();
   // Calls visit on each child this node had when the walk began and still has, for walks
   // during which a child may move elsewhere.
   template <class Visit>
@@ -119,6 +128,13 @@ class Node {
 
   std::string name_;
   Box box_;
+  Span span_ = Span::None;
+  // Nodes of this subtree, this one included, that follow the screen: the engine's arrange walk
+  // leaves out the subtrees that have none.
+  int spannedInSubtree_ = 0;
+  // Something in this subtree was destroyed and is freed at the end of the frame: the release
+  // walk visits only subtrees marked so.
+  bool releaseDue_ = false;
   float alpha_ = 1.0f;
   bool active_ = true;
   bool keep_ = false;

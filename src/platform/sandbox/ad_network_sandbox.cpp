@@ -153,7 +153,7 @@ void SandboxAdNetwork::ShowFullScreen(bool rewarded, std::function<void(bool)> e
   const HouseAd& ad = kHouseAds[nextHouseAd_++ % kHouseAdCount];
   Node& root = MakeOverlayRoot(rewarded ? "RewardedVideo" : "Interstitial");
   root.HoldInput();  // full screen: the game beneath hears no keys and sees no touches
-  Plate(root, "Backdrop", {0, 0}, root.Layout().size, ad.backdrop).Layout().span = Span::Screen;
+  Plate(root, "Backdrop", {0, 0}, root.Layout().size, ad.backdrop).SetSpan(Span::Screen);
   Plate(root, "Glow", {0, -120}, {520, 520}, Color{1, 1, 1, 0.05f}, 260);
   PictureAt(root, "Poster", ad.poster, {0, -110}, {460, 520});
   Text(root, "Title", ad.title, {0, 210}, {500, 48}, 40, Color::Rgb(255, 226, 140), true);

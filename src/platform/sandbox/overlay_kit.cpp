@@ -11,7 +11,7 @@ namespace engine::overlay {
 Node& MakeOverlayRoot(const std::string& name) {
   auto owned = std::make_unique<Node>(name);
   owned->Layout().size = ScreenMapping::kLayout;
-  owned->Layout().span = Span::Stage;
+  owned->SetSpan(Span::Stage);
   owned->SetActive(false);
   owned->KeepOnTop();
   return Engine::Current().AddRoot(std::move(owned));

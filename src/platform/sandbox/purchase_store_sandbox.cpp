@@ -254,7 +254,7 @@ void SandboxPurchaseStore::ShowSheet(const StoreProductListing& product) {
   using namespace overlay;
   HideSheet();
   Node& root = MakeOverlayRoot("StoreSheet");
-  Plate(root, "Scrim", {0, 0}, root.Layout().size, Scrim).Layout().span = Span::Screen;
+  Plate(root, "Scrim", {0, 0}, root.Layout().size, Scrim).SetSpan(Span::Screen);
   const Vec2 sheetSize{540, 430};
   Node& sheet =
       Plate(root, "Sheet", {0, 480 - sheetSize.y * 0.5f + 24}, sheetSize + Vec2{0, 48}, Sheet, 30);

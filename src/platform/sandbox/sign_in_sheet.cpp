@@ -17,9 +17,9 @@ bool ShowSignInSheet(const std::string& title, const std::vector<std::string>& a
   Node& sheet = engine->CreateRoot("SignInSheet");
   sheet.KeepAcrossScenes();
   sheet.Layout().size = ScreenMapping::kLayout;
-  sheet.Layout().span = Span::Stage;
+  sheet.SetSpan(Span::Stage);
   Node& dim = overlay::Place(sheet, "Dim", {0, 0}, ScreenMapping::kLayout);
-  dim.Layout().span = Span::Screen;
+  dim.SetSpan(Span::Screen);
   dim.AddComponent<ImageView>(std::string(), Color{0, 0, 0, 0.7f}).SetBlocksTouches(true);
   const float rows = static_cast<float>(accounts.size() + 2);
   const Vec2 size{440, 150 + 74 * rows};

@@ -80,7 +80,7 @@ class BannerAmount : public engine::Component {
 // A full-screen dimmed layer that holds a panel and keeps taps off the table beneath.
 Node& MakeModal(Node& root, const std::string& name) {
   Node& modal = Place(root, name, {0, 0}, root.Layout().size);
-  modal.Layout().span = engine::Span::Screen;  // dims and blocks the whole screen, bars and all
+  modal.SetSpan(engine::Span::Screen);  // dims and blocks the whole screen, bars and all
   auto& scrim = modal.AddComponent<engine::ImageView>(std::string(), Color{0, 0, 0, 0.45f});
   scrim.SetBlocksTouches(true);
   modal.SetActive(false);

@@ -70,7 +70,7 @@ struct TableBuilder {
   void Felt() {
     // Past the felt's own margins (the widest windows) its edge's tone goes on to the screen's.
     Node& edge = Place(root, "FeltEdge", {0, 0}, root.Layout().size);
-    edge.Layout().span = engine::Span::Screen;
+    edge.SetSpan(engine::Span::Screen);
     auto& edgeLook = edge.AddComponent<FeltEdge>();
     edgeLook.Edge = &edge.AddComponent<engine::ImageView>();
     // The controller repaints it with the current theme's felt when it wakes; it reaches past
@@ -278,7 +278,7 @@ void BuildGamePlayScene(engine::Engine& engine) {
   auto owned = std::make_unique<Node>("GamePlay");
   Node& root = *owned;
   root.Layout().size = engine::ScreenMapping::kLayout;
-  root.Layout().span = engine::Span::Stage;
+  root.SetSpan(engine::Span::Stage);
   root.AddComponent<EventManager>();
   // The banner would cover the chip tray; it stays hidden at the table while no panel asks for it.
   root.AddComponent<VelUtilities::VelBannerAd>().Visibility =

@@ -189,7 +189,7 @@ void AddPopupStates(engine::Animator& animator) {
 
 void GameOverScreen(Node& root, VelGameController& game) {
   Node& screen = Place(root, "GameOverScreen", {0, 0}, root.Layout().size);
-  screen.Layout().span = engine::Span::Screen;
+  screen.SetSpan(engine::Span::Screen);
   screen.AddComponent<engine::ImageView>(std::string(), Color{0, 0, 0, 0.6f})
       .SetBlocksTouches(true);
   screen.SetActive(false);
@@ -271,7 +271,7 @@ void GameOverScreen(Node& root, VelGameController& game) {
 void BuildTopUpPanels(Node& root, VelGameController& game, VelController::VelBetController& bets) {
   Node& popups = Place(root, "Popups", {0, 0}, root.Layout().size);
   Node& scrim = Place(popups, "Scrim", {0, 0}, root.Layout().size);
-  scrim.Layout().span = engine::Span::Screen;
+  scrim.SetSpan(engine::Span::Screen);
   scrim.AddComponent<engine::ImageView>(std::string(), Color{0, 0, 0, 0.55f})
       .SetBlocksTouches(true);
   scrim.SetActive(false);
