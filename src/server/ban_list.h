@@ -13,14 +13,16 @@
 #include <utility>
 #include <vector>
 
+#include "server/expected.h"
+
 namespace server {
 
 class BanList {
  public:
-  // (game, playerid) and the reason, or nullopt when the store could not be read (the
-  // last list read stays).
+  // (game, playerid) and the reason; when the store could not be read, the last list read
+  // stays.
   using Entry = std::pair<std::pair<std::string, std::string>, std::string>;
-  using Reader = std::function<std::optional<std::vector<Entry>>()>;
+  using Reader = std::function<Expected<std::vector<Entry>>()>;
   BanList(Reader read, std::chrono::milliseconds every);
   ~BanList();
   BanList(const BanList&) = delete;

@@ -42,7 +42,7 @@ void CountCache::RecountLoop() {
     recounting_.erase(key);
     if (total) {
       Evict(now);
-      entries_[key] = Entry{total, now + lifetime_, Clock::time_point{}};
+      entries_[key] = Entry{*total, now + lifetime_, Clock::time_point{}};
     } else if (const auto it = entries_.find(key); it != entries_.end()) {
       it->second.recounting = Clock::time_point{};  // failed (and logged): the next list asks again
     }

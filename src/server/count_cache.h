@@ -21,7 +21,7 @@ namespace server {
 class CountCache {
  public:
   using Clock = std::chrono::steady_clock;
-  using Counter = std::function<std::optional<std::int64_t>(const ListQuery&)>;
+  using Counter = std::function<Expected<std::int64_t>(const ListQuery&)>;
 
   // A zero lifetime turns the cache off. With a `counter`, expired totals are counted again
   // on a thread of the cache's own, so that no request waits for a recount.

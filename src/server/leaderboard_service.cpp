@@ -38,9 +38,9 @@ LeaderboardService::LeaderboardService(GameRegistry games, Storage& storage, Ser
       limiter_(options_.ratePerSecond, options_.rateBurst),
       now_(SystemSeconds),
       bans_(std::make_unique<BanList>(
-          [this]() -> std::optional<std::vector<BanList::Entry>> {
+          [this]() -> Expected<std::vector<BanList::Entry>> {
             const auto rows = storage_.Query(SelectBans(storage_.Dialect()));
-            if (!rows) return std::nullopt;
+            if (!rows) return rows.failure();
             std::vector<BanList::Entry> entries;
             for (const auto& row : *rows) entries.push_back({{row[0], row[1]}, row[2]});
             return entries;
@@ -273,8 +273,8 @@ void LeaderboardService::Analytics(const HttpRequest& request, Outcome outcome, 
   if (!parsed) return finish(outcome, Refused(parsed.failure(), outcome));
   Work store = [this, batch = std::move(*parsed)](Outcome o, Finish f) {
     storage_.StoreEventsAsync(batch, [this, outcome = std::move(o), finish = std::move(f)](
-                                         std::optional<std::int64_t> stored) mutable {
-      if (!stored) return finish(outcome, StorageFailed(outcome));
+                                         Expected<std::int64_t> stored) mutable {
+      if (!stored) return finish(outcome, StorageFailed(stored.failure(), outcome));
       ++metrics_.analyticsBatches;
       finish(outcome, AnalyticsAnswer(*stored));
     });
@@ -346,8 +346,8 @@ void LeaderboardService::Save(const wire::Map& payload, const Game& game, Outcom
   storage_.SaveAsync(
       std::move(command),
       [this, outcome = std::move(outcome), finish = std::move(finish), stored = std::move(stored),
-       table = std::move(table), game = game.name](std::optional<std::int64_t> points) mutable {
-        if (!points) return finish(outcome, StorageFailed(outcome));
+       table = std::move(table), game = game.name](Expected<std::int64_t> points) mutable {
+        if (!points) return finish(outcome, StorageFailed(points.failure(), outcome));
         if (*points == kSaveRefused) {
           const SaveLimits& limits = options_.saveLimits;
           return RefuseImplausible(stored.playerid, game,
@@ -387,7 +387,7 @@ HttpResponse LeaderboardService::List(const wire::Map& payload, const Game& game
       std::min(kMostExtraCost,
                std::max(static_cast<double>(skipped) / kSkippedPerCost, took / kTimePerCost - 1));
   if (cost > 0) limiter_.Charge(peer, cost, std::chrono::steady_clock::now());
-  if (!result) return StorageFailed(outcome);
+  if (!result) return StorageFailed(result.failure(), outcome);
   if (!cached.count) {
     result->total = cached.total.value_or(0);
   } else if (cacheable) {
@@ -413,10 +413,10 @@ void LeaderboardService::RefuseImplausible(const std::string& playerid, const st
   finish(outcome, ErrorAnswer(wire::kInvalidRequest));
 }
 
-HttpResponse LeaderboardService::StorageFailed(Outcome& outcome) {
+HttpResponse LeaderboardService::StorageFailed(const Failure& failure, Outcome& outcome) {
   ++metrics_.databaseErrors;
-  outcome.errorcode = wire::kGeneralError;
-  return ErrorAnswer(wire::kGeneralError, 500);
+  outcome.errorcode = failure.code;
+  return ErrorAnswer(failure.code, 500);
 }
 
 }  // namespace server

@@ -106,8 +106,8 @@ class LeaderboardService {
   HttpResponse Health();  // the storage's check
   // A payload that does not qualify: its failure's code, with the HTTP status 200.
   HttpResponse Refused(const Failure& failure, Outcome& outcome);
-  // The storage failed (it has logged why): 500 with error 1, counted.
-  HttpResponse StorageFailed(Outcome& outcome);
+  // The storage failed (it has logged why): 500 with the failure's code (1), counted.
+  HttpResponse StorageFailed(const Failure& failure, Outcome& outcome);
   void Save(const wire::Map& payload, const Game& game, Outcome outcome, Finish finish);
   void LogRequest(const std::string& peer, const std::string& method, std::string path,
                   const Outcome& outcome, int status,

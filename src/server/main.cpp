@@ -81,7 +81,7 @@ int PrintAnalyticsCounts(const server::ServerOptions& o) {
   if (!o.analyticsGame.empty()) game = o.analyticsGame;
   const auto counts = storage->CountEvents(game);
   if (!counts) {
-    std::cerr << "cannot read the analytics events from " << storage->Name() << '\n';
+    std::cerr << counts.failure().text << '\n';
     return 1;
   }
   for (const server::EventCount& c : *counts)
@@ -120,9 +120,9 @@ int Moderate(const server::ServerOptions& o) {
   command.now = std::chrono::duration_cast<std::chrono::seconds>(
                     std::chrono::system_clock::now().time_since_epoch())
                     .count();
-  const auto out = server::RunModeration(*storage, command, error);
+  const auto out = server::RunModeration(*storage, command);
   if (!out) {
-    std::cerr << error << '\n';
+    std::cerr << out.failure().text << '\n';
     return 1;
   }
   std::cout << *out;

@@ -17,14 +17,10 @@ const char* ActionName(ModerationCommand::Action action) {
   return "?";
 }
 
-std::optional<std::string> ListRises(Storage& storage, const ModerationCommand& c,
-                                     std::string& error) {
+Expected<std::string> ListRises(Storage& storage, const ModerationCommand& c) {
   const auto rows = storage.Query(LargestRises(storage.Dialect(), c.key.game, c.key.table,
                                                c.now - kRiseWindowSeconds, c.limit));
-  if (!rows) {
-    error = "cannot read the records";
-    return std::nullopt;
-  }
+  if (!rows) return rows.failure();
   std::string out;
   for (const auto& row : *rows)
     out += row[3] + '\t' + row[2] + '\t' + row[0] + '\t' + row[1] + '\n';
@@ -33,20 +29,17 @@ std::optional<std::string> ListRises(Storage& storage, const ModerationCommand& 
 
 }  // namespace
 
-std::optional<std::string> RunModeration(Storage& storage, const ModerationCommand& c,
-                                         std::string& error) {
+Expected<std::string> RunModeration(Storage& storage, const ModerationCommand& c) {
   using Action = ModerationCommand::Action;
-  if (c.action == Action::Rises) return ListRises(storage, c, error);
+  if (c.action == Action::Rises) return ListRises(storage, c);
   const SqlDialect dialect = storage.Dialect();
   const bool recordAction = c.action == Action::Remove || c.action == Action::SetPoints;
   if (recordAction) {
     const auto rows = storage.Query(FindRecord(dialect, c.key));
-    if (!rows || rows->empty()) {
-      error = rows ? "no record of player " + c.key.playerid + " in table " + c.key.table +
-                         " of game " + c.key.game
-                   : "cannot read the records";
-      return std::nullopt;
-    }
+    if (!rows) return rows.failure();
+    if (rows->empty())
+      return Failure{.text = "no record of player " + c.key.playerid + " in table " + c.key.table +
+                             " of game " + c.key.game};
   }
   std::vector<SqlStatement> statements;
   std::size_t decisive = 0;  // the statement whose changes say whether the target was there
@@ -69,10 +62,7 @@ std::optional<std::string> RunModeration(Storage& storage, const ModerationComma
   }
   statements.push_back(AuditStatement(dialect, c.now, c.key, ActionName(c.action), detail, c.by));
   const auto changed = storage.Transact(statements);
-  if (!changed) {
-    error = "the store refused the change; nothing was changed";
-    return std::nullopt;
-  }
+  if (!changed) return changed.failure();
   const bool found = (*changed)[decisive] > 0;
   const std::string line = std::string("Moderation: ") + ActionName(c.action) +
                            " game=" + c.key.game + " table=" + c.key.table +

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
+#include "server/expected.h"
 #include "server/sql_moderation.h"
 #include "server/storage.h"
 
@@ -25,8 +25,7 @@ struct ModerationCommand {
 };
 
 // What to print: the outcome, or for Rises one line per record ("RISE<TAB>POINTS<TAB>
-// PLAYERID<TAB>NAME"). Nullopt with `error` set when the store failed or nothing matched.
-std::optional<std::string> RunModeration(Storage& storage, const ModerationCommand& command,
-                                         std::string& error);
+// PLAYERID<TAB>NAME"). A failure says why when the store failed or nothing matched.
+Expected<std::string> RunModeration(Storage& storage, const ModerationCommand& command);
 
 }  // namespace server

@@ -322,7 +322,7 @@ void PostgresStorage::Give(std::unique_ptr<Connection> connection) {
   available_.notify_one();
 }
 
-std::optional<std::int64_t> PostgresStorage::Save(const SaveCommand& command) {
+Expected<std::int64_t> PostgresStorage::Save(const SaveCommand& command) {
   // One round trip instead of one per statement: the field keys find the record by its key.
   std::vector<SqlStatement> statements = {UpsertScore(SqlDialect::Postgres, command),
                                           DeleteOtherFieldKeysOf(SqlDialect::Postgres, command)};
@@ -343,10 +343,11 @@ std::optional<std::int64_t> PostgresStorage::Save(const SaveCommand& command) {
     }
     analyzeWanted_.notify_one();
   }
-  return points;
+  if (!points) return CannotSave();
+  return *points;
 }
 
-std::optional<ListResult> PostgresStorage::List(const ListQuery& asked, bool countTotal) {
+Expected<ListResult> PostgresStorage::List(const ListQuery& asked, bool countTotal) {
   auto c = Take();
   ListResult result;
   result.total = -1;
@@ -360,7 +361,7 @@ std::optional<ListResult> PostgresStorage::List(const ListQuery& asked, bool cou
     if (severalStatements) c->Command(ok ? "COMMIT" : "ROLLBACK");
   }
   Give(std::move(c));
-  if (!ok) return std::nullopt;
+  if (!ok) return CannotRead();
   return result;
 }
 
@@ -382,7 +383,7 @@ bool PostgresStorage::ReadPage(Connection& c, const ListQuery& query, bool walkF
   return true;
 }
 
-std::optional<std::int64_t> PostgresStorage::Count(const ListQuery& asked) {
+Expected<std::int64_t> PostgresStorage::Count(const ListQuery& asked) {
   auto c = Take();
   ListQuery query = asked;
   std::optional<std::int64_t> total;
@@ -392,20 +393,22 @@ std::optional<std::int64_t> PostgresStorage::Count(const ListQuery& asked) {
                 : c->Single(CountMatches(SqlDialect::Postgres, query, *plan == ListPlan::WalkField),
                             Connection::Plan::PerRun);
   Give(std::move(c));
-  return total;
+  if (!total) return CannotRead();
+  return *total;
 }
 
-std::optional<std::int64_t> PostgresStorage::StoreEvents(const EventBatch& batch) {
+Expected<std::int64_t> PostgresStorage::StoreEvents(const EventBatch& batch) {
   auto c = Take();
   std::optional<std::int64_t> stored;
   // Batches of different sizes are different statements; a few runs each are not worth a plan.
   if (Result r = c->Run(InsertEvents(SqlDialect::Postgres, batch), Connection::Plan::PerRun))
     stored = std::stoll(PQcmdTuples(r.get()));
   Give(std::move(c));
-  return stored;
+  if (!stored) return CannotStoreEvents();
+  return *stored;
 }
 
-std::optional<std::vector<EventCount>> PostgresStorage::CountEvents(
+Expected<std::vector<EventCount>> PostgresStorage::CountEvents(
     const std::optional<std::string>& game) {
   auto c = Take();
   std::optional<std::vector<EventCount>> counts;
@@ -416,15 +419,16 @@ std::optional<std::vector<EventCount>> PostgresStorage::CountEvents(
                          std::stoll(PQgetvalue(r.get(), row, 2))});
   }
   Give(std::move(c));
-  if (counts) SortEventCounts(*counts);
-  return counts;
+  if (!counts) return CannotReadEvents(Name());
+  SortEventCounts(*counts);
+  return std::move(*counts);
 }
 
 SqlDialect PostgresStorage::Dialect() const {
   return SqlDialect::Postgres;
 }
 
-std::optional<std::vector<std::int64_t>> PostgresStorage::Transact(
+Expected<std::vector<std::int64_t>> PostgresStorage::Transact(
     const std::vector<SqlStatement>& statements) {
   auto c = Take();
   std::vector<std::int64_t> changed;
@@ -437,11 +441,11 @@ std::optional<std::vector<std::int64_t>> PostgresStorage::Transact(
   ok = ok && c->Command("COMMIT");
   if (!ok && PQtransactionStatus(c->conn) != PQTRANS_IDLE) c->Command("ROLLBACK");
   Give(std::move(c));
-  if (!ok) return std::nullopt;
+  if (!ok) return ChangeRefused();
   return changed;
 }
 
-std::optional<Storage::Rows> PostgresStorage::Query(const SqlStatement& sql) {
+Expected<Storage::Rows> PostgresStorage::Query(const SqlStatement& sql) {
   auto c = Take();
   std::optional<Rows> rows;
   if (const Result r = c->Run(sql, Connection::Plan::PerRun)) {
@@ -453,7 +457,8 @@ std::optional<Storage::Rows> PostgresStorage::Query(const SqlStatement& sql) {
     }
   }
   Give(std::move(c));
-  return rows;
+  if (!rows) return CannotRead();
+  return std::move(*rows);
 }
 
 bool PostgresStorage::Healthy() {

@@ -24,17 +24,16 @@ class PostgresStorage final : public Storage {
   ~PostgresStorage() override;
 
   const char* Name() const override { return "postgresql"; }
-  std::optional<std::int64_t> Save(const SaveCommand& command) override;
-  std::optional<ListResult> List(const ListQuery& query, bool countTotal) override;
-  std::optional<std::int64_t> Count(const ListQuery& query) override;
-  std::optional<std::int64_t> StoreEvents(const EventBatch& batch) override;
-  std::optional<std::vector<EventCount>> CountEvents(
-      const std::optional<std::string>& game) override;
+  Expected<std::int64_t> Save(const SaveCommand& command) override;
+  Expected<ListResult> List(const ListQuery& query, bool countTotal) override;
+  Expected<std::int64_t> Count(const ListQuery& query) override;
+  Expected<std::int64_t> StoreEvents(const EventBatch& batch) override;
+  Expected<std::vector<EventCount>> CountEvents(const std::optional<std::string>& game) override;
   bool Healthy() override;
   SqlDialect Dialect() const override;
-  std::optional<std::vector<std::int64_t>> Transact(
+  Expected<std::vector<std::int64_t>> Transact(
       const std::vector<SqlStatement>& statements) override;
-  std::optional<Rows> Query(const SqlStatement& statement) override;
+  Expected<Rows> Query(const SqlStatement& statement) override;
 
   struct Connection;
 

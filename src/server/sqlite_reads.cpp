@@ -69,9 +69,9 @@ bool ReadPage(SqliteStorage::Connection& c, const ListQuery& query, bool walkFie
 
 }  // namespace
 
-std::optional<ListResult> SqliteStorage::List(const ListQuery& asked, bool countTotal) {
+Expected<ListResult> SqliteStorage::List(const ListQuery& asked, bool countTotal) {
   auto c = TakeReader();
-  if (!c) return std::nullopt;
+  if (!c) return CannotRead();
   ListResult result;
   result.total = -1;
   ListQuery query = asked;
@@ -83,7 +83,7 @@ std::optional<ListResult> SqliteStorage::List(const ListQuery& asked, bool count
     c->Run(kCommit);
   }
   ReturnReader(std::move(c));
-  if (!ok) return std::nullopt;
+  if (!ok) return CannotRead();
   return result;
 }
 
@@ -94,9 +94,9 @@ std::optional<ListResult> SqliteStorage::List(const ListQuery& asked, bool count
 // short read of its own. The total is not of one instant, which a total that is reused for
 // a second anyway need not be. A count by an indexed field that needs no record (no `since`)
 // reads that field's index alone, a few milliseconds for a hundred thousand records, at once.
-std::optional<std::int64_t> SqliteStorage::Count(const ListQuery& asked) {
+Expected<std::int64_t> SqliteStorage::Count(const ListQuery& asked) {
   auto c = TakeReader();
-  if (!c) return std::nullopt;
+  if (!c) return CannotRead();
   ListQuery query = asked;
   const auto plan = PlanList(SqlDialect::Sqlite, query, indexedFields_, SingleOn(*c));
   if (!plan || *plan == ListPlan::MatchesNothing ||
@@ -107,7 +107,8 @@ std::optional<std::int64_t> SqliteStorage::Count(const ListQuery& asked) {
                   ? 0
                   : c->Single(CountMatches(SqlDialect::Sqlite, query, true));
     ReturnReader(std::move(c));
-    return total;
+    if (!total) return CannotRead();
+    return *total;
   }
   std::optional<std::int64_t> total = 0;
   const auto largest = c->Single(LargestScoreId(SqlDialect::Sqlite));
@@ -121,13 +122,14 @@ std::optional<std::int64_t> SqliteStorage::Count(const ListQuery& asked) {
       total.reset();
   }
   ReturnReader(std::move(c));
-  return total;
+  if (!total) return CannotRead();
+  return *total;
 }
 
-std::optional<std::vector<EventCount>> SqliteStorage::CountEvents(
+Expected<std::vector<EventCount>> SqliteStorage::CountEvents(
     const std::optional<std::string>& game) {
   auto c = TakeReader();
-  if (!c) return std::nullopt;
+  if (!c) return CannotReadEvents(Name());
   std::optional<std::vector<EventCount>> counts;
   if (sqlite3_stmt* rows = c->Prepare(CountEventsByDay(SqlDialect::Sqlite, game))) {
     counts.emplace();
@@ -141,17 +143,18 @@ std::optional<std::vector<EventCount>> SqliteStorage::CountEvents(
     sqlite3_reset(rows);
   }
   ReturnReader(std::move(c));
-  if (counts) SortEventCounts(*counts);
-  return counts;
+  if (!counts) return CannotReadEvents(Name());
+  SortEventCounts(*counts);
+  return std::move(*counts);
 }
 
 SqlDialect SqliteStorage::Dialect() const {
   return SqlDialect::Sqlite;
 }
 
-std::optional<Storage::Rows> SqliteStorage::Query(const SqlStatement& sql) {
+Expected<Storage::Rows> SqliteStorage::Query(const SqlStatement& sql) {
   auto c = TakeReader();
-  if (!c) return std::nullopt;
+  if (!c) return CannotRead();
   std::optional<Rows> rows;
   if (sqlite3_stmt* statement = c->Prepare(sql)) {
     rows.emplace();
@@ -168,7 +171,8 @@ std::optional<Storage::Rows> SqliteStorage::Query(const SqlStatement& sql) {
     sqlite3_reset(statement);
   }
   ReturnReader(std::move(c));
-  return rows;
+  if (!rows) return CannotRead();
+  return std::move(*rows);
 }
 
 bool SqliteStorage::Healthy() {

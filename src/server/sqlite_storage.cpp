@@ -36,6 +36,11 @@ constexpr std::size_t kMaxBatch = 512;
 // A reader's page cache: a lobby list reads a few hundred pages.
 constexpr int kReaderCacheKiB = 4096;
 
+// What a write that did not reach the disk answers with (the writer has logged why).
+Failure Failed(const std::variant<SaveCommand, EventBatch>& work) {
+  return std::holds_alternative<SaveCommand>(work) ? CannotSave() : CannotStoreEvents();
+}
+
 }  // namespace
 
 SqliteStorage::SqliteStorage(std::filesystem::path file) : file_(std::move(file)) {}
@@ -184,7 +189,7 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(
   return storage;
 }
 
-std::optional<std::vector<std::int64_t>> SqliteStorage::Transact(
+Expected<std::vector<std::int64_t>> SqliteStorage::Transact(
     const std::vector<SqlStatement>& statements) {
   // A connection of its own: the writer's belongs to the writer thread. SQLite's lock keeps
   // it and the writer (of this process or the service's) apart; each waits its turn.
@@ -192,7 +197,7 @@ std::optional<std::vector<std::int64_t>> SqliteStorage::Transact(
   auto c = OpenConnection(Role::Checkpointer, error);
   if (!c) {
     logging::Log::Error("SQLite: " + error);
-    return std::nullopt;
+    return ChangeRefused();
   }
   std::vector<std::int64_t> changed;
   bool ok = c->Run(kBeginImmediate);
@@ -202,22 +207,22 @@ std::optional<std::vector<std::int64_t>> SqliteStorage::Transact(
   }
   if (ok && c->Run(kCommit)) return changed;
   if (!sqlite3_get_autocommit(c->db)) c->Run(kRollback);
-  return std::nullopt;
+  return ChangeRefused();
 }
 
-std::optional<std::int64_t> SqliteStorage::WriteAndWait(Write work) {
+Expected<std::int64_t> SqliteStorage::WriteAndWait(Write work) {
   // Owned by the callback, so that it outlives set_value (which may still run after get()).
-  auto stored = std::make_shared<std::promise<std::optional<std::int64_t>>>();
+  auto stored = std::make_shared<std::promise<Expected<std::int64_t>>>();
   auto result = stored->get_future();
-  Enqueue(std::move(work), [stored](std::optional<std::int64_t> r) { stored->set_value(r); });
+  Enqueue(std::move(work), [stored](Expected<std::int64_t> r) { stored->set_value(std::move(r)); });
   return result.get();
 }
 
-std::optional<std::int64_t> SqliteStorage::Save(const SaveCommand& command) {
+Expected<std::int64_t> SqliteStorage::Save(const SaveCommand& command) {
   return WriteAndWait(command);
 }
 
-std::optional<std::int64_t> SqliteStorage::StoreEvents(const EventBatch& batch) {
+Expected<std::int64_t> SqliteStorage::StoreEvents(const EventBatch& batch) {
   return WriteAndWait(batch);
 }
 
@@ -240,7 +245,7 @@ void SqliteStorage::Enqueue(Write work, SaveDone done) {
       pending = nullptr;
     }
   }
-  if (pending) return pending->done(std::nullopt);
+  if (pending) return pending->done(Failed(pending->work));
   queued_.notify_one();
 }
 
@@ -274,7 +279,12 @@ void SqliteStorage::WriterLoop() {
 }
 
 void SqliteStorage::Answer(const Batch& batch, bool durable) {
-  for (const auto& p : batch) p->done(durable ? p->result : std::nullopt);
+  for (const auto& p : batch) {
+    if (durable && p->result)
+      p->done(*p->result);
+    else
+      p->done(Failed(p->work));
+  }
 }
 
 // One flush answers every batch committed since the last one: the saves of one batch wait

@@ -34,22 +34,21 @@ class SqliteStorage final : public Storage {
   ~SqliteStorage() override;
 
   const char* Name() const override { return "sqlite"; }
-  std::optional<std::int64_t> Save(const SaveCommand& command) override;
+  Expected<std::int64_t> Save(const SaveCommand& command) override;
   // `done` runs on the writer's thread (or, with fullSync, the flushing thread).
   void SaveAsync(SaveCommand command, SaveDone done) override;
   bool QueuesWrites() const override { return true; }
-  std::optional<ListResult> List(const ListQuery& query, bool countTotal) override;
-  std::optional<std::int64_t> Count(const ListQuery& query) override;
-  std::optional<std::int64_t> StoreEvents(const EventBatch& batch) override;
+  Expected<ListResult> List(const ListQuery& query, bool countTotal) override;
+  Expected<std::int64_t> Count(const ListQuery& query) override;
+  Expected<std::int64_t> StoreEvents(const EventBatch& batch) override;
   // Written by the writer thread, as saves are, and answered like them.
   void StoreEventsAsync(EventBatch batch, SaveDone done) override;
-  std::optional<std::vector<EventCount>> CountEvents(
-      const std::optional<std::string>& game) override;
+  Expected<std::vector<EventCount>> CountEvents(const std::optional<std::string>& game) override;
   bool Healthy() override;
   SqlDialect Dialect() const override;
-  std::optional<std::vector<std::int64_t>> Transact(
+  Expected<std::vector<std::int64_t>> Transact(
       const std::vector<SqlStatement>& statements) override;
-  std::optional<Rows> Query(const SqlStatement& statement) override;
+  Expected<Rows> Query(const SqlStatement& statement) override;
 
   struct Connection;
 
@@ -79,7 +78,7 @@ class SqliteStorage final : public Storage {
   void WriteBatch(const Batch& batch);
   void Enqueue(Write work, SaveDone done);
   // Queues the write and waits for its outcome.
-  std::optional<std::int64_t> WriteAndWait(Write work);
+  Expected<std::int64_t> WriteAndWait(Write work);
   bool WriteOne(const Write& work, std::int64_t& result);
   bool WriteSave(const SaveCommand& command, std::int64_t& points);
   bool WriteEvents(const EventBatch& batch, std::int64_t& stored);

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "server/analytics.h"
+#include "server/expected.h"
+#include "wire/error_codes.h"
 
 namespace server {
 
@@ -75,44 +77,60 @@ struct ListResult {
   std::vector<StoredRecord> records;
 };
 
-// Implementations are safe to call from several threads at once. A nullopt is a storage
-// failure, already logged.
+// What a store's failures say, whichever the database: the store has logged the database's
+// own words already. The code is the general error.
+inline Failure CannotSave() {
+  return {wire::kGeneralError, "cannot store the save"};
+}
+inline Failure CannotRead() {
+  return {wire::kGeneralError, "cannot read the records"};
+}
+inline Failure CannotStoreEvents() {
+  return {wire::kGeneralError, "cannot store the events"};
+}
+inline Failure CannotReadEvents(const char* storage) {
+  return {wire::kGeneralError, std::string("cannot read the analytics events from ") + storage};
+}
+inline Failure ChangeRefused() {
+  return {wire::kGeneralError, "the store refused the change; nothing was changed"};
+}
+
+// Implementations are safe to call from several threads at once.
 class Storage {
  public:
   virtual ~Storage() = default;
   virtual const char* Name() const = 0;
   // Creates or updates the record of (game, table, playerid); returns the points it keeps.
-  virtual std::optional<std::int64_t> Save(const SaveCommand& command) = 0;
+  virtual Expected<std::int64_t> Save(const SaveCommand& command) = 0;
   // The same, calling `done` once the save is stored (or has failed). `done` may run on
   // another thread, or before SaveAsync returns; it should be quick. The default saves on
   // the caller's thread.
-  using SaveDone = std::function<void(std::optional<std::int64_t> points)>;
+  using SaveDone = std::function<void(Expected<std::int64_t> points)>;
   virtual void SaveAsync(SaveCommand command, SaveDone done) { done(Save(command)); }
   // True when SaveAsync and StoreEventsAsync only queue the write for a thread of the
   // storage's own and return at once: callers need no thread of theirs to wait on them.
   virtual bool QueuesWrites() const { return false; }
   // One page in rank order. With `countTotal` false the total is left at -1 for the caller
   // to supply (it may hold a recent count).
-  virtual std::optional<ListResult> List(const ListQuery& query, bool countTotal) = 0;
-  virtual std::optional<std::int64_t> Count(const ListQuery& query) = 0;
+  virtual Expected<ListResult> List(const ListQuery& query, bool countTotal) = 0;
+  virtual Expected<std::int64_t> Count(const ListQuery& query) = 0;
   // Stores the batch's events whose ids the game has not stored before; returns how many
   // that were. The async form calls `done` as SaveAsync does.
-  virtual std::optional<std::int64_t> StoreEvents(const EventBatch& batch) = 0;
+  virtual Expected<std::int64_t> StoreEvents(const EventBatch& batch) = 0;
   virtual void StoreEventsAsync(EventBatch batch, SaveDone done) { done(StoreEvents(batch)); }
   // Stored events per (day, name), of one game or of all, sorted by day, then name (bytes).
-  virtual std::optional<std::vector<EventCount>> CountEvents(
-      const std::optional<std::string>& game) = 0;
+  virtual Expected<std::vector<EventCount>> CountEvents(const std::optional<std::string>& game) = 0;
   virtual bool Healthy() = 0;
 
   // For the operator's commands (moderation), which are few and write several tables at
   // once. Runs the statements in one transaction, beside the saves; the rows each changed,
-  // or nullopt when it was rolled back (logged).
+  // or ChangeRefused when it was rolled back (logged).
   virtual SqlDialect Dialect() const = 0;
-  virtual std::optional<std::vector<std::int64_t>> Transact(
+  virtual Expected<std::vector<std::int64_t>> Transact(
       const std::vector<SqlStatement>& statements) = 0;
   // One statement's rows, each column as text (NULL as empty).
   using Rows = std::vector<std::vector<std::string>>;
-  virtual std::optional<Rows> Query(const SqlStatement& statement) = 0;
+  virtual Expected<Rows> Query(const SqlStatement& statement) = 0;
 };
 
 }  // namespace server

@@ -39,7 +39,8 @@ class AnalyticsTest : public ServiceTest {
     std::vector<std::string> lines;
     const auto counts = storage->CountEvents(game);
     EXPECT_TRUE(counts);
-    for (const auto& c : counts.value_or(std::vector<server::EventCount>{}))
+    if (!counts) return lines;
+    for (const auto& c : *counts)
       lines.push_back(c.day + "\t" + c.name + "\t" + std::to_string(c.count));
     return lines;
   }

@@ -48,7 +48,7 @@ TEST(CountCache, AnExpiredTotalIsCountedAgainBehindTheLists) {
   std::atomic<int> counts{0};
   CountCache cache(std::chrono::milliseconds(20), [&](const server::ListQuery&) {
     released.wait();  // a slow count
-    return std::optional<std::int64_t>(100 + ++counts);
+    return server::Expected<std::int64_t>(100 + ++counts);
   });
   const auto stored = CountCache::Clock::now();
   ASSERT_TRUE(cache.Find(Lobby(), stored).count);

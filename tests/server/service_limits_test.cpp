@@ -19,8 +19,10 @@ class HeldStorage final : public server::Storage {
  public:
   explicit HeldStorage(server::Storage& inner) : inner_(inner) {}
   const char* Name() const override { return inner_.Name(); }
-  std::optional<std::int64_t> Save(const server::SaveCommand& c) override { return inner_.Save(c); }
-  std::optional<server::ListResult> List(const server::ListQuery& q, bool count) override {
+  server::Expected<std::int64_t> Save(const server::SaveCommand& c) override {
+    return inner_.Save(c);
+  }
+  server::Expected<server::ListResult> List(const server::ListQuery& q, bool count) override {
     std::unique_lock lock(mutex_);
     ++waiting_;
     changed_.notify_all();
@@ -28,21 +30,23 @@ class HeldStorage final : public server::Storage {
     lock.unlock();
     return inner_.List(q, count);
   }
-  std::optional<std::int64_t> Count(const server::ListQuery& q) override { return inner_.Count(q); }
-  std::optional<std::int64_t> StoreEvents(const server::EventBatch& b) override {
+  server::Expected<std::int64_t> Count(const server::ListQuery& q) override {
+    return inner_.Count(q);
+  }
+  server::Expected<std::int64_t> StoreEvents(const server::EventBatch& b) override {
     return inner_.StoreEvents(b);
   }
-  std::optional<std::vector<server::EventCount>> CountEvents(
+  server::Expected<std::vector<server::EventCount>> CountEvents(
       const std::optional<std::string>& game) override {
     return inner_.CountEvents(game);
   }
   bool Healthy() override { return inner_.Healthy(); }
   server::SqlDialect Dialect() const override { return inner_.Dialect(); }
-  std::optional<std::vector<std::int64_t>> Transact(
+  server::Expected<std::vector<std::int64_t>> Transact(
       const std::vector<server::SqlStatement>& statements) override {
     return inner_.Transact(statements);
   }
-  std::optional<Rows> Query(const server::SqlStatement& statement) override {
+  server::Expected<Rows> Query(const server::SqlStatement& statement) override {
     return inner_.Query(statement);
   }
 

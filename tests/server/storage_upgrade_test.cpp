@@ -79,7 +79,9 @@ void ExpectLists(server::Storage& storage, const std::vector<std::int64_t>& poin
       for (const auto& r : list->records) got.push_back(r.playerid);
     }
     EXPECT_EQ(got, expected) << when << (highest ? ", highest" : ", lowest");
-    EXPECT_EQ(storage.Count(q), static_cast<std::int64_t>(expected.size())) << when;
+    const auto counted = storage.Count(q);
+    ASSERT_TRUE(counted) << when;
+    EXPECT_EQ(*counted, static_cast<std::int64_t>(expected.size())) << when;
   }
 }
 
