@@ -32,6 +32,8 @@ constexpr std::string_view kGameOver = "gameover";
 constexpr std::string_view kRewardTime = "rewardtime";
 constexpr std::string_view kUnlimitedChips = "unlimitedchips";
 constexpr std::string_view kStatistics = "statistics";
+constexpr std::string_view kHandHistoryCount = "handhistorycount";
+constexpr std::string_view kHandHistoryPrefix = "handhistory-";
 constexpr std::string_view kHandOnTable = "tablehand";
 constexpr std::string_view kUniqueUserId = "uniqueuserid";
 constexpr std::string_view kPlayerName = "playerName";
@@ -253,6 +255,18 @@ void VelPlayerPreferences::SetHandOnTable(std::string_view value) {
     engine::Store().DeleteKey(kHandOnTable);
   else
     SetText(kHandOnTable, value);
+}
+int VelPlayerPreferences::HandHistoryCount() {
+  return std::max(0, GetInt(kHandHistoryCount, 0));
+}
+void VelPlayerPreferences::SetHandHistoryCount(int value) {
+  SetInt(kHandHistoryCount, value);
+}
+std::string VelPlayerPreferences::HandHistoryEntry(int slot) {
+  return GetText(std::string(kHandHistoryPrefix) + std::to_string(slot));
+}
+void VelPlayerPreferences::SetHandHistoryEntry(int slot, std::string_view value) {
+  SetText(std::string(kHandHistoryPrefix) + std::to_string(slot), value);
 }
 std::string VelPlayerPreferences::Statistics() {
   return GetText(kStatistics);

@@ -69,6 +69,12 @@ class VelPlayerPreferences {
   // Empty when nothing is on the table.
   static std::string HandOnTable();
   static void SetHandOnTable(std::string_view value);
+  // "handhistorycount": hands the history has recorded, ever; "handhistory-" + slot: the record
+  // of hand n (counted from 0) in slot n modulo the number of hands kept (see VelHandHistory).
+  static int HandHistoryCount();
+  static void SetHandHistoryCount(int value);
+  static std::string HandHistoryEntry(int slot);
+  static void SetHandHistoryEntry(int slot, std::string_view value);
   static std::string Statistics();  // "statistics", the per-city statistics text
   static void SetStatistics(std::string_view value);
   // "uniqueuserid": a version-4 UUID created on the first read and kept from then on.

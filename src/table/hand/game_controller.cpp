@@ -157,6 +157,18 @@ void VelGameController::CloseHand() {
   if (Journal) Journal->Closed();
 }
 
+void VelGameController::CloseSettledHand() {
+  if (!Journal) return;
+  VelSettledHand settled;
+  const VelPlayerController* player = PlayerController.Get();
+  const VelPlayerController* split = SplitPlayerController.Get();
+  if (player && player->Hand().IsSplit() && split) settled.hands.push_back(&split->Hand());
+  if (player) settled.hands.push_back(&player->Hand());
+  if (DealerController) settled.dealer = &DealerController->Hand();
+  settled.staked = player ? player->Bet() : 0;
+  Journal->Settled(std::move(settled));
+}
+
 void VelGameController::ReportResult(bool hasWon, int chipsWon, std::optional<int> playerDidWin) {
   if (playerDidWin) VelPlayerPreferences::PlayerDidWin(*playerDidWin);
   ReportHandToStatistics(CurrentCity, hasWon, chipsWon);

@@ -186,6 +186,8 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   void PayOut(int amount);
   // The hand is settled or given up: the record of the table forgets it.
   void CloseHand();
+  // The same for a hand played to its result, which the hand history keeps.
+  void CloseSettledHand();
   bool Commanded(VelHandCommand command) { return !Journal || Journal->Commanded(command); }
   void SettleInsurance();
   static bool WinFits(int bet);

@@ -216,7 +216,7 @@ Sequence VelGameController::SettleHand(Self self) {
       {
         engine::StoreBatch batch;
         self->ReportResult(true, cashWon, cashWon);
-        self->CloseHand();
+        self->CloseSettledHand();
       }
       break;
     }
@@ -231,7 +231,7 @@ Sequence VelGameController::SettleHand(Self self) {
       self->PlayClip(self->WinClip);
       // A push counts as a won hand that brought nothing.
       self->ReportResult(true, push ? 0 : payout, push ? 0 : payout);
-      self->CloseHand();
+      self->CloseSettledHand();
       break;
     }
     default: {
@@ -245,7 +245,7 @@ Sequence VelGameController::SettleHand(Self self) {
       }
       self->PlayClip(self->LoseClip);
       self->ReportResult(false, 0, std::nullopt);
-      self->CloseHand();
+      self->CloseSettledHand();
       break;
     }
   }

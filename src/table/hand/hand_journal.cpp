@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/services/key_value_store.h"
 #include "model/deck.h"
+#include "model/hand_history.h"
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"
 #include "table/chips/bet_controller.h"
@@ -229,6 +230,14 @@ void VelHandJournal::Closed() {
   if (replaying) FinishReplay("closed");
   SetRecord(VelHandRecord{});
   Write();
+}
+
+void VelHandJournal::Settled(VelSettledHand settled) {
+  if (record.dealt) {
+    settled.paid = record.paid;
+    VelModel::VelHandHistory::Add(MakeHistoryRecord(record, settled));
+  }
+  Closed();
 }
 
 // --- resuming ---------------------------------------------------------------------------------

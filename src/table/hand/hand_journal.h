@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "model/card.h"
 #include "model/city.h"
+#include "table/hand/hand_history_writer.h"
 
 namespace VelModel {
 class VelDeck;
@@ -75,6 +76,8 @@ class VelHandJournal : public engine::Component {
   bool Commanded(VelHandCommand command);
   // The hand is settled (its reports made) or forfeited: nothing is on the table any more.
   void Closed();
+  // The hand is settled: it goes into the hand history, in the settlement's batch, and closes.
+  void Settled(VelSettledHand settled);
 
   // --- resuming a dealt hand ---
   // Called by the table when it starts: when a dealt hand is stored, gives its chips back,

@@ -265,7 +265,7 @@ Sequence VelGameController::DisplaySplitResult(Self self) {
     engine::StoreBatch batch;  // both hands paid, reported and closed together
     playerWord = settle(player, self->playerHandStake);
     splitWord = settle(split, self->splitHandStake);
-    self->CloseHand();
+    self->CloseSettledHand();
   }
   if (player) player->DisplayResult(playerWord);
   if (split) split->DisplayResult(splitWord);
