@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   // A fixed deal order is a test or a simulation, never a result for the leaderboard.
   if (options.seed) online::LeaderboardClient::SetSavesAllowed(false);
 
+  if (options.history || options.verifyHistory) return app::RunHistoryCommand(options);
   if (options.strategyTable) return app::PrintStrategyTable(options);
   if (!options.merge.empty()) return app::MergeAutoplayShards(options);
   if (options.autoplay && options.shard) return app::RunAutoplayShard(options);

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "app/autoplay_shards.h"
+#include "app/history_commands.h"
 #include "cli/option_table.h"
 #include "menu/table_list.h"
 #include "menu/theme_data.h"
@@ -225,6 +226,25 @@ cli::OptionTable Table(Options& o, std::optional<int>& minimum, std::optional<in
        "print the best first move for every two-card start against\n"
        "every up card at the table's decks, and exit",
        flag(o.strategyTable)},
+      {"--history",
+       "N",
+       "print the last N hands of the player's hand history (default 20),\n"
+       "newest first, and exit",
+       [&o](const std::string& v) {
+         int n = kHistoryHandsShown;
+         if (!v.empty() && (!ParseNumber(v, n) || n < 1))
+           return "--history takes a whole number of at least 1, not '" + v + "'";
+         o.history = n;
+         return std::string();
+       },
+       {},
+       {},
+       true},
+      {"--verify-history", "",
+       "check every hand of the hand history (its commitment, shoe, cards,\n"
+       "results and nets); exits with 1 naming the first that does not\n"
+       "verify",
+       flag(o.verifyHistory)},
       {"--help", "", "this text", flag(o.help), "-h"},
       {"--version", "", "the game's version", flag(o.version)},
   };

@@ -47,6 +47,10 @@ struct Options {
   std::vector<std::string> merge;
   // Print the best first move for every start at the table's decks, and exit.
   bool strategyTable = false;
+  // Print the newest hands of the hand history (this many), and exit.
+  std::optional<int> history;
+  // Check every hand of the hand history, and exit.
+  bool verifyHistory = false;
   std::string error;  // set when the command line could not be read
 };
 

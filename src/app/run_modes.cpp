@@ -13,6 +13,7 @@
 #include "app/autoplay_progress.h"
 #include "app/autoplay_shards.h"
 #include "app/demo_scene.h"
+#include "app/history_commands.h"
 #include "app/online_autoplay.h"
 #include "app/options.h"
 #include "app/platform_services.h"
@@ -233,6 +234,17 @@ int MergeAutoplayShards(const Options& options) {
   if (!merged.summary.stopReason.empty())
     std::fprintf(stderr, "orvanta: the autoplay stopped: %s\n", merged.summary.stopReason.c_str());
   return merged.summary.stopReason.empty() ? 0 : 1;
+}
+
+int RunHistoryCommand(const Options& options) {
+  const std::filesystem::path storeFile = StoreFile();
+  if (!LockPlayerRecord(storeFile)) return kRecordInUse;
+  engine::InstallStore(engine::build::OpenPlayerStore(storeFile));
+  std::string out;
+  const int status = options.verifyHistory ? app::VerifyHandHistory(out)
+                                           : app::PrintHandHistory(*options.history, out);
+  std::fputs(out.c_str(), stdout);
+  return status;
 }
 
 int RunGame(const Options& options) {

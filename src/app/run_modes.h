@@ -18,6 +18,9 @@ int RunAutoplayHere(const Options& options);
 int RunAutoplayShard(const Options& options);
 // --merge FILE...: the shard files of one run added up into the summary --jobs N prints.
 int MergeAutoplayShards(const Options& options);
+// --history [N] and --verify-history: the hand history of the player's record, printed or
+// checked.
+int RunHistoryCommand(const Options& options);
 // The game: the menu (or --table, --demo) in a window, or headless.
 int RunGame(const Options& options);
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "model/deck.h"
+#include "model/fairness/committed_shoe.h"
 #include "model/hand_playout.h"
 
 namespace VelModel {
@@ -63,17 +64,18 @@ std::string Signed(long long n) {
 // Where the record and the rules' play of its hand part, or "" when they agree throughout.
 std::string CompareWithRules(const VelHandHistoryRecord& r, const VelPlayOut& play,
                              const char* source) {
-  if (!play.Ok()) return "the rules cannot play it: " + play.error;
+  if (!play.Ok())
+    return std::string("the rules cannot play its commands on ") + source + ": " + play.error;
   if (play.hands.size() != r.hands.size())
-    return "it holds " + std::to_string(r.hands.size()) + " hands, " + source + " deals " +
-           std::to_string(play.hands.size());
+    return "it holds " + std::to_string(r.hands.size()) + " hands, the rules deal " +
+           std::to_string(play.hands.size()) + " from " + source;
   for (std::size_t i = 0; i < r.hands.size(); ++i) {
     const VelPlayedHand& got = r.hands[i];
     const VelPlayedHand& want = play.hands[i];
     const std::string which = r.hands.size() > 1 ? "hand " + std::to_string(i + 1) : "the hand";
     if (got.cards != want.cards)
-      return "the cards of " + which + " are " + CardsText(got.cards) + ", " + source + " deals " +
-             CardsText(want.cards);
+      return "the cards of " + which + " are " + CardsText(got.cards) + ", the rules deal " +
+             CardsText(want.cards) + " from " + source;
     if (got.stake != want.stake)
       return "the stake of " + which + " is " + std::to_string(got.stake) + ", the rules make " +
              std::to_string(want.stake);
@@ -85,8 +87,8 @@ std::string CompareWithRules(const VelHandHistoryRecord& r, const VelPlayOut& pl
              Signed(want.net);
   }
   if (r.dealer != play.dealer)
-    return "the dealer's cards are " + CardsText(r.dealer) + ", " + source + " deals " +
-           CardsText(play.dealer);
+    return "the dealer's cards are " + CardsText(r.dealer) + ", the rules deal " +
+           CardsText(play.dealer) + " from " + source;
   if (r.insurance != play.insurance || r.insuranceNet != play.insuranceNet)
     return "the insurance is recorded as " + std::to_string(r.insurance) + " (" +
            Signed(r.insuranceNet) + "), the rules make " + std::to_string(play.insurance) + " (" +
@@ -120,10 +122,20 @@ std::vector<VelCard> ShoeToDealAgain(const VelHandHistoryRecord& record) {
 
 VelHandCheck CheckHandRecord(const VelHandHistoryRecord& record) {
   if (record.stake <= 0) return {"it has no stake"};
-  if (record.Committed()) return {"its committed shuffle cannot be checked by this version"};
+  if (record.Committed()) {
+    const std::optional<VelSeed> commitment = SeedFromHex(record.commitment);
+    const std::optional<VelSeed> secret = SeedFromHex(record.secretSeed);
+    if (!commitment || !secret) return {"its commitment or secret seed is not 64 hex digits"};
+    if (Commitment(*secret) != *commitment)
+      return {"its commitment is not the SHA-256 of its secret seed"};
+    const VelHandSeeds seeds{*secret, record.playerSeed, record.handNumber};
+    const std::vector<VelCard> shoe = CommittedShoe(seeds, record.decks);
+    return {CompareWithRules(record, PlayOutHand(record.stake, record.commands, shoe),
+                             "the shoe of its seeds")};
+  }
   bool allGiven = false;
   const VelPlayOut play = PlayRecordedCards(record, &allGiven);
-  std::string problem = CompareWithRules(record, play, "its own play");
+  std::string problem = CompareWithRules(record, play, "its own cards");
   if (problem.empty() && !allGiven) problem = "it holds cards the rules never deal";
   if (problem.empty() && ShoeToDealAgain(record).empty())
     problem = "it holds more of a card than " + std::to_string(record.decks) + " deck" +

@@ -64,7 +64,9 @@ TEST_P(TableHistoryTest, EverySettledHandIsKeptAsTheTablePlayedItAndVerifies) {
   EXPECT_GT(splits, 0);
   EXPECT_GT(doubled, 0);
   // The best play never insures; the fixed strategy does over an ace.
-  if (options.strategy == table::AutoplayStrategy::Fixed) EXPECT_GT(insured, 0);
+  if (options.strategy == table::AutoplayStrategy::Fixed) {
+    EXPECT_GT(insured, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
