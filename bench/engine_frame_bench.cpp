@@ -38,7 +38,8 @@ void BM_HeadlessFrame500Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessFrame500Objects)->Arg(500)->Unit(benchmark::kMicrosecond);
 
-// The same scene with its draw list built each frame, as a window backend would.
+// The same scene with its draw list built each frame, as a window backend does: into the list of
+// a frame before, whose storage it reuses.
 void BM_DrawList500Objects(benchmark::State& state) {
   Engine engine;
   Node& root = engine.CreateRoot("root");
@@ -47,7 +48,11 @@ void BM_DrawList500Objects(benchmark::State& state) {
     n.AddComponent<ImageView>("Cards/Cards_closed");
     n.AddComponent<TextView>(std::to_string(i), 18);
   }
-  for (auto _ : state) benchmark::DoNotOptimize(engine.BuildDrawList());
+  DrawList list;
+  for (auto _ : state) {
+    engine.BuildDrawList(list);
+    benchmark::DoNotOptimize(list.size());
+  }
 }
 BENCHMARK(BM_DrawList500Objects)->Unit(benchmark::kMicrosecond);
 

@@ -57,13 +57,12 @@ BENCHMARK(BM_TableFrameDuringAHand)->Unit(benchmark::kMicrosecond);
 void BM_TableDrawList(benchmark::State& state) {
   TableAtThePlayersTurn table;
   if (!table.ready) state.SkipWithError("the hand did not reach the player's turn");
-  std::size_t items = 0;
+  engine::DrawList list;  // reused frame to frame, as the engine does
   for (auto _ : state) {
-    const engine::DrawList list = table.engine.BuildDrawList();
-    items = list.size();
-    benchmark::DoNotOptimize(list);
+    table.engine.BuildDrawList(list);
+    benchmark::DoNotOptimize(list.size());
   }
-  state.counters["items"] = static_cast<double>(items);
+  state.counters["items"] = static_cast<double>(list.size());
 }
 BENCHMARK(BM_TableDrawList)->Unit(benchmark::kMicrosecond);
 

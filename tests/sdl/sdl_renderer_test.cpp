@@ -48,8 +48,9 @@ TEST_F(SdlRendererTest, ACountingTextKeepsTheTextCacheBounded) {
   DrawItem counter = Item(DrawItem::Kind::Text, {0, 0}, {540, 200});
   counter.fontSize = 60;
   for (int n = 0; n < 1000; ++n) {
-    counter.text = std::to_string(1000000 + n * 37);
-    drawing_->Render({counter});
+    DrawList list;
+    list.Add(counter, std::to_string(1000000 + n * 37));
+    drawing_->Render(list);
     ASSERT_LE(drawing_->CachedTexts(), TextTextures::kMaxLines);
   }
   const auto shot = drawing_->Capture();
@@ -69,13 +70,15 @@ TEST_F(SdlRendererTest, APictureReplacedAtRunTimeIsDrawnAnew) {
     return image;
   };
   DrawItem avatar = Item(DrawItem::Kind::Picture, {100, 100}, {200, 200});
-  avatar.picture = "SdlTest/avatar";
-  Pictures::Put(avatar.picture, solid(255, 0, 0));
-  drawing_->Render({avatar});
+  avatar.picture = InternPicture("SdlTest/avatar");
+  DrawList list;
+  list.Add(avatar);
+  Pictures::Put("SdlTest/avatar", solid(255, 0, 0));
+  drawing_->Render(list);
   EXPECT_TRUE(sdltest::Near(sdltest::PixelAt(*drawing_->Capture(), 100, 100), {255, 0, 0}));
 
-  Pictures::Put(avatar.picture, solid(0, 0, 255));
-  drawing_->Render({avatar});
+  Pictures::Put("SdlTest/avatar", solid(0, 0, 255));
+  drawing_->Render(list);
   EXPECT_TRUE(sdltest::Near(sdltest::PixelAt(*drawing_->Capture(), 100, 100), {0, 0, 255}));
   EXPECT_EQ(drawing_->CachedPictures(), 1u);
 }

@@ -58,18 +58,20 @@ class TextFitTest : public ::testing::Test {
   // Checks every text drawn now; answers how many there were.
   int ExpectTextsFit(const std::string& state) {
     int count = 0;
-    for (const DrawItem& item : engine.BuildDrawList()) {
-      if (item.kind != DrawItem::Kind::Text || item.text.empty() || item.color.a <= 0) continue;
+    const engine::DrawList list = engine.BuildDrawList();
+    for (const DrawItem& item : list) {
+      const std::string text(list.Text(item));
+      if (item.kind != DrawItem::Kind::Text || text.empty() || item.color.a <= 0) continue;
       ++count;
       float widest = 0;
       std::size_t start = 0;
       for (;;) {
-        const std::size_t cut = item.text.find('\n', start);
-        widest = std::max(widest, Width(item.text.substr(start, cut - start), item));
+        const std::size_t cut = text.find('\n', start);
+        widest = std::max(widest, Width(text.substr(start, cut - start), item));
         if (cut == std::string::npos) break;
         start = cut + 1;
       }
-      SCOPED_TRACE(state + ": \"" + item.text + "\"");
+      SCOPED_TRACE(state + ": \"" + text + "\"");
       if (item.fit == engine::TextFit::Overflow) {
         EXPECT_LE(widest, item.size.x + 1) << "runs out of its box of " << item.size.x;
       } else if (item.fit == engine::TextFit::Shrink) {

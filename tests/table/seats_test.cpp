@@ -77,8 +77,9 @@ TEST_F(SeatTest, OnceTheHandIsOverTheDealersTotalIsOneNumber) {
   Open({H(10), C(7), D(7), S(1)});
   DealAndWait();
   auto drawn = [&] {
-    for (const engine::DrawItem& item : engine.BuildDrawList())
-      if (item.text == "8/18" || item.text == "18") return item.text;
+    const engine::DrawList list = engine.BuildDrawList();
+    for (const engine::DrawItem& item : list)
+      if (list.Text(item) == "8/18" || list.Text(item) == "18") return std::string(list.Text(item));
     return std::string();
   };
   Tap(game->ButtonStand.Get());

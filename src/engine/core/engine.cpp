@@ -174,10 +174,10 @@ void Engine::Draw() {
   ArrangeToScreen();
   lastFrameDrawn_ = false;
   if (!renderer_) return;
-  DrawList list = BuildDrawList();
-  if (!redrawRequested_ && list == lastDrawn_) return;
-  renderer_->Render(list);
-  lastDrawn_ = std::move(list);
+  BuildDrawList(drawing_);
+  if (!redrawRequested_ && drawing_ == lastDrawn_) return;
+  renderer_->Render(drawing_);
+  std::swap(lastDrawn_, drawing_);
   redrawRequested_ = false;
   lastFrameDrawn_ = true;
   ++framesDrawn_;
@@ -363,13 +363,18 @@ std::size_t Engine::NodeCount() const {
 
 // --- drawing ----------------------------------------------------------------------------------
 
-DrawList Engine::BuildDrawList() const {
-  DrawList list;
+void Engine::BuildDrawList(DrawList& out) const {
+  out.Clear();
   auto visit = [&](const Node& node, const DrawContext& ctx) {
     for (const auto& c : node.Components())
-      if (c->Enabled() && !c->Destroyed()) c->Draw(list, ctx);
+      if (c->Enabled() && !c->Destroyed()) c->Draw(out, ctx);
   };
   for (const auto& root : roots_) Traverse(*root, Affine{}, screen_.design, 1.0f, {}, visit);
+}
+
+DrawList Engine::BuildDrawList() const {
+  DrawList list;
+  BuildDrawList(list);
   return list;
 }
 

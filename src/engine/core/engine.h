@@ -98,7 +98,9 @@ class Engine {
   // touches), or nullptr.
   Component* TouchTargetAt(Vec2 point) const;
 
-  // Builds the frame's draw list from the active tree.
+  // Builds the frame's draw list from the active tree: into `out`, whose storage is reused, or
+  // into a new list.
+  void BuildDrawList(DrawList& out) const;
   DrawList BuildDrawList() const;
   std::optional<Image> CaptureScreen() const;
 
@@ -156,6 +158,7 @@ class Engine {
   bool lastFrameDrawn_ = false;
   long long framesDrawn_ = 0;
   DrawList lastDrawn_;
+  DrawList drawing_;  // the frame's list being built; traded with the last drawn one
 
   std::vector<std::unique_ptr<Node>> roots_;  // the loaded scene's and the kept ones
   // Components waiting for their start (a freed one leaves a null); the batch being started is

@@ -59,7 +59,7 @@ Image RenderInSoftware(const DrawList& items, Vec2 designSize, int width, int he
     const int ix1 = std::min(out.width - 1, static_cast<int>(std::ceil(x1)));
     const int iy1 = std::min(out.height - 1, static_cast<int>(std::ceil(y1)));
     std::shared_ptr<const Image> picture;
-    if (item.kind == DrawItem::Kind::Picture) picture = Pictures::Get(item.picture);
+    if (item.kind == DrawItem::Kind::Picture) picture = Pictures::Get(PictureName(item.picture));
     for (int y = iy0; y <= iy1; ++y) {
       for (int x = ix0; x <= ix1; ++x) {
         const Vec2 screen{x + 0.5f, y + 0.5f};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/picture_names.h"
 
 namespace engine {
 
@@ -12,10 +13,13 @@ class ImageView : public Component {
  public:
   ImageView() = default;
   explicit ImageView(std::string picture, Color color = {})
-      : picture_(std::move(picture)), color_(color) {}
+      : picture_(std::move(picture)), pictureId_(InternPicture(picture_)), color_(color) {}
 
   const std::string& Picture() const { return picture_; }
-  void SetPicture(std::string path) { picture_ = std::move(path); }
+  void SetPicture(std::string path) {
+    picture_ = std::move(path);
+    pictureId_ = InternPicture(picture_);
+  }
   Color GetColor() const { return color_; }
   void SetColor(Color c) { color_ = c; }
   float Alpha() const { return color_.a; }
@@ -32,6 +36,7 @@ class ImageView : public Component {
 
  private:
   std::string picture_;
+  PictureId pictureId_ = kNoPicture;
   Color color_;
   float fill_ = 1.0f;
   FillMethod fillMethod_ = FillMethod::Horizontal;

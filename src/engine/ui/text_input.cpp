@@ -119,11 +119,11 @@ void TextInput::Draw(DrawList& out, const DrawContext& ctx) const {
   item.color = empty ? Color{0.5f, 0.5f, 0.5f, ctx.alpha}
                      : Color{color_.r, color_.g, color_.b, color_.a * ctx.alpha};
   const bool caret = focused_ && std::fmod(Time::Now(), 1.0) < 0.5;
-  item.text = (empty && !focused_ ? placeholder_ : text_) + (caret ? "|" : "");
+  const std::string text = (empty && !focused_ ? placeholder_ : text_) + (caret ? "|" : "");
   item.fontSize = fontSize_;
   item.align = TextAlign::Left;
   item.clip = ctx.clip;
-  if (!item.text.empty()) out.push_back(std::move(item));
+  if (!text.empty()) out.Add(item, text);
 }
 
 }  // namespace engine

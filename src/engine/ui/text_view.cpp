@@ -10,13 +10,12 @@ void TextView::Draw(DrawList& out, const DrawContext& ctx) const {
   item.transform = ctx.toScreen;
   item.size = ctx.size;
   item.color = {color_.r, color_.g, color_.b, alpha};
-  item.text = text_;
   item.fontSize = fontSize_;
   item.bold = bold_;
   item.align = align_;
   item.fit = fit_;
   item.clip = ctx.clip;
-  out.push_back(std::move(item));
+  out.Add(item, text_);
 }
 
 }  // namespace engine

@@ -115,7 +115,7 @@ void SdlRenderer::Render(const DrawList& items) {
       case DrawItem::Kind::Picture:
         if (SDL_Texture* texture = PictureFor(item.picture)) DrawShape(item, toWindow, texture);
         break;
-      case DrawItem::Kind::Text: DrawText(item, toWindow); break;
+      case DrawItem::Kind::Text: DrawText(item, items.Text(item), toWindow); break;
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -130,9 +130,10 @@ void SdlRenderer::Render(const DrawList& items) {
   rendered_ = true;
 }
 
-SDL_Texture* SdlRenderer::PictureFor(const std::string& path) {
+SDL_Texture* SdlRenderer::PictureFor(PictureId picture) {
+  const std::string& path = PictureName(picture);
   const unsigned version = Pictures::Version(path);
-  if (PictureTexture* cached = pictures_.Find(path); cached && cached->version == version)
+  if (PictureTexture* cached = pictures_.Find(picture); cached && cached->version == version)
     return cached->texture.get();
 
   // A picture that cannot become a texture is remembered as such until it changes, rather than
@@ -157,7 +158,7 @@ SDL_Texture* SdlRenderer::PictureFor(const std::string& path) {
       made.texture.reset();
     }
   }
-  return pictures_.Put(path, std::move(made), cost).texture.get();
+  return pictures_.Put(picture, std::move(made), cost).texture.get();
 }
 
 void SdlRenderer::DrawShape(const DrawItem& item, const Affine& toWindow, SDL_Texture* texture) {
@@ -183,9 +184,9 @@ void SdlRenderer::DrawShape(const DrawItem& item, const Affine& toWindow, SDL_Te
                      indices_.data(), static_cast<int>(indices_.size()));
 }
 
-void SdlRenderer::DrawText(const DrawItem& item, const Affine& toWindow) {
+void SdlRenderer::DrawText(const DrawItem& item, std::string_view text, const Affine& toWindow) {
   const SDL_Color color = ToSdl(item.color);
-  if (item.text.empty() || color.a == 0 || !(item.fontSize > 0)) return;
+  if (text.empty() || color.a == 0 || !(item.fontSize > 0)) return;
   // The font is rendered at the size the text has on screen, so it stays sharp in any window.
   const float onScreen = item.fontSize * PixelsPerUnit(toWindow);
   if (!std::isfinite(onScreen) || onScreen < 1.0f) return;
@@ -201,13 +202,13 @@ void SdlRenderer::DrawText(const DrawItem& item, const Affine& toWindow) {
                     std::fabs(toPixels.a - 1) < 0.05f && std::fabs(toPixels.d - 1) < 0.05f;
   const Vec2 box = item.size * texelsPerUnit;
   if (item.fit != TextFit::Overflow)
-    if (std::optional<DrawItem> fitted = Fitted(item, pixels, texelsPerUnit)) {
-      DrawText(*fitted, toWindow);
+    if (std::optional<FittedText> fitted = Fitted(item, text, pixels, texelsPerUnit)) {
+      DrawText(fitted->item, fitted->text, toWindow);
       return;
     }
 
   std::vector<std::string_view> lines;
-  for (std::string_view rest = item.text;;) {
+  for (std::string_view rest = text;;) {
     const auto cut = rest.find('\n');
     std::string_view line = rest.substr(0, cut);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -250,13 +251,14 @@ void SdlRenderer::DrawText(const DrawItem& item, const Affine& toWindow) {
 namespace {
 
 // Every line of a text, without the line breaks.
-std::vector<std::string> SplitLines(const std::string& text) {
+std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (;;) {
     const std::size_t cut = text.find('\n', start);
-    lines.push_back(text.substr(start, cut == std::string::npos ? std::string::npos : cut - start));
-    if (cut == std::string::npos) return lines;
+    lines.emplace_back(
+        text.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start));
+    if (cut == std::string_view::npos) return lines;
     start = cut + 1;
   }
 }
@@ -272,22 +274,24 @@ void PopCharacter(std::string& text) {
 
 }  // namespace
 
-std::optional<DrawItem> SdlRenderer::Fitted(const DrawItem& item, int pixels, float texelsPerUnit) {
+std::optional<SdlRenderer::FittedText> SdlRenderer::Fitted(const DrawItem& item,
+                                                           std::string_view text, int pixels,
+                                                           float texelsPerUnit) {
   const float room = item.size.x * texelsPerUnit;
-  const std::vector<std::string> lines = SplitLines(item.text);
+  const std::vector<std::string> lines = SplitLines(text);
   int widest = 0;
   for (const std::string& line : lines)
     if (auto w = texts_.LineWidth(line, pixels, item.bold)) widest = std::max(widest, *w);
   if (static_cast<float>(widest) <= room || widest <= 0) return std::nullopt;
 
-  DrawItem fitted = item;
-  fitted.fit = TextFit::Overflow;
+  FittedText fitted{item, {}};
+  fitted.item.fit = TextFit::Overflow;
   if (item.fit == TextFit::Shrink) {
-    fitted.fontSize = item.fontSize * room / static_cast<float>(widest) * 0.98f;
+    fitted.item.fontSize = item.fontSize * room / static_cast<float>(widest) * 0.98f;
+    fitted.text = text;
     return fitted;
   }
   static const std::string kEllipsis = "\xE2\x80\xA6";
-  fitted.text.clear();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string line = lines[i];
     auto width = [&](const std::string& s) {

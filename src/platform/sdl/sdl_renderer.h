@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/render.h"
 #include "engine/core/screen.h"
@@ -38,17 +39,23 @@ class SdlRenderer final : public Renderer {
     unsigned version = 0;
   };
   void PrepareFrame(int width, int height);
-  SDL_Texture* PictureFor(const std::string& path);
+  // A text item with its text made to fit its box.
+  struct FittedText {
+    DrawItem item;
+    std::string text;
+  };
+  SDL_Texture* PictureFor(PictureId picture);
   void DrawShape(const DrawItem& item, const Affine& toWindow, SDL_Texture* texture);
-  void DrawText(const DrawItem& item, const Affine& toWindow);
+  void DrawText(const DrawItem& item, std::string_view text, const Affine& toWindow);
   // The item made to fit its box (smaller or cut short), as its fit asks; nullopt when it fits.
-  std::optional<DrawItem> Fitted(const DrawItem& item, int pixels, float texelsPerUnit);
+  std::optional<FittedText> Fitted(const DrawItem& item, std::string_view text, int pixels,
+                                   float texelsPerUnit);
   std::optional<Image> ReadBack();
 
   SDL_Renderer* renderer_;
   const ScreenMapping& screen_;
   TextTextures texts_;
-  LruCache<std::string, PictureTexture> pictures_{1024, kMaxPictureBytes};
+  LruCache<PictureId, PictureTexture> pictures_{1024, kMaxPictureBytes};
   // The frame is drawn here and then copied to the window, so that it can still be read after
   // presenting (the window's back buffer is undefined by then).
   TexturePtr frame_;

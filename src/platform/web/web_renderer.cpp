@@ -40,9 +40,10 @@ std::uint32_t Word(int v) {
 
 }  // namespace
 
-int WebRenderer::PictureId(const std::string& path) {
+int WebRenderer::PageId(PictureId picture) {
+  const std::string& path = PictureName(picture);
   const unsigned version = Pictures::Version(path);
-  auto found = pictures_.find(path);
+  auto found = pictures_.find(picture);
   if (found != pictures_.end() && found->second.version == version) {
     found->second.lastUsed = frame_;
     return found->second.id;
@@ -67,7 +68,7 @@ int WebRenderer::PictureId(const std::string& path) {
   }
   pictureBytes_ += made.bytes;
   const int id = made.id;
-  pictures_.emplace(path, made);
+  pictures_.emplace(picture, made);
   return id;
 }
 
@@ -106,9 +107,9 @@ void WebRenderer::Render(const DrawList& items) {
   for (const DrawItem& item : items) {
     if (!(item.color.a > 0.0f) || !(item.size.x > 0.0f) || !(item.size.y > 0.0f)) continue;
     int picture = 0;
-    if (item.kind == DrawItem::Kind::Picture && (picture = PictureId(item.picture)) == 0) continue;
-    if (item.kind == DrawItem::Kind::Text && (item.text.empty() || !(item.fontSize > 0.0f)))
-      continue;
+    if (item.kind == DrawItem::Kind::Picture && (picture = PageId(item.picture)) == 0) continue;
+    const std::string_view text = items.Text(item);
+    if (item.kind == DrawItem::Kind::Text && (text.empty() || !(item.fontSize > 0.0f))) continue;
     const Affine t = designToWindow * item.transform;
     Vec2 clipA{}, clipB{};
     if (item.clip) {
@@ -145,8 +146,8 @@ void WebRenderer::Render(const DrawList& items) {
         Word(clipB.x),
         Word(clipB.y),
         Word(picture),
-        static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(item.text.data())),
-        Word(static_cast<int>(item.text.size())),
+        static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(text.data())),
+        Word(static_cast<int>(text.size())),
         Word(item.fontSize),
         Word(item.bold ? 1 : 0),
         Word(align),
@@ -162,7 +163,7 @@ void WebRenderer::Render(const DrawList& items) {
     // past their boxes unless they are fitted to them.
     frame.words.insert(frame.words.end(), command, command + kWords);
     frame.words[frame.words.size() - kWords + 22] = 0;
-    frame.textHashes.push_back(std::hash<std::string_view>{}(item.text));
+    frame.textHashes.push_back(std::hash<std::string_view>{}(text));
     PixelBox box{1e9f, 1e9f, -1e9f, -1e9f};
     const bool loose = item.kind == DrawItem::Kind::Text && item.fit == TextFit::Overflow;
     const Vec2 spread = loose ? Vec2{item.size.x, item.fontSize} : Vec2{0, 0};

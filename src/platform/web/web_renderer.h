@@ -37,11 +37,11 @@ class WebRenderer final : public Renderer {
     std::size_t bytes = 0;
     std::uint64_t lastUsed = 0;
   };
-  int PictureId(const std::string& path);
+  int PageId(PictureId picture);
   void TrimPictures();
 
   const ScreenMapping& screen_;
-  std::unordered_map<std::string, PagePicture> pictures_;
+  std::unordered_map<PictureId, PagePicture> pictures_;
   std::size_t pictureBytes_ = 0;
   int nextPictureId_ = 1;
   std::uint64_t frame_ = 0;

@@ -62,7 +62,7 @@ void TaggedTextView::Draw(engine::DrawList& out, const engine::DrawContext& ctx)
   // An average glyph of the interface font is a little over half as wide as it is tall.
   const auto maxChars = static_cast<std::size_t>(std::max(1.0f, ctx.size.x / (FontSize() * 0.52f)));
   for (std::size_t i = before; i < out.size(); ++i)
-    out[i].text = Wrapped(WithoutTags(out[i].text), maxChars);
+    out.SetText(i, Wrapped(WithoutTags(Text()), maxChars));
 }
 
 }  // namespace VelScene

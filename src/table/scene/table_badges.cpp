@@ -42,7 +42,7 @@ void TotalsTextView::Draw(engine::DrawList& out, const engine::DrawContext& ctx)
   const std::size_t before = out.size();
   engine::TextView::Draw(out, ctx);
   const bool over = HandOver(VelController::VelGameController::GameState());
-  for (std::size_t i = before; i < out.size(); ++i) out[i].text = Shown(out[i].text, over);
+  for (std::size_t i = before; i < out.size(); ++i) out.SetText(i, Shown(Text(), over));
 }
 
 namespace {
