@@ -71,7 +71,11 @@ std::unique_ptr<server::Storage> OpenStore() {
   } else {
     std::filesystem::remove_all(kDir);
     std::filesystem::create_directories(kDir);
-    s = server::SqliteStorage::Open(kDir / "scores.sqlite", false, error, kIndexed);
+    auto opened = server::SqliteStorage::Open(kDir / "scores.sqlite", false, kIndexed);
+    if (opened)
+      s = std::move(*opened);
+    else
+      error = opened.failure().text;
   }
   if (!s) {
     std::fprintf(stderr, "%s\n", error.c_str());

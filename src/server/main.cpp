@@ -62,24 +62,27 @@ std::string SqliteFile(const server::ServerOptions& o) {
   return o.db.rfind("sqlite:", 0) == 0 ? o.db.substr(7) : o.db;
 }
 
-std::unique_ptr<server::Storage> OpenStorage(const server::ServerOptions& o, int connections,
-                                             std::string& error) {
-  if (server::IsPostgresUrl(o.db))
-    return server::PostgresStorage::Open(o.db, connections, error, o.indexedFields);
-  return server::SqliteStorage::Open(SqliteFile(o), o.sqliteFullSync, error, o.indexedFields);
+server::Expected<std::unique_ptr<server::Storage>> OpenStorage(const server::ServerOptions& o,
+                                                               int connections) {
+  if (server::IsPostgresUrl(o.db)) {
+    std::string error;
+    auto storage = server::PostgresStorage::Open(o.db, connections, error, o.indexedFields);
+    if (!storage) return server::Failure{.text = error};
+    return std::unique_ptr<server::Storage>(std::move(storage));
+  }
+  return server::SqliteStorage::Open(SqliteFile(o), o.sqliteFullSync, o.indexedFields);
 }
 
 // One line per (day, name): YYYY-MM-DD, TAB, the event name, TAB, how many were stored.
 int PrintAnalyticsCounts(const server::ServerOptions& o) {
-  std::string error;
-  auto storage = OpenStorage(o, 1, error);
+  const auto storage = OpenStorage(o, 1);
   if (!storage) {
-    std::cerr << error << '\n';
+    std::cerr << storage.failure().text << '\n';
     return 1;
   }
   std::optional<std::string> game;
   if (!o.analyticsGame.empty()) game = o.analyticsGame;
-  const auto counts = storage->CountEvents(game);
+  const auto counts = (*storage)->CountEvents(game);
   if (!counts) {
     std::cerr << counts.failure().text << '\n';
     return 1;
@@ -100,12 +103,17 @@ int Moderate(const server::ServerOptions& o) {
   std::string error;
   // The indexes of the fields stay as the serving process made them.
   std::unique_ptr<server::Storage> storage;
-  if (server::IsPostgresUrl(o.db))
+  if (server::IsPostgresUrl(o.db)) {
     storage = server::PostgresStorage::Open(o.db, 1, error, std::nullopt);
-  else if (std::filesystem::exists(SqliteFile(o)))
-    storage = server::SqliteStorage::Open(SqliteFile(o), true, error, std::nullopt);
-  else
+  } else if (std::filesystem::exists(SqliteFile(o))) {
+    auto opened = server::SqliteStorage::Open(SqliteFile(o), true, std::nullopt);
+    if (opened)
+      storage = std::move(*opened);
+    else
+      error = opened.failure().text;
+  } else {
     error = "no SQLite store at " + SqliteFile(o);
+  }
   if (!storage) {
     std::cerr << error << '\n';
     return 1;
@@ -244,11 +252,12 @@ int main(int argc, char** argv) {
     logging::Log::Error(error);
     return 1;
   }
-  std::unique_ptr<server::Storage> storage = OpenStorage(o, threads, error);
-  if (!storage) {
-    logging::Log::Error(error);
+  auto opened = OpenStorage(o, threads);
+  if (!opened) {
+    logging::Log::Error(opened.failure().text);
     return 1;
   }
+  const std::unique_ptr<server::Storage> storage = std::move(*opened);
 
   server::TlsContext tls;
   if (!o.tlsCertificate.empty()) {

@@ -25,10 +25,12 @@ std::unique_ptr<SqliteStorage::Connection> SqliteStorage::TakeReader() {
       return c;
     }
   }
-  std::string error;
-  auto c = OpenConnection(Role::Reader, error);
-  if (!c) logging::Log::Error("SQLite: " + error);
-  return c;
+  auto opened = OpenConnection(Role::Reader);
+  if (!opened) {
+    logging::Log::Error("SQLite: " + opened.failure().text);
+    return nullptr;
+  }
+  return std::move(*opened);
 }
 
 void SqliteStorage::ReturnReader(std::unique_ptr<Connection> connection) {

@@ -67,15 +67,12 @@ SqliteStorage::~SqliteStorage() {
   if (journalFd_ >= 0) ::close(journalFd_);
 }
 
-std::unique_ptr<SqliteStorage::Connection> SqliteStorage::OpenConnection(Role role,
-                                                                         std::string& error) {
+Expected<std::unique_ptr<SqliteStorage::Connection>> SqliteStorage::OpenConnection(Role role) {
   auto c = std::make_unique<Connection>();
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(file_.c_str(), &c->db, flags, nullptr) != SQLITE_OK) {
-    error =
-        "cannot open " + file_.string() + ": " + (c->db ? sqlite3_errmsg(c->db) : "out of memory");
-    return nullptr;
-  }
+  if (sqlite3_open_v2(file_.c_str(), &c->db, flags, nullptr) != SQLITE_OK)
+    return Failure{.text = "cannot open " + file_.string() + ": " +
+                           (c->db ? sqlite3_errmsg(c->db) : "out of memory")};
   // synchronous = NORMAL: a commit is in the journal, which the operating system keeps when
   // the process dies, and checkpoints flush the journal before they copy it. With fullSync
   // SyncLoop flushes each commit before it is answered, beside the writer, not inside it.
@@ -88,10 +85,8 @@ std::unique_ptr<SqliteStorage::Connection> SqliteStorage::OpenConnection(Role ro
       !c->Exec("PRAGMA wal_autocheckpoint = 0") ||
       !c->Exec("PRAGMA journal_size_limit = 67108864") ||
       !c->Exec("PRAGMA temp_store = MEMORY") ||  // statement journals, not temporary files
-      (role == Role::Reader && !c->Exec("PRAGMA query_only = 1"))) {
-    error = "cannot configure " + file_.string();
-    return nullptr;
-  }
+      (role == Role::Reader && !c->Exec("PRAGMA query_only = 1")))
+    return Failure{.text = "cannot configure " + file_.string()};
   if (role == Role::Writer) {
     sqlite3_busy_handler(c->db, &Connection::WriterBusy, c.get());
     sqlite3_wal_hook(c->db, &Connection::CountFrames, c.get());
@@ -149,8 +144,8 @@ bool CreateSchema(SqliteStorage::Connection& c, const std::filesystem::path& fil
 
 }  // namespace
 
-std::unique_ptr<SqliteStorage> SqliteStorage::Open(
-    const std::filesystem::path& file, bool fullSync, std::string& error,
+Expected<std::unique_ptr<SqliteStorage>> SqliteStorage::Open(
+    const std::filesystem::path& file, bool fullSync,
     const std::optional<std::vector<std::string>>& indexedFields) {
   // Every commit empties the page cache of every reader (SQLite cannot tell which pages
   // changed), so a reader under steady saves fetches each page afresh for each list. Taking
@@ -164,24 +159,22 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(
     sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, -kReaderCacheKiB);
   });
   std::unique_ptr<SqliteStorage> storage(new SqliteStorage(file));
-  storage->writer_ = storage->OpenConnection(Role::Writer, error);
-  if (!storage->writer_) return nullptr;
+  auto writer = storage->OpenConnection(Role::Writer);
+  if (!writer) return writer.failure();
+  storage->writer_ = std::move(*writer);
   storage->indexedFields_ = indexedFields.value_or(std::vector<std::string>());
-  if (!CreateSchema(*storage->writer_, file, indexedFields)) {
-    error = "cannot create the schema in " + file.string();
-    return nullptr;
-  }
-  storage->checkpointer_ = storage->OpenConnection(Role::Checkpointer, error);
-  if (!storage->checkpointer_) return nullptr;
+  if (!CreateSchema(*storage->writer_, file, indexedFields))
+    return Failure{.text = "cannot create the schema in " + file.string()};
+  auto checkpointer = storage->OpenConnection(Role::Checkpointer);
+  if (!checkpointer) return checkpointer.failure();
+  storage->checkpointer_ = std::move(*checkpointer);
   if (fullSync) {
     // The journal exists from the first statement on, and stays while a connection is open.
     // No lock is ever taken through this descriptor, so closing it releases none of SQLite's.
     const std::string journal = file.string() + "-wal";
     storage->journalFd_ = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
-    if (storage->journalFd_ < 0) {
-      error = "cannot open " + journal + ": " + std::strerror(errno);
-      return nullptr;
-    }
+    if (storage->journalFd_ < 0)
+      return Failure{.text = "cannot open " + journal + ": " + std::strerror(errno)};
     storage->syncThread_ = std::thread([s = storage.get()] { s->SyncLoop(); });
   }
   storage->writerThread_ = std::thread([s = storage.get()] { s->WriterLoop(); });
@@ -193,12 +186,12 @@ Expected<std::vector<std::int64_t>> SqliteStorage::Transact(
     const std::vector<SqlStatement>& statements) {
   // A connection of its own: the writer's belongs to the writer thread. SQLite's lock keeps
   // it and the writer (of this process or the service's) apart; each waits its turn.
-  std::string error;
-  auto c = OpenConnection(Role::Checkpointer, error);
-  if (!c) {
-    logging::Log::Error("SQLite: " + error);
+  auto opened = OpenConnection(Role::Checkpointer);
+  if (!opened) {
+    logging::Log::Error("SQLite: " + opened.failure().text);
     return ChangeRefused();
   }
+  const std::unique_ptr<Connection> c = std::move(*opened);
   std::vector<std::int64_t> changed;
   bool ok = c->Run(kBeginImmediate);
   for (std::size_t i = 0; ok && i < statements.size(); ++i) {

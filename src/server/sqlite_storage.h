@@ -28,8 +28,9 @@ class SqliteStorage final : public Storage {
   // `indexedFields`: the custom fields whose filters are read from an index of their own
   // (made at opening; those of other fields dropped). Nullopt, for the operator's commands
   // beside a running service: the indexes stay as they are, and lists use none.
-  static std::unique_ptr<SqliteStorage> Open(
-      const std::filesystem::path& file, bool fullSync, std::string& error,
+  // A failure says why the file cannot be used.
+  static Expected<std::unique_ptr<SqliteStorage>> Open(
+      const std::filesystem::path& file, bool fullSync,
       const std::optional<std::vector<std::string>>& indexedFields = kDefaultIndexedFields);
   ~SqliteStorage() override;
 
@@ -66,7 +67,7 @@ class SqliteStorage final : public Storage {
   enum class CheckpointState { Idle, PassWanted, Passing, FinishWanted };
 
   explicit SqliteStorage(std::filesystem::path file);
-  std::unique_ptr<Connection> OpenConnection(Role role, std::string& error);
+  Expected<std::unique_ptr<Connection>> OpenConnection(Role role);
   std::unique_ptr<Connection> TakeReader();
   void ReturnReader(std::unique_ptr<Connection> connection);
 

@@ -338,9 +338,9 @@ TEST_F(ServiceTest, RecordsSurviveReopeningTheFile) {
   Save("p1", 42);
   service.reset();
   storage.reset();
-  std::string error;
-  storage = server::SqliteStorage::Open(dir / "scores.sqlite", false, error);
-  ASSERT_TRUE(storage) << error;
+  auto opened = server::SqliteStorage::Open(dir / "scores.sqlite", false);
+  ASSERT_TRUE(opened) << opened.failure().text;
+  storage = std::move(*opened);
   Restart(options);
   EXPECT_EQ(List({})["scores"][0]["points"], 42);
 }

@@ -201,9 +201,9 @@ TEST(ListAnswers, SqlitePagesAndFiltersMatchAPlainSort) {
   for (const auto& indexed : kIndexings) {
     const auto dir = FreshTestFolder("orvanta_list_answers_");
     {
-      std::string error;
-      auto storage = server::SqliteStorage::Open(dir / "scores.sqlite", false, error, indexed);
-      ASSERT_TRUE(storage) << error;
+      auto opened = server::SqliteStorage::Open(dir / "scores.sqlite", false, indexed);
+      ASSERT_TRUE(opened) << opened.failure().text;
+      auto storage = std::move(*opened);
       ExpectReferenceAnswers(*storage, "orvanta");
     }
     std::filesystem::remove_all(dir);

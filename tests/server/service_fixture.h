@@ -27,9 +27,9 @@ class ServiceTest : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetEchoToStandardError(false);
     dir = FreshTestFolder("orvanta_service_test_");
-    std::string error;
-    storage = server::SqliteStorage::Open(dir / "scores.sqlite", false, error);
-    ASSERT_TRUE(storage) << error;
+    auto opened = server::SqliteStorage::Open(dir / "scores.sqlite", false);
+    ASSERT_TRUE(opened) << opened.failure().text;
+    storage = std::move(*opened);
     options.ratePerSecond = 0;  // the rate limit has a test of its own
     Restart(options);
   }

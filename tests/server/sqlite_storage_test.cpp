@@ -44,9 +44,9 @@ class SqliteStorageTest : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetEchoToStandardError(false);
     dir = FreshTestFolder("orvanta_sqlite_storage_");
-    std::string error;
-    storage = server::SqliteStorage::Open(dir / "scores.sqlite", false, error);
-    ASSERT_TRUE(storage) << error;
+    auto opened = server::SqliteStorage::Open(dir / "scores.sqlite", false);
+    ASSERT_TRUE(opened) << opened.failure().text;
+    storage = std::move(*opened);
   }
   void TearDown() override {
     storage.reset();

@@ -125,10 +125,9 @@ TEST(StorageUpgrade, SqliteFileFromBeforeRankedFieldRows) {
       "id INTEGER PRIMARY KEY");
   sqlite3_close(db);
   ExpectUpgraded([&]() -> std::unique_ptr<server::Storage> {
-    std::string error;
-    auto storage = server::SqliteStorage::Open(file, false, error);
-    EXPECT_TRUE(storage) << error;
-    return storage;
+    auto storage = server::SqliteStorage::Open(file, false);
+    EXPECT_TRUE(storage) << storage.failure().text;
+    return storage ? std::move(*storage) : nullptr;
   });
   std::filesystem::remove_all(dir);
 }

@@ -71,9 +71,9 @@ TEST(StoreFailures, SqliteWithoutItsTables) {
   engine::Log::SetEchoToStandardError(false);
   const auto dir = FreshTestFolder("orvanta_store_failures_");
   const auto file = dir / "scores.sqlite";
-  std::string error;
-  auto storage = server::SqliteStorage::Open(file, false, error);
-  ASSERT_TRUE(storage) << error;
+  auto opened = server::SqliteStorage::Open(file, false);
+  ASSERT_TRUE(opened) << opened.failure().text;
+  auto storage = std::move(*opened);
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   for (const char* table : kTables) {
