@@ -63,24 +63,20 @@ struct Seeded {
 };
 
 std::unique_ptr<server::Storage> OpenStore() {
-  std::string error;
-  std::unique_ptr<server::Storage> s;
+  server::Expected<std::unique_ptr<server::Storage>> opened = server::Failure{};
   const char* url = std::getenv("ORVANTA_TEST_PG_URL");
   if (url && *url) {
-    s = server::PostgresStorage::Open(url, 16, error, kIndexed);
+    opened = server::PostgresStorage::Open(url, 16, kIndexed);
   } else {
     std::filesystem::remove_all(kDir);
     std::filesystem::create_directories(kDir);
-    auto opened = server::SqliteStorage::Open(kDir / "scores.sqlite", false, kIndexed);
-    if (opened)
-      s = std::move(*opened);
-    else
-      error = opened.failure().text;
+    opened = server::SqliteStorage::Open(kDir / "scores.sqlite", false, kIndexed);
   }
-  if (!s) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+  if (!opened) {
+    std::fprintf(stderr, "%s\n", opened.failure().text.c_str());
     std::abort();
   }
+  std::unique_ptr<server::Storage> s = std::move(*opened);
   // Sixteen savers at once: PostgreSQL saves on the caller's thread, SQLite groups them.
   std::atomic<int> next{0};
   std::vector<std::thread> savers;

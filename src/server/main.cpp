@@ -64,12 +64,8 @@ std::string SqliteFile(const server::ServerOptions& o) {
 
 server::Expected<std::unique_ptr<server::Storage>> OpenStorage(const server::ServerOptions& o,
                                                                int connections) {
-  if (server::IsPostgresUrl(o.db)) {
-    std::string error;
-    auto storage = server::PostgresStorage::Open(o.db, connections, error, o.indexedFields);
-    if (!storage) return server::Failure{.text = error};
-    return std::unique_ptr<server::Storage>(std::move(storage));
-  }
+  if (server::IsPostgresUrl(o.db))
+    return server::PostgresStorage::Open(o.db, connections, o.indexedFields);
   return server::SqliteStorage::Open(SqliteFile(o), o.sqliteFullSync, o.indexedFields);
 }
 
@@ -100,22 +96,15 @@ std::string OperatorName() {
 }
 
 int Moderate(const server::ServerOptions& o) {
-  std::string error;
   // The indexes of the fields stay as the serving process made them.
-  std::unique_ptr<server::Storage> storage;
-  if (server::IsPostgresUrl(o.db)) {
-    storage = server::PostgresStorage::Open(o.db, 1, error, std::nullopt);
-  } else if (std::filesystem::exists(SqliteFile(o))) {
-    auto opened = server::SqliteStorage::Open(SqliteFile(o), true, std::nullopt);
-    if (opened)
-      storage = std::move(*opened);
-    else
-      error = opened.failure().text;
-  } else {
-    error = "no SQLite store at " + SqliteFile(o);
-  }
+  server::Expected<std::unique_ptr<server::Storage>> storage =
+      server::Failure{.text = "no SQLite store at " + SqliteFile(o)};
+  if (server::IsPostgresUrl(o.db))
+    storage = server::PostgresStorage::Open(o.db, 1, std::nullopt);
+  else if (std::filesystem::exists(SqliteFile(o)))
+    storage = server::SqliteStorage::Open(SqliteFile(o), true, std::nullopt);
   if (!storage) {
-    std::cerr << error << '\n';
+    std::cerr << storage.failure().text << '\n';
     return 1;
   }
   server::ModerationCommand command;
@@ -128,7 +117,7 @@ int Moderate(const server::ServerOptions& o) {
   command.now = std::chrono::duration_cast<std::chrono::seconds>(
                     std::chrono::system_clock::now().time_since_epoch())
                     .count();
-  const auto out = server::RunModeration(*storage, command);
+  const auto out = server::RunModeration(**storage, command);
   if (!out) {
     std::cerr << out.failure().text << '\n';
     return 1;

@@ -244,8 +244,8 @@ struct PostgresStorage::Connection {
   }
 };
 
-std::unique_ptr<PostgresStorage> PostgresStorage::Open(
-    const std::string& url, int poolSize, std::string& error,
+Expected<std::unique_ptr<PostgresStorage>> PostgresStorage::Open(
+    const std::string& url, int poolSize,
     const std::optional<std::vector<std::string>>& indexedFields) {
   std::unique_ptr<PostgresStorage> storage(new PostgresStorage());
   storage->indexedFields_ = indexedFields.value_or(std::vector<std::string>());
@@ -256,8 +256,7 @@ std::unique_ptr<PostgresStorage> PostgresStorage::Open(
     if (PQstatus(c->conn) != CONNECTION_OK) {
       std::string message = c->conn ? PQerrorMessage(c->conn) : "out of memory";
       while (!message.empty() && message.back() == '\n') message.pop_back();
-      error = "cannot connect to PostgreSQL: " + message;
-      return nullptr;
+      return Failure{.text = "cannot connect to PostgreSQL: " + message};
     }
     if (i == 0) {
       // Quiet the notices of CREATE ... IF NOT EXISTS.
@@ -266,10 +265,7 @@ std::unique_ptr<PostgresStorage> PostgresStorage::Open(
           c->Command(("SELECT pg_advisory_lock(" + std::to_string(kSchemaLock) + ")").c_str());
       ok = ok && c->CreateSchema(indexedFields);
       c->Command(("SELECT pg_advisory_unlock(" + std::to_string(kSchemaLock) + ")").c_str());
-      if (!ok) {
-        error = "cannot create the schema in PostgreSQL";
-        return nullptr;
-      }
+      if (!ok) return Failure{.text = "cannot create the schema in PostgreSQL"};
     }
     storage->idle_.push_back(std::move(c));
   }

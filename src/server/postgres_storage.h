@@ -18,8 +18,9 @@ class PostgresStorage final : public Storage {
   // `url` is a libpq connection URI (postgresql://user@host:port/db?...). The schema is
   // created under an advisory lock, so processes starting together do not race.
   // `indexedFields`: as for SqliteStorage. Processes sharing a database should name the same.
-  static std::unique_ptr<PostgresStorage> Open(
-      const std::string& url, int poolSize, std::string& error,
+  // A failure says why the database cannot be used.
+  static Expected<std::unique_ptr<PostgresStorage>> Open(
+      const std::string& url, int poolSize,
       const std::optional<std::vector<std::string>>& indexedFields = kDefaultIndexedFields);
   ~PostgresStorage() override;
 

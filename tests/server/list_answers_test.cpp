@@ -216,10 +216,9 @@ TEST(ListAnswers, PostgresPagesAndFiltersMatchAPlainSort) {
   engine::Log::SetEchoToStandardError(false);
   for (const auto& indexed : kIndexings) {
     PostgresSchema schema(url);  // the indexes are the schema's own
-    std::string error;
-    auto storage = server::PostgresStorage::Open(schema.url(), 2, error, indexed);
-    ASSERT_TRUE(storage) << error;
-    ExpectReferenceAnswers(*storage, "orvanta");
+    const auto storage = server::PostgresStorage::Open(schema.url(), 2, indexed);
+    ASSERT_TRUE(storage) << storage.failure().text;
+    ExpectReferenceAnswers(**storage, "orvanta");
   }
 }
 

@@ -140,10 +140,9 @@ TEST(StorageUpgrade, PostgresSchemaFromBeforeRankedFieldRows) {
   WriteEarlierStore([&](const std::string& sql) { schema.Exec(sql); }, "id BIGSERIAL PRIMARY KEY");
   schema.Exec("SELECT setval('scores_id_seq', 30)");
   ExpectUpgraded([&]() -> std::unique_ptr<server::Storage> {
-    std::string error;
-    auto storage = server::PostgresStorage::Open(schema.url(), 2, error);
-    EXPECT_TRUE(storage) << error;
-    return storage;
+    auto storage = server::PostgresStorage::Open(schema.url(), 2);
+    EXPECT_TRUE(storage) << storage.failure().text;
+    return storage ? std::move(*storage) : nullptr;
   });
 }
 

@@ -92,11 +92,10 @@ TEST(StoreFailures, PostgresWithoutItsTables) {
   if (!url || !*url) GTEST_SKIP() << "ORVANTA_TEST_PG_URL is not set";
   engine::Log::SetEchoToStandardError(false);
   PostgresSchema schema(url);  // the tables are the test's own
-  std::string error;
-  auto storage = server::PostgresStorage::Open(schema.url(), 1, error);
-  ASSERT_TRUE(storage) << error;
+  const auto storage = server::PostgresStorage::Open(schema.url(), 1);
+  ASSERT_TRUE(storage) << storage.failure().text;
   for (const char* table : kTables) schema.Exec(std::string("DROP TABLE ") + table);
-  ExpectEveryCallFails(*storage);
+  ExpectEveryCallFails(**storage);
 }
 
 }  // namespace
