@@ -247,4 +247,37 @@ TEST_F(LifecycleTest, DestroyedObjectsAreFreedAtTheEndOfTheFrame) {
   EXPECT_EQ(other.Children().size(), 1u);
 }
 
+struct Base : Component {};
+struct Derived : Base {};
+struct Other : Component {};
+struct Tagged {
+  virtual ~Tagged() = default;
+};
+struct TaggedOther : Other, Tagged {};
+
+// Lookups by type find a component by any of its types, the same way on every asking (they
+// remember what each concrete type is), and pass over destroyed components.
+TEST_F(LifecycleTest, ComponentLookupsFindAComponentByAnyOfItsTypes) {
+  Node& root = engine.CreateRoot("root");
+  Node& a = root.CreateChild("a");
+  auto& doomed = a.AddComponent<Derived>();
+  auto& other = a.AddComponent<TaggedOther>();
+  auto& derived = a.AddComponent<Derived>();
+  Node& b = root.CreateChild("b");
+  auto& base = b.AddComponent<Base>();
+  a.DestroyComponent(doomed);
+  for (int asking = 0; asking < 2; ++asking) {
+    SCOPED_TRACE(asking);
+    EXPECT_EQ(a.GetComponent<Base>(), &derived);
+    EXPECT_EQ(a.GetComponent<Derived>(), &derived);
+    EXPECT_EQ(a.GetComponent<Other>(), &other);
+    EXPECT_EQ(a.GetComponent<Tagged>(), static_cast<Tagged*>(&other));
+    EXPECT_EQ(b.GetComponent<Base>(), &base);
+    EXPECT_EQ(b.GetComponent<Derived>(), nullptr);
+    EXPECT_EQ(b.GetComponent<Tagged>(), nullptr);
+    EXPECT_EQ(engine.FindAll<Base>().size(), 2u);
+    EXPECT_EQ(engine.FindFirst<Other>(), &other);
+  }
+}
+
 }  // namespace

@@ -5,6 +5,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/core/render.h"
@@ -90,5 +93,25 @@ class Component {
   bool enableSent_ = false;  // OnEnabled delivered without a matching OnDisabled
   bool started_ = false;
 };
+
+// The component as a T, or nullptr: what dynamic_cast answers, asked once per concrete type of
+// component and then remembered, because the lookups of the frame and the table's rules ask it
+// hundreds of times a hand. Casts across to a type that is not a Component go to dynamic_cast.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (requires { static_cast<T*>(c); }) {
+    if (!c) return nullptr;
+    // One list per thread and per T: a handful of concrete types each.
+    thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+    const std::type_info* type = &typeid(*c);
+    for (const auto& [t, is] : known)
+      if (t == type) return is ? static_cast<T*>(c) : nullptr;
+    T* cast = dynamic_cast<T*>(c);
+    known.emplace_back(type, cast != nullptr);
+    return cast;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
 
 }  // namespace engine

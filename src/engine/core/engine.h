@@ -79,7 +79,7 @@ class Engine {
   T* FindFirst() const {
     T* found = nullptr;
     VisitComponents([&](Component& c) {
-      if (!found) found = dynamic_cast<T*>(&c);
+      if (!found) found = ComponentAs<T>(&c);
       return found == nullptr;
     });
     return found;
@@ -88,7 +88,7 @@ class Engine {
   std::vector<T*> FindAll() const {
     std::vector<T*> all;
     VisitComponents([&](Component& c) {
-      if (auto* t = dynamic_cast<T*>(&c)) all.push_back(t);
+      if (auto* t = ComponentAs<T>(&c)) all.push_back(t);
       return true;
     });
     return all;

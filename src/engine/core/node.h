@@ -66,7 +66,8 @@ class Node {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->Destroyed()) return t;
+      if (!c->Destroyed())
+        if (T* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   // The first T on this node or, depth first, on a node below it.
