@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <string>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -100,7 +102,7 @@ void Scheduler::Register(const std::shared_ptr<SequenceState>& state) {
 SequenceHandle Scheduler::Start(Sequence sequence, std::shared_ptr<const LifeToken> owner) {
   Sequence::Handle h = sequence.Release();
   if (!h) return {};
-  auto state = std::make_shared<SequenceState>();
+  auto state = std::allocate_shared<SequenceState>(PoolAllocator<SequenceState>());
   state->handle = h;
   h.promise().state = state;
   h.promise().scheduler = this;
@@ -111,7 +113,7 @@ SequenceHandle Scheduler::Start(Sequence sequence, std::shared_ptr<const LifeTok
 }
 
 void Scheduler::StartNested(Sequence::Handle child, Sequence::Handle parent) {
-  auto state = std::make_shared<SequenceState>();
+  auto state = std::allocate_shared<SequenceState>(PoolAllocator<SequenceState>());
   state->handle = child;
   state->parent = parent;
   child.promise().state = state;

@@ -21,8 +21,11 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <memory>
+
+#include "engine/core/block_pool.h"
 
 namespace engine {
 
@@ -58,6 +61,12 @@ class Sequence {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+
+    // Frames come from the pool: a hand runs dozens of sequences.
+    static void* operator new(std::size_t bytes) { return BlockPool::Take(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept {
+      BlockPool::Give(frame, bytes);
+    }
   };
 
   Sequence() = default;
