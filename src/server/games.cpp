@@ -28,44 +28,32 @@ std::string GenerateKey() {
   return key;
 }
 
-std::optional<GameRegistry> GameRegistry::Load(const std::filesystem::path& file,
-                                               std::string& error) {
+Expected<GameRegistry> GameRegistry::Load(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read games file " + file.string();
-    return std::nullopt;
-  }
+  if (!in) return Failure{.text = "cannot read games file " + file.string()};
   std::stringstream text;
   text << in.rdbuf();
   const auto json = nlohmann::json::parse(text.str(), nullptr, false);
   if (json.is_discarded() || !json.is_object() || !json.contains("games") ||
-      !json["games"].is_array()) {
-    error = "games file " + file.string() + " is not {\"games\":[...]}";
-    return std::nullopt;
-  }
+      !json["games"].is_array())
+    return Failure{.text = "games file " + file.string() + " is not {\"games\":[...]}"};
   GameRegistry registry;
   for (const auto& entry : json["games"]) {
     if (!entry.is_object() || !entry.value("name", nlohmann::json()).is_string() ||
         !entry.value("public_key", nlohmann::json()).is_string() ||
-        !entry.value("private_key", nlohmann::json()).is_string()) {
-      error = "every game needs \"name\", \"public_key\" and \"private_key\" texts";
-      return std::nullopt;
-    }
+        !entry.value("private_key", nlohmann::json()).is_string())
+      return Failure{.text = "every game needs \"name\", \"public_key\" and \"private_key\" texts"};
     Game game{entry["name"], entry["public_key"], entry["private_key"]};
-    if (game.name.empty() || !IsKey(game.publicKey) || !IsKey(game.privateKey)) {
-      error = "game \"" + game.name + "\": keys must be 32 hexadecimal digits";
-      return std::nullopt;
-    }
-    if (registry.FindByPublicKey(game.publicKey) || registry.FindByName(game.name)) {
-      error = "game \"" + game.name + "\": name and public key must be unique";
-      return std::nullopt;
-    }
+    if (game.name.empty() || !IsKey(game.publicKey) || !IsKey(game.privateKey))
+      return Failure{.text = "game \"" + game.name + "\": keys must be 32 hexadecimal digits"};
+    if (registry.FindByPublicKey(game.publicKey) || registry.FindByName(game.name))
+      return Failure{.text = "game \"" + game.name + "\": name and public key must be unique"};
     registry.Add(std::move(game));
   }
   return registry;
 }
 
-bool GameRegistry::Save(const std::filesystem::path& file, std::string& error) const {
+Expected<> GameRegistry::Save(const std::filesystem::path& file) const {
   nlohmann::ordered_json json;
   json["games"] = nlohmann::ordered_json::array();
   for (const Game& g : games_)
@@ -76,25 +64,16 @@ bool GameRegistry::Save(const std::filesystem::path& file, std::string& error) c
     const mode_t old = ::umask(077);
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     ::umask(old);
-    if (!out) {
-      error = "cannot write " + temporary.string();
-      return false;
-    }
+    if (!out) return Failure{.text = "cannot write " + temporary.string()};
     out << json.dump(2) << '\n';
-    if (!out.flush()) {
-      error = "cannot write " + temporary.string();
-      return false;
-    }
+    if (!out.flush()) return Failure{.text = "cannot write " + temporary.string()};
   }
   std::error_code ec;
   std::filesystem::permissions(
       temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
   std::filesystem::rename(temporary, file, ec);
-  if (ec) {
-    error = "cannot replace " + file.string() + ": " + ec.message();
-    return false;
-  }
-  return true;
+  if (ec) return Failure{.text = "cannot replace " + file.string() + ": " + ec.message()};
+  return {};
 }
 
 const Game* GameRegistry::FindByPublicKey(std::string_view publicKey) const {

@@ -3,10 +3,11 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "server/expected.h"
 
 namespace server {
 
@@ -22,10 +23,10 @@ class GameRegistry {
   explicit GameRegistry(std::vector<Game> games) : games_(std::move(games)) {}
 
   // Reads {"games":[{"name":..,"public_key":..,"private_key":..}]}. Keys must be 32 hex
-  // digits and public keys unique. nullopt with `error` filled otherwise.
-  static std::optional<GameRegistry> Load(const std::filesystem::path& file, std::string& error);
+  // digits and public keys unique; a failure says which rule a file breaks.
+  static Expected<GameRegistry> Load(const std::filesystem::path& file);
   // Writes the file readable by its owner only.
-  bool Save(const std::filesystem::path& file, std::string& error) const;
+  Expected<> Save(const std::filesystem::path& file) const;
 
   const Game* FindByPublicKey(std::string_view publicKey) const;
   const Game* FindByName(std::string_view name) const;

@@ -510,7 +510,7 @@ std::uint16_t HttpServer::BoundPort() const {
   return impl_->boundPort;
 }
 
-bool HttpServer::Start(std::string& error) {
+Expected<> HttpServer::Start() {
   Impl& s = *impl_;
   const std::string port = std::to_string(s.options.port);
   boost::system::error_code e;
@@ -520,10 +520,8 @@ bool HttpServer::Start(std::string& error) {
   tcp::resolver resolver(accepting);
   const auto found = resolver.resolve(s.options.host, port,
                                       tcp::resolver::passive | tcp::resolver::numeric_service, e);
-  if (e) {
-    error = "cannot resolve " + s.options.host + ": " + e.message();
-    return false;
-  }
+  if (e) return Failure{.text = "cannot resolve " + s.options.host + ": " + e.message()};
+  std::string error;
   for (const auto& entry : found) {
     s.acceptor->open(entry.endpoint().protocol(), e);
     if (!e) s.acceptor->set_option(tcp::acceptor::reuse_address(true), e);
@@ -534,11 +532,9 @@ bool HttpServer::Start(std::string& error) {
     boost::system::error_code ignored;
     s.acceptor->close(ignored);
   }
-  if (!s.acceptor->is_open()) {
-    if (error.empty()) error = "cannot listen on " + s.options.host + ":" + port;
-    return false;
-  }
-  error.clear();
+  if (!s.acceptor->is_open())
+    return Failure{.text =
+                       error.empty() ? "cannot listen on " + s.options.host + ":" + port : error};
   s.boundPort = s.acceptor->local_endpoint(e).port();
   if (s.options.tls) {
     SSL_CTX_up_ref(s.options.tls);  // the context frees its handle, and the caller keeps theirs
@@ -548,7 +544,7 @@ bool HttpServer::Start(std::string& error) {
   s.Accept();
   for (auto& loop : s.loops) s.threads.emplace_back([&context = loop->context] { context.run(); });
   s.threads.emplace_back([&s] { s.acceptLoop.context.run(); });
-  return true;
+  return {};
 }
 
 void HttpServer::Stop() {

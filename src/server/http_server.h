@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "server/expected.h"
 #include "server/http_message.h"
 #include "server/metrics.h"
 
@@ -52,8 +53,8 @@ class HttpServer {
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
 
-  // Binds and starts the threads; false with `error` filled when the address cannot be used.
-  bool Start(std::string& error);
+  // Binds and starts the threads; a failure when the address cannot be used.
+  Expected<> Start();
   // Also waits until every request given to the handler has been answered.
   void Stop();
   std::uint16_t BoundPort() const;

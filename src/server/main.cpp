@@ -28,12 +28,11 @@
 namespace {
 
 int AddGame(const server::ServerOptions& o) {
-  std::string error;
   server::GameRegistry registry;
   if (std::filesystem::exists(o.gamesFile)) {
-    auto loaded = server::GameRegistry::Load(o.gamesFile, error);
+    auto loaded = server::GameRegistry::Load(o.gamesFile);
     if (!loaded) {
-      std::cerr << error << '\n';
+      std::cerr << loaded.failure().text << '\n';
       return 1;
     }
     registry = std::move(*loaded);
@@ -48,8 +47,8 @@ int AddGame(const server::ServerOptions& o) {
     return 1;
   }
   registry.Add(game);
-  if (!registry.Save(o.gamesFile, error)) {
-    std::cerr << error << '\n';
+  if (const auto saved = registry.Save(o.gamesFile); !saved) {
+    std::cerr << saved.failure().text << '\n';
     return 1;
   }
   // The operator copies these into the game's leaderboard settings.
@@ -135,15 +134,14 @@ int Backup(const server::ServerOptions& o) {
   }
   const auto started = std::chrono::steady_clock::now();
   std::cout << "backing up " << SqliteFile(o) << " to " << o.backupFile << "..." << std::endl;
-  server::BackupReport report;
-  std::string error;
-  if (!server::BackupSqlite(SqliteFile(o), o.backupFile, report, error)) {
-    std::cerr << error << '\n';
+  const auto report = server::BackupSqlite(SqliteFile(o), o.backupFile);
+  if (!report) {
+    std::cerr << report.failure().text << '\n';
     return 1;
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::cout << "backed up " << report.pages << " pages (" << report.bytes << " bytes) in "
+  std::cout << "backed up " << report->pages << " pages (" << report->bytes << " bytes) in "
             << seconds << " s; the copy passes the integrity check\n";
   return 0;
 }
@@ -161,27 +159,23 @@ long long HighestLevel(const std::string& remoteConfig) {
   return 101;
 }
 
-bool ReadRemoteConfig(const std::string& file, std::string& out, std::string& error) {
-  if (file.empty()) return true;
+// The file's JSON object as served.
+server::Expected<std::string> ReadRemoteConfig(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   const auto json = nlohmann::json::parse(text.str(), nullptr, false);
-  if (!in || json.is_discarded() || !json.is_object()) {
-    error = "remote configuration " + file + " is not a JSON object";
-    return false;
-  }
-  out = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  return true;
+  if (!in || json.is_discarded() || !json.is_object())
+    return server::Failure{.text = "remote configuration " + file + " is not a JSON object"};
+  return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string error;
-  const auto parsed = server::ParseServerOptions({argv + 1, argv + argc}, error);
+  const auto parsed = server::ParseServerOptions({argv + 1, argv + argc});
   if (!parsed) {
-    std::cerr << error << '\n' << server::ServerUsage();
+    std::cerr << parsed.failure().text << '\n' << server::ServerUsage();
     return 2;
   }
   const server::ServerOptions& o = *parsed;
@@ -199,9 +193,9 @@ int main(int argc, char** argv) {
   if (!o.logFile.empty()) logging::Log::OpenFile(o.logFile);
   if (o.moderation) return Moderate(o);
 
-  auto games = server::GameRegistry::Load(o.gamesFile, error);
+  auto games = server::GameRegistry::Load(o.gamesFile);
   if (!games) {
-    logging::Log::Error(error);
+    logging::Log::Error(games.failure().text);
     return 1;
   }
   std::error_code ec;
@@ -222,9 +216,13 @@ int main(int argc, char** argv) {
   serviceOptions.metricsOnMainListener = !o.metricsListen;
   server::ConnectionMetrics connectionMetrics;
   serviceOptions.connections = &connectionMetrics;
-  if (!ReadRemoteConfig(o.remoteConfigFile, serviceOptions.remoteConfig, error)) {
-    logging::Log::Error(error);
-    return 1;
+  if (!o.remoteConfigFile.empty()) {
+    auto remoteConfig = ReadRemoteConfig(o.remoteConfigFile);
+    if (!remoteConfig) {
+      logging::Log::Error(remoteConfig.failure().text);
+      return 1;
+    }
+    serviceOptions.remoteConfig = std::move(*remoteConfig);
   }
   serviceOptions.saveLimits.maxRisePerSave = o.maxRisePerSave;
   serviceOptions.saveLimits.maxRisePerHour = o.maxRisePerHour;
@@ -237,9 +235,11 @@ int main(int argc, char** argv) {
   // As many storage threads as PostgreSQL connections: none waits for a connection.
   serviceOptions.storageThreads = static_cast<std::size_t>(threads);
   server::ServingLock servingLock;  // outlives the store
-  if (!server::IsPostgresUrl(o.db) && !servingLock.Take(SqliteFile(o), error)) {
-    logging::Log::Error(error);
-    return 1;
+  if (!server::IsPostgresUrl(o.db)) {
+    if (const auto taken = servingLock.Take(SqliteFile(o)); !taken) {
+      logging::Log::Error(taken.failure().text);
+      return 1;
+    }
   }
   auto opened = OpenStorage(o, threads);
   if (!opened) {
@@ -250,11 +250,12 @@ int main(int argc, char** argv) {
 
   server::TlsContext tls;
   if (!o.tlsCertificate.empty()) {
-    tls = server::LoadTlsContext(o.tlsCertificate, o.tlsKey, error);
-    if (!tls) {
-      logging::Log::Error("TLS: " + error);
+    auto loaded = server::LoadTlsContext(o.tlsCertificate, o.tlsKey);
+    if (!loaded) {
+      logging::Log::Error("TLS: " + loaded.failure().text);
       return 1;
     }
+    tls = std::move(*loaded);
   }
 
   // Signals are taken by sigwait below, not by whichever thread they happen to hit.
@@ -283,8 +284,8 @@ int main(int argc, char** argv) {
                           [&service](server::HttpRequest r, server::HttpResponder respond) {
                             service.HandleAsync(r, std::move(respond));
                           });
-  if (!http.Start(error)) {
-    logging::Log::Error(error);
+  if (const auto started = http.Start(); !started) {
+    logging::Log::Error(started.failure().text);
     return 1;
   }
   // The operator's listener: plain HTTP, one thread, not counted with the game's connections.
@@ -300,8 +301,8 @@ int main(int argc, char** argv) {
                          [&service](server::HttpRequest r, server::HttpResponder respond) {
                            service.HandleOperator(r, std::move(respond));
                          });
-    if (!operatorHttp->Start(error)) {
-      logging::Log::Error("metrics: " + error);
+    if (const auto started = operatorHttp->Start(); !started) {
+      logging::Log::Error("metrics: " + started.failure().text);
       return 1;
     }
     logging::Log::Info("orvanta-leaderboard serving /metrics on http://" + o.metricsHost + ":" +

@@ -238,30 +238,21 @@ const std::string& ServerUsage() {
   return usage;
 }
 
-std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args,
-                                                std::string& error) {
+Expected<ServerOptions> ParseServerOptions(const std::vector<std::string>& args) {
   ServerOptions o;
-  error = cli::Parse(Table(o), args);
-  if (!error.empty()) return std::nullopt;
-  if (!o.analyticsGame.empty() && !o.analyticsCounts && !o.moderation) {
-    error = "--game goes with --analytics-counts or a moderation command";
-    return std::nullopt;
-  }
+  if (std::string error = cli::Parse(Table(o), args); !error.empty())
+    return Failure{.text = std::move(error)};
+  if (!o.analyticsGame.empty() && !o.analyticsCounts && !o.moderation)
+    return Failure{.text = "--game goes with --analytics-counts or a moderation command"};
   if (o.moderation) {
     const bool needsPlayer = *o.moderation != ModerationCommand::Action::Rises;
-    if (o.analyticsGame.empty() || (needsPlayer && o.moderationPlayer.empty())) {
-      error = needsPlayer ? "a moderation command needs --game NAME and --player ID"
-                          : "--rises needs --game NAME";
-      return std::nullopt;
-    }
-  } else if (!o.moderationPlayer.empty() || !o.moderationReason.empty()) {
-    error = "--player and --reason go with a moderation command";
-    return std::nullopt;
-  }
-  if (o.tlsCertificate.empty() != o.tlsKey.empty()) {
-    error = "--tls-cert and --tls-key go together";
-    return std::nullopt;
-  }
+    if (o.analyticsGame.empty() || (needsPlayer && o.moderationPlayer.empty()))
+      return Failure{.text = needsPlayer ? "a moderation command needs --game NAME and --player ID"
+                                         : "--rises needs --game NAME"};
+  } else if (!o.moderationPlayer.empty() || !o.moderationReason.empty())
+    return Failure{.text = "--player and --reason go with a moderation command"};
+  if (o.tlsCertificate.empty() != o.tlsKey.empty())
+    return Failure{.text = "--tls-cert and --tls-key go together"};
   return o;
 }
 

@@ -56,9 +56,8 @@ struct ServerOptions {
   bool version = false;
 };
 
-// nullopt with `error` set for an unknown option or a bad value.
-std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args,
-                                                std::string& error);
+// A failure says which option is unknown or which value is bad.
+Expected<ServerOptions> ParseServerOptions(const std::vector<std::string>& args);
 // The --help text, made from the same table as the parser.
 const std::string& ServerUsage();
 

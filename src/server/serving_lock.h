@@ -5,16 +5,17 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
+
+#include "server/expected.h"
 
 namespace server {
 
 class ServingLock {
  public:
   // An exclusive lock on the file (created empty when missing, as SQLite would), held until
-  // the lock is destroyed or the process ends, however it ends. False with `error` set when
-  // another process holds it or the file cannot be opened.
-  bool Take(const std::filesystem::path& file, std::string& error);
+  // the lock is destroyed or the process ends, however it ends. A failure when another
+  // process holds it or the file cannot be opened.
+  Expected<> Take(const std::filesystem::path& file);
   ServingLock() = default;
   ServingLock(const ServingLock&) = delete;
   ServingLock& operator=(const ServingLock&) = delete;

@@ -17,23 +17,21 @@ struct Closer {
 };
 using Database = std::unique_ptr<sqlite3, Closer>;
 
-Database OpenDatabase(const std::filesystem::path& file, int flags, std::string& error) {
+Expected<Database> OpenDatabase(const std::filesystem::path& file, int flags) {
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
   Database owned(db);
-  if (rc != SQLITE_OK) {
-    error = "cannot open " + file.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
-    return nullptr;
-  }
+  if (rc != SQLITE_OK)
+    return Failure{.text = "cannot open " + file.string() + ": " +
+                           (db ? sqlite3_errmsg(db) : "out of memory")};
   // The service's writer may hold the file for a moment while the journal starts over.
   sqlite3_busy_timeout(db, 5000);
   return owned;
 }
 
-bool Exec(sqlite3* db, const char* sql, std::string& error) {
-  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-  error = std::string(sql) + ": " + sqlite3_errmsg(db);
-  return false;
+Expected<> Exec(sqlite3* db, const char* sql) {
+  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return {};
+  return Failure{.text = std::string(sql) + ": " + sqlite3_errmsg(db)};
 }
 
 // "ok", or what the check found first.
@@ -47,60 +45,58 @@ std::string IntegrityOf(sqlite3* db) {
   return verdict;
 }
 
+// Copies `from` into the new file `partial`: its pages, or why it could not.
+Expected<std::int64_t> CopyInto(sqlite3* from, const std::filesystem::path& partial) {
+  const auto to = OpenDatabase(partial, SQLITE_OPEN_READWRITE);
+  if (!to) return to.failure();
+  sqlite3_backup* backup = sqlite3_backup_init(to->get(), "main", from, "main");
+  if (!backup)
+    return Failure{.text = std::string("cannot start the backup: ") + sqlite3_errmsg(to->get())};
+  // Every page in one step, so one snapshot: in steps, each save the service commits in
+  // between would start the copy over.
+  const int rc = sqlite3_backup_step(backup, -1);
+  const std::int64_t pages = sqlite3_backup_pagecount(backup);
+  sqlite3_backup_finish(backup);
+  if (rc != SQLITE_DONE)
+    return Failure{.text = std::string("backup failed: ") + sqlite3_errstr(rc)};
+  // A file of its own, without a journal beside it.
+  if (auto own = Exec(to->get(), "PRAGMA journal_mode = DELETE"); !own) return own.failure();
+  const std::string verdict = IntegrityOf(to->get());
+  if (verdict != "ok") return Failure{.text = "the copy fails the integrity check: " + verdict};
+  return pages;
+}
+
 }  // namespace
 
-bool BackupSqlite(const std::filesystem::path& source, const std::filesystem::path& destination,
-                  BackupReport& report, std::string& error) {
-  if (!std::filesystem::exists(source)) {
-    error = "no SQLite store at " + source.string();
-    return false;
-  }
-  Database from = OpenDatabase(source, SQLITE_OPEN_READONLY, error);
-  if (!from) return false;
+Expected<BackupReport> BackupSqlite(const std::filesystem::path& source,
+                                    const std::filesystem::path& destination) {
+  if (!std::filesystem::exists(source))
+    return Failure{.text = "no SQLite store at " + source.string()};
+  const auto from = OpenDatabase(source, SQLITE_OPEN_READONLY);
+  if (!from) return from.failure();
   const std::filesystem::path partial = destination.string() + ".partial";
   std::error_code ignored;
   std::filesystem::remove(partial, ignored);
   // Made owner-only before SQLite writes a byte to it.
   const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    error = "cannot create " + partial.string() + ": " + std::strerror(errno);
-    return false;
-  }
+  if (fd < 0)
+    return Failure{.text = "cannot create " + partial.string() + ": " + std::strerror(errno)};
   ::close(fd);
-  bool ok = false;
-  {
-    Database to = OpenDatabase(partial, SQLITE_OPEN_READWRITE, error);
-    if (to) {
-      sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
-      if (!backup) {
-        error = std::string("cannot start the backup: ") + sqlite3_errmsg(to.get());
-      } else {
-        // Every page in one step, so one snapshot: in steps, each save the service commits
-        // in between would start the copy over.
-        const int rc = sqlite3_backup_step(backup, -1);
-        report.pages = sqlite3_backup_pagecount(backup);
-        sqlite3_backup_finish(backup);
-        if (rc != SQLITE_DONE) {
-          error = std::string("backup failed: ") + sqlite3_errstr(rc);
-        } else if (Exec(to.get(), "PRAGMA journal_mode = DELETE", error)) {
-          // A file of its own, without a journal beside it.
-          const std::string verdict = IntegrityOf(to.get());
-          ok = verdict == "ok";
-          if (!ok) error = "the copy fails the integrity check: " + verdict;
-        }
-      }
-    }
+  auto pages = CopyInto(from->get(), partial);
+  if (!pages) {
+    std::filesystem::remove(partial, ignored);
+    return pages.failure();
   }
-  if (ok) {
-    report.bytes = static_cast<std::int64_t>(std::filesystem::file_size(partial, ignored));
-    std::filesystem::rename(partial, destination, ignored);
-    if (ignored) {
-      error = "cannot move the copy to " + destination.string() + ": " + ignored.message();
-      ok = false;
-    }
+  BackupReport report;
+  report.pages = *pages;
+  report.bytes = static_cast<std::int64_t>(std::filesystem::file_size(partial, ignored));
+  std::filesystem::rename(partial, destination, ignored);
+  if (ignored) {
+    const std::string why = ignored.message();
+    std::filesystem::remove(partial, ignored);
+    return Failure{.text = "cannot move the copy to " + destination.string() + ": " + why};
   }
-  if (!ok) std::filesystem::remove(partial, ignored);
-  return ok;
+  return report;
 }
 
 }  // namespace server

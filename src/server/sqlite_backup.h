@@ -5,7 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <string>
+
+#include "server/expected.h"
 
 namespace server {
 
@@ -15,9 +16,9 @@ struct BackupReport {
 };
 
 // Copies `source` into `destination` (replaced whole once the copy is complete and checked,
-// created owner-only: it holds every player's record). False with `error` set on failure,
-// and then `destination` is left as it was.
-bool BackupSqlite(const std::filesystem::path& source, const std::filesystem::path& destination,
-                  BackupReport& report, std::string& error);
+// created owner-only: it holds every player's record). On a failure `destination` is left as
+// it was.
+Expected<BackupReport> BackupSqlite(const std::filesystem::path& source,
+                                    const std::filesystem::path& destination);
 
 }  // namespace server

@@ -3,7 +3,8 @@
 
 #include <filesystem>
 #include <memory>
-#include <string>
+
+#include "server/expected.h"
 
 typedef struct ssl_ctx_st SSL_CTX;
 
@@ -14,9 +15,9 @@ struct TlsContextDeleter {
 };
 using TlsContext = std::unique_ptr<SSL_CTX, TlsContextDeleter>;
 
-// TLS 1.2 and later only. Returns null and fills `error` when the files do not load or the
-// key does not belong to the certificate.
-TlsContext LoadTlsContext(const std::filesystem::path& certificateChain,
-                          const std::filesystem::path& privateKey, std::string& error);
+// TLS 1.2 and later only. A failure when the files do not load or the key does not belong
+// to the certificate.
+Expected<TlsContext> LoadTlsContext(const std::filesystem::path& certificateChain,
+                                    const std::filesystem::path& privateKey);
 
 }  // namespace server

@@ -78,8 +78,8 @@ class HttpServerTest : public ::testing::Test {
                                 : r.method + " " + r.path + " " + r.query + " [" + r.body + "]";
       return response;
     });
-    std::string error;
-    ASSERT_TRUE(http->Start(error)) << error;
+    const auto listening = http->Start();
+    ASSERT_TRUE(listening) << listening.failure().text;
   }
   server::ConnectionMetrics metrics;
   std::unique_ptr<server::HttpServer> http;
@@ -220,8 +220,8 @@ TEST(HttpServerLimits, OneAddressCannotTakeEverySlot) {
     response.body = r.path;
     return response;
   });
-  std::string error;
-  ASSERT_TRUE(http.Start(error)) << error;
+  const auto listening = http.Start();
+  ASSERT_TRUE(listening) << listening.failure().text;
   Socket first(http.BoundPort());
   auto second = std::make_unique<Socket>(http.BoundPort());
   first.Send("GET /1 HTTP/1.1\r\nHost: x\r\n\r\n");
@@ -297,8 +297,8 @@ server::HttpServerOptions OneWorker() {
 TEST(HttpServerAsync, AnAnswerGivenLaterHoldsUpOnlyItsOwnConnection) {
   HeldAnswers answers;
   server::HttpServer http(OneWorker(), answers.Handler());
-  std::string error;
-  ASSERT_TRUE(http.Start(error)) << error;
+  const auto listening = http.Start();
+  ASSERT_TRUE(listening) << listening.failure().text;
 
   Socket waiting(http.BoundPort());
   waiting.Send(
@@ -327,8 +327,8 @@ TEST(HttpServerAsync, StopWaitsForTheAnswersStillOwed) {
   // The handler's objects must outlive its last answer.
   HeldAnswers answers;
   server::HttpServer http(OneWorker(), answers.Handler());
-  std::string error;
-  ASSERT_TRUE(http.Start(error)) << error;
+  const auto listening = http.Start();
+  ASSERT_TRUE(listening) << listening.failure().text;
   Socket s(http.BoundPort());
   s.Send("GET /later HTTP/1.1\r\nHost: x\r\n\r\n");
   ASSERT_TRUE(answers.WaitFor(1));
@@ -353,8 +353,8 @@ TEST(HttpServerAsync, ConnectionsGoToTheLeastBusyWorker) {
     if (r.path == "/block") std::this_thread::sleep_for(std::chrono::milliseconds(600));
     return Text(r.path);
   });
-  std::string error;
-  ASSERT_TRUE(http.Start(error)) << error;
+  const auto listening = http.Start();
+  ASSERT_TRUE(listening) << listening.failure().text;
   Socket busy(http.BoundPort());
   Socket quick(http.BoundPort());
   busy.Send("GET /block HTTP/1.1\r\nHost: x\r\n\r\n");

@@ -1,10 +1,15 @@
 // The indexed fields of the command line: what each form gives, and the names refused
-// (they are written into the SQL of the indexes); the operator's commands.
+// (they are written into the SQL of the indexes); the operator's commands; what is said of
+// options that do not go together.
 #include "server/server_options.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+std::string Why(const server::Expected<server::ServerOptions>& options) {
+  return options ? std::string() : options.failure().text;
+}
 
 TEST(ServerOptions, IndexedFields) {
   struct Case {
@@ -22,10 +27,9 @@ TEST(ServerOptions, IndexedFields) {
       {{"--indexed-fields"}, std::nullopt},
   };
   for (const Case& c : cases) {
-    std::string error;
-    const auto options = server::ParseServerOptions(c.args, error);
+    const auto options = server::ParseServerOptions(c.args);
     const std::string what = c.args.empty() ? "(none)" : c.args.back();
-    ASSERT_EQ(options.has_value(), c.fields.has_value()) << what << ": " << error;
+    ASSERT_EQ(static_cast<bool>(options), c.fields.has_value()) << what << ": " << Why(options);
     if (options) {
       EXPECT_EQ(options->indexedFields, *c.fields) << what;
     }
@@ -58,14 +62,38 @@ TEST(ServerOptions, ModerationCommands) {
       {{"--player", "p"}, std::nullopt},  // without a command
   };
   for (const Case& c : cases) {
-    std::string error;
-    const auto options = server::ParseServerOptions(c.args, error);
+    const auto options = server::ParseServerOptions(c.args);
     std::string what;
     for (const auto& a : c.args) what += a + " ";
-    ASSERT_EQ(options.has_value(), c.action.has_value()) << what << ": " << error;
+    ASSERT_EQ(static_cast<bool>(options), c.action.has_value()) << what << ": " << Why(options);
     if (options) {
       EXPECT_EQ(options->moderation, c.action) << what;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ServerOptions, OptionsThatDoNotGoTogetherAreNamed) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{"--game", "g"}, "--game goes with --analytics-counts or a moderation command"},
+      {{"--game", "g", "--remove"}, "a moderation command needs --game NAME and --player ID"},
+      {{"--player", "p", "--ban"}, "a moderation command needs --game NAME and --player ID"},
+      {{"--rises"}, "--rises needs --game NAME"},
+      {{"--reason", "r"}, "--player and --reason go with a moderation command"},
+      {{"--tls-cert", "c.pem"}, "--tls-cert and --tls-key go together"},
+      {{"--tls-key", "k.pem"}, "--tls-cert and --tls-key go together"},
+  };
+  for (const Case& c : cases) {
+    const auto options = server::ParseServerOptions(c.args);
+    ASSERT_FALSE(options) << c.text;
+    EXPECT_EQ(options.failure().text, c.text);
   }
 }
 
