@@ -1,6 +1,7 @@
-// The best-play engine: building a table's memo (at most 200 ms), and the values of one
+// The best-play engine: building a table's memo (at most 150 ms), and the values of one
 // position at the table, from a prepared memo and from a cold one (at most 1 ms).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <vector>
 
@@ -50,13 +51,25 @@ std::vector<BestPlayPosition> Positions() {
   return all;
 }
 
+// Heap bytes in use, mapped blocks included.
+double HeapBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// Also the memory a table's memo holds once built (at most 16 MB: the hint at the table keeps
+// one).
 void BM_PrepareTable(benchmark::State& state) {
+  double held = 0;
   for (auto _ : state) {
+    const double before = HeapBytes();
     BestPlay engine(static_cast<int>(state.range(0)));
     engine.Prepare();
+    held = HeapBytes() - before;
     benchmark::DoNotOptimize(engine.MemoSize());
   }
   state.SetLabel("decks");
+  state.counters["memo_MB"] = held / 1e6;
 }
 BENCHMARK(BM_PrepareTable)->Arg(1)->Arg(2)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond);
 

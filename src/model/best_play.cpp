@@ -12,7 +12,7 @@ namespace {
 
 constexpr int Bust = 22;  // the total every bust hand is counted with
 
-enum Kind : std::uint64_t { DealerHand, DealerUp, Unsplit, FirstHand, SecondHand, Settled };
+enum Kind : std::uint64_t { DealerHand, DealerUp, Unsplit, FirstHand, SecondHand };
 
 // Six bits a field after the kind.
 std::uint64_t Pack(Kind kind, int a, int b = 0, int c = 0, int d = 0, int e = 0, int f = 0) {
@@ -35,13 +35,14 @@ bool DealerMayDraw(BestPlay::Cards dealer) {
   return soft || v <= 16;
 }
 
-const std::array<std::array<double, 23>, 23>& FinalOutcomes() {
+// The outcome of a dealer who stands (or is bust) on v.
+BestPlayOutcome Final(int v) {
   static const auto finals = [] {
     std::array<std::array<double, 23>, 23> table{};
-    for (int v = 0; v <= Bust; ++v) table[v][v] = 1.0;
+    for (int total = 0; total <= Bust; ++total) table[total][total] = 1.0;
     return table;
   }();
-  return finals;
+  return {finals[static_cast<std::size_t>(v)].data(), 0};
 }
 
 constexpr std::array<BestPlayAction, 3> HandActions{BestPlayAction::Stand, BestPlayAction::Hit,
@@ -141,14 +142,16 @@ const ShoeCounts& BestPlay::Drawable(const ShoeCounts& shoe) const {
 
 // --- the dealer --------------------------------------------------------------------------------
 
-const BestPlay::Outcome& BestPlay::DealerFrom(const ShoeCounts& shoe, Cards hand, int limit,
-                                              bool frozen) {
-  if (hand.hard > 21) return FinalOutcomes()[Bust];
+BestPlayOutcome BestPlay::DealerFrom(const ShoeCounts& shoe, Cards hand, int limit, bool frozen) {
+  if (hand.hard > 21) return Final(Bust);
   const int v = hand.Value();
-  if (v > limit || !DealerMayDraw(hand)) return FinalOutcomes()[v];
+  if (v > limit || !DealerMayDraw(hand)) return Final(v);
+  // From a hard 12 on no total is soft again, so the dealer stops on 17 and up whatever limit
+  // above 16 it plays to: those limits share one entry.
+  if (hand.hard >= 12 && limit > 16) limit = 16;
   const Key key{shoe.Key(), Pack(DealerHand, hand.hard, hand.ace, limit, frozen)};
-  if (const Outcome* found = dealerDrawing.Find(key)) return *found;
-  return dealerDrawing.Insert(key, DealerDraws(shoe, hand, limit, frozen));
+  if (const BestPlayOutcome* found = dealerDrawing.Find(key)) return *found;
+  return dealerDrawing.Insert(key, DealerDraws(shoe, hand, limit, frozen), LowestFinal(limit));
 }
 
 BestPlay::Outcome BestPlay::DealerDraws(const ShoeCounts& shoe, Cards hand, int limit,
@@ -160,21 +163,20 @@ BestPlay::Outcome BestPlay::DealerDraws(const ShoeCounts& shoe, Cards hand, int 
     const double chance = from.Chance(points);
     if (chance == 0.0) continue;
     if (!frozen) from.Remove(points);
-    const Outcome& next = DealerFrom(from, hand.With(points), limit, frozen);
+    const BestPlayOutcome next = DealerFrom(from, hand.With(points), limit, frozen);
     for (int d = lowest; d <= Bust; ++d) outcome[d] += chance * next[d];
     if (!frozen) from.Add(points);
   }
   return outcome;
 }
 
-const BestPlay::Outcome& BestPlay::DealerFromUp(const ShoeCounts& shoe, int up, int limit,
-                                                bool frozen) {
+BestPlayOutcome BestPlay::DealerFromUp(const ShoeCounts& shoe, int up, int limit, bool frozen) {
   limit = std::min(limit, 20);  // the dealer never draws on 21, so 20 and 21 play alike
   const Key key{shoe.Key(), Pack(DealerUp, up, limit, frozen)};
-  if (const Outcome* found = dealer.Find(key)) return *found;
+  if (const BestPlayOutcome* found = dealer.Find(key)) return *found;
   // The hole card was dealt before the player drew, but as an unseen card it is as likely to
   // be any card left as the next card is.
-  return dealer.Insert(key, DealerDraws(shoe, Cards{}.With(up), limit, frozen));
+  return dealer.Insert(key, DealerDraws(shoe, Cards{}.With(up), limit, frozen), LowestFinal(limit));
 }
 
 void BestPlay::BeginDeal(int first, int second, int up) {
@@ -186,7 +188,7 @@ void BestPlay::BeginDeal(int first, int second, int up) {
 
 double BestPlay::StandUnits(const ShoeCounts& shoe, int up, int total, int multiplier) {
   if (total > 21) return -multiplier;
-  const Outcome& outcome = DealerFromUp(dealerFromDeal ? dealShoe : shoe, up, total);
+  const BestPlayOutcome outcome = DealerFromUp(dealerFromDeal ? dealShoe : shoe, up, total);
   double sum = 0.0;
   for (int d = LowestFinal(total); d <= Bust; ++d)
     if (outcome[d] != 0.0) sum += outcome[d] * Result(total, d);
@@ -226,19 +228,17 @@ double BestPlay::DoubleUnits(const ShoeCounts& shoe, int up, Cards hand) {
 double BestPlay::SplitSettled(const ShoeCounts& shoe, int up, int firstTotal, int firstMultiplier,
                               int secondTotal, int secondMultiplier) {
   if (firstTotal > 21 && secondTotal > 21) return -(firstMultiplier + secondMultiplier);
-  const Key key{shoe.Key(),
-                Pack(Settled, up, firstTotal, firstMultiplier, secondTotal, secondMultiplier)};
-  if (const double* found = player.Find(key)) return *found;
+  // Worked out anew each time from the dealer's memo: a few products, where keeping them took
+  // as many entries as all the split hands' own.
   // The dealer draws while it is not above either live hand.
   const int limit = std::min(firstTotal, secondTotal);
-  const Outcome& outcome = DealerFromUp(shoe, up, limit, frozenSplits);
+  const BestPlayOutcome outcome = DealerFromUp(shoe, up, limit, frozenSplits);
   double sum = 0.0;
   for (int d = LowestFinal(limit); d <= Bust; ++d) {
     if (outcome[d] == 0.0) continue;
     sum += outcome[d] *
            (firstMultiplier * Result(firstTotal, d) + secondMultiplier * Result(secondTotal, d));
   }
-  player.Insert(key, sum);
   return sum;
 }
 
@@ -329,6 +329,7 @@ BestPlayAnswer Refused(std::string why) {
 }  // namespace
 
 BestPlayAnswer BestPlay::Evaluate(const BestPlayPosition& p) {
+  BoundDealerDrawing();
   if (p.stake <= 0) return Refused("nothing is staked");
   if (p.hand.size() < 2) return Refused("a hand in play holds at least two cards");
 

@@ -129,9 +129,10 @@ class BestPlay {
   using Key = BestPlayKey;
 
   const ShoeCounts& Drawable(const ShoeCounts& shoe) const;
-  // With frozen set the dealer draws without taking cards out of the shoe (split hands).
-  const Outcome& DealerFromUp(const ShoeCounts& shoe, int up, int limit, bool frozen = false);
-  const Outcome& DealerFrom(const ShoeCounts& shoe, Cards dealer, int limit, bool frozen);
+  // With frozen set the dealer draws without taking cards out of the shoe (split hands). The
+  // chances stay valid while the memo holds them: read them before the next call.
+  BestPlayOutcome DealerFromUp(const ShoeCounts& shoe, int up, int limit, bool frozen = false);
+  BestPlayOutcome DealerFrom(const ShoeCounts& shoe, Cards dealer, int limit, bool frozen);
   Outcome DealerDraws(const ShoeCounts& shoe, Cards dealer, int limit, bool frozen);
 
   double FirstSplitHand(const ShoeCounts& shoe, int up, Cards first, int pairPoints,
@@ -143,6 +144,8 @@ class BestPlay {
   double SplitSettled(const ShoeCounts& shoe, int up, int firstTotal, int firstMultiplier,
                       int secondTotal, int secondMultiplier);
 
+  // Lets go of the dealer's draws on the way past a bound (between valuations only).
+  void BoundDealerDrawing();
   BestPlayAnswer EvaluateSplit(const BestPlayPosition& position, ShoeCounts shoe, int up,
                                Cards hand);
 
@@ -152,8 +155,8 @@ class BestPlay {
   bool frozenSplits = true;
   int dealFirst = 0, dealSecond = 0;
   ShoeCounts dealShoe;
-  BestPlayMemo<Outcome> dealer;         // the dealer's chances from its up card, by shoe
-  BestPlayMemo<Outcome> dealerDrawing;  // the same from each hand it draws to on the way
+  BestPlayOutcomeMemo dealer;         // the dealer's chances from its up card, by shoe
+  BestPlayOutcomeMemo dealerDrawing;  // the same from each hand it draws to on the way
   BestPlayMemo<double> player;
 };
 

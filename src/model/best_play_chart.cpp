@@ -72,6 +72,7 @@ constexpr std::size_t kExactDealerDrawingKept = 100000;
 }  // namespace
 
 bool BestPlay::PrepareSome(int deals) {
+  const bool wasPrepared = prepared >= 1000;
   // Deal number n is first card n / 100, up card n / 10 % 10, second card n % 10.
   for (; prepared < 1000 && deals > 0; ++prepared) {
     const int first = prepared / 100 + 1, up = prepared / 10 % 10 + 1, second = prepared % 10 + 1;
@@ -79,13 +80,21 @@ bool BestPlay::PrepareSome(int deals) {
     if (!shoe.Remove(first) || !shoe.Remove(up) || !shoe.Remove(second)) continue;
     if (Cards{}.With(first).With(second).Value() == 21) continue;
     MovesOf(*this, shoe, up, first, second);
-    // What the dealer may draw to on the way is little shared once a deal's hands are valued
-    // (their values are kept), so past a bound it is let go: the memo stays a few megabytes.
-    if (DealerDrawingSize() > (dealerFromDeal ? kDealerDrawingKept : kExactDealerDrawingKept))
-      ClearDealerDrawing();
+    BoundDealerDrawing();
     --deals;
   }
+  // The draws on the way kept for the deals are of little use to the play that follows: their
+  // room goes back, and play fills only what it needs.
+  if (!wasPrepared && prepared >= 1000) dealerDrawing = BestPlayOutcomeMemo();
   return prepared >= 1000;
+}
+
+void BestPlay::BoundDealerDrawing() {
+  // What the dealer may draw to on the way is little shared once a deal's or a position's hands
+  // are valued (their values are kept), so past a bound it is let go: the memo stays a few
+  // megabytes.
+  if (DealerDrawingSize() > (dealerFromDeal ? kDealerDrawingKept : kExactDealerDrawingKept))
+    ClearDealerDrawing();
 }
 
 double BestPlay::OpeningValue(int stake) {
