@@ -6,6 +6,7 @@
 #include "art/menu_art.h"
 #include "art/table_art.h"
 #include "config/event_manager.h"
+#include "engine/ui/accessible.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/mask.h"
@@ -74,6 +75,7 @@ struct MenuBuilder {
       mark->SetColor(MenuColors::Gold);
       mark->SetFontSize(30);
     }
+    button.GetNode().AddComponent<engine::AccessibleName>(std::string("How to play"));
     Label(button.GetNode(), "Caption", "HOW TO PLAY", {0, 40}, {96, 18}, 12, MenuColors::Cream,
           true)
         .SetFit(engine::TextFit::Shrink);
@@ -97,6 +99,7 @@ struct MenuBuilder {
     menu.ProfilePicture = picture.GetComponent<engine::ImageView>();
     VelMainMenuController& m = menu;
     MakeTappable(frame, [&m] { OpenProfile(m); });
+    frame.AddComponent<engine::AccessibleName>(std::string("Profile"));
 
     // Every text of the header keeps to its own box: long names end in "…", figures shrink.
     auto& name = Label(bar, "Name", "", x(214, 34), {196, 28}, 22, MenuColors::Cream, true);
@@ -120,7 +123,9 @@ struct MenuBuilder {
     menu.AvailableCoins =
         &NumberLabel(bar, "AvailableCoins", x(427, 42), {118, 30}, 22);  // 368 .. 486
     IconButton(bar, "ButtonStore", art::MenuIcon::Plus, "", x(506, 42), 36, MenuColors::Green,
-               [&m] { OpenPanel(m, "StorePanel"); });
+               [&m] { OpenPanel(m, "StorePanel"); })
+        .GetNode()
+        .AddComponent<engine::AccessibleName>(std::string("Buy chips"));
   }
 
   VelNumberView& NumberLabel(Node& parent, const std::string& name, Vec2 centre, Vec2 size,

@@ -16,3 +16,4 @@ fi
 rm -rf build/web/shots
 ORVANTA_WEB_DRIVER="$driver" node tests/web/hand_test.mjs build/web/site build/web/shots
 ORVANTA_WEB_DRIVER="$driver" node tests/web/shapes_test.mjs build/web/site build/web/shots/shapes
+ORVANTA_WEB_DRIVER="$driver" node tests/web/a11y_test.mjs build/web/site build/web/shots/a11y

@@ -10,6 +10,8 @@
 
 #include "engine/core/app_info.h"
 #include "engine/core/log.h"
+#include "engine/ui/motion.h"
+#include "platform/web/web_a11y.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_input.h"
 #include "platform/web/web_renderer.h"
@@ -50,6 +52,7 @@ class WebBackend final : public Backend {
     // AppInfo::OpenURL lets only web, mail and store addresses through to the page.
     AppInfo::SetUrlOpener(
         [](const std::string& url) { return orvanta_page_open_url(url.c_str()) != 0; });
+    engine::Motion::SetSystemPrefersReduced(web::PrefersReducedMotion());
     web::ReceiveInput(&engine);
     web::WhenCanvasMayBeLost([this] { renderer_->Invalidate(); });
     orvanta_page_listen();
@@ -89,9 +92,10 @@ class WebBackend final : public Backend {
   }
 
   // The browser paces the frames (one per display refresh); the page's text field follows the
-  // input being edited.
+  // input being edited, and its accessible controls follow the game's.
   void EndFrame() override {
     web::FollowTextField(*engine_);
+    web::MirrorAccessibility(*engine_, engine_->LastFrameDrawn());
     quietFrames_ = engine_->LastFrameDrawn() ? 0 : quietFrames_ + 1;
     web::SetIdle(quietFrames_ >= kQuietFramesBeforeIdle);
   }

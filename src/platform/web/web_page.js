@@ -106,6 +106,10 @@ var OrvantaPage = {
       self.unlockAudio();
       // Keys typed into the text field are the field's (it hands the game its text).
       if (event.target === orvantaField.input) return;
+      // Enter and Space on a mirrored control press that control (web_a11y.js).
+      var onControl = event.target && event.target.closest &&
+                      event.target.closest('#orvanta-controls');
+      if (onControl && (event.key === 'Enter' || event.key === ' ')) return;
       if (event.ctrlKey || event.metaKey || event.altKey) return;
       var key = event.key;
       if (key in keys) {

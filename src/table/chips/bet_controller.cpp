@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/ui/accessible.h"
 #include "engine/ui/button.h"
 #include "model/number_format.h"
 #include "model/player_preferences.h"
@@ -114,6 +115,9 @@ void VelBetController::PlaceBet(VelCoinValue coinValue, bool animate) {
       button->AddClickAction([self = Ref<VelBetController>(this), ref = Ref<Node>(chip)] {
         if (self && ref) self->ClearCoin(ref.Get());
       });
+    // A chip of the stake is read by what a tap on it does.
+    if (auto* name = chip->GetComponent<engine::AccessibleName>())
+      name->SetName("Take back chip " + VelModel::FormatN0(worth));
     betCoins.emplace_back(chip);
     auto* animator = chip->GetComponent<engine::Animator>();
     if (animate && animator) animator->SetBool("PlaceBet", true);

@@ -142,6 +142,9 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   // Told once per hand, when it is settled and before the table is cleared: the seats still
   // hold the hand's cards and stakes. The autoplay keeps its books with it.
   std::function<void(const VelGameController&)> OnHandSettled;
+  // Told when the hand's result comes on screen (its banner, or the split hands' words), after
+  // it was paid: what a screen reader announces.
+  std::function<void(const VelGameController&, VelModel::VelGameState)> OnResultShown;
 
   // The stake of one hand of a split (the seat's share of the player seat's stake); 0 when
   // the hands are not split.

@@ -7,6 +7,7 @@
 #include "engine/core/input.h"
 #include "engine/core/screen.h"
 #include "engine/services/key_value_store.h"
+#include "engine/ui/motion.h"
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"
 #include "services/ad_controller.h"
@@ -261,6 +262,7 @@ Sequence VelGameController::DisplayResultBanner(Self self, VelGameState result) 
   Ref<engine::Node> parent(banner->Parent());
   if (parent) parent->SetActive(true);
   banner->SetActive(true);
+  if (self->OnResultShown) self->OnResultShown(*self, result);
   if (auto* animator = banner->GetComponent<engine::Animator>()) animator->SetTrigger("FlashUp");
   if (VelScene::TableTiming::HoldsResults()) {
     // At the instant pace the result stays until the player taps, or for a moment.
@@ -294,7 +296,16 @@ Sequence VelGameController::MoveCardsOut(Self self) {
 
   const double duration = VelScene::TableTiming::Of(0.6);
   const double begin = engine::Time::Now();
-  if (duration > 0) {
+  if (duration > 0 && engine::Motion::Reduced()) {
+    // Without motion the hands fade away where they lie.
+    for (;;) {
+      const float t = static_cast<float>(std::min(1.0, (engine::Time::Now() - begin) / duration));
+      for (auto& [holder, start] : holders)
+        if (holder) holder->SetAlpha(1.0f - t);
+      if (t >= 1.0f) break;
+      co_await NextFrame{};
+    }
+  } else if (duration > 0) {
     for (;;) {
       const float t = static_cast<float>(std::min(1.0, (engine::Time::Now() - begin) / duration));
       const float eased = t * t;  // gathers speed as it goes
@@ -309,7 +320,10 @@ Sequence VelGameController::MoveCardsOut(Self self) {
   }
   self->animating = false;
   for (auto& [holder, start] : holders)
-    if (holder) holder->Layout().position = start;
+    if (holder) {
+      holder->Layout().position = start;
+      holder->SetAlpha(1.0f);
+    }
 }
 
 Sequence VelGameController::ClearTable(Self self) {

@@ -270,6 +270,7 @@ Sequence VelGameController::DisplaySplitResult(Self self) {
   if (player) player->DisplayResult(playerWord);
   if (split) split->DisplayResult(splitWord);
   self->ShowCash();
+  if (self->OnResultShown) self->OnResultShown(*self, VelGameState::SplitResult);
   co_await Pause(1.5);
 }
 

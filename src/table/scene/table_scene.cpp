@@ -26,6 +26,7 @@
 #include "table/scene/pace_switch.h"
 #include "table/scene/placement.h"
 #include "table/scene/scene_looks.h"
+#include "table/scene/table_announcer.h"
 #include "table/scene/table_badges.h"
 #include "table/scene/table_header.h"
 #include "table/scene/table_panels.h"
@@ -305,6 +306,7 @@ void BuildGamePlayScene(engine::Engine& engine) {
   table.Buttons(bets);
   BuildTableHeader(root, game, bets);
   BuildBestPlayHint(root, game);
+  BuildTableAnnouncer(root, game);
   table.HowToPlay();
   table.SplitMarker();
   root.AddComponent<HandLedger>().Game = &game;

@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "engine/ui/accessible.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
+#include "model/number_format.h"
 #include "table/chips/coin.h"
 #include "table/hand/table_timing.h"
 #include "widgets/mover.h"
@@ -63,8 +65,11 @@ NodeTemplate ChipTemplate(engine::Vec2 size) {
     auto chip = std::make_unique<engine::Node>("Chip");
     chip->Layout().size = size;
     chip->AddComponent<engine::ImageView>();
-    chip->AddComponent<VelModel::VelCoin>();
+    auto& coin = chip->AddComponent<VelModel::VelCoin>();
     chip->AddComponent<engine::Button>();
+    // Read as its worth, which the chip shows only in its picture.
+    chip->AddComponent<engine::AccessibleName>(
+        [&coin] { return "Chip " + VelModel::FormatN0(static_cast<long long>(coin.Value())); });
     chip->AddComponent<engine::Animator>().UseStates(states);
     chip->AddComponent<VelAnimator>();
     return chip;
