@@ -61,6 +61,7 @@ void VelMainMenuController::ShowName(const std::string& name) {
 // --- lifecycle ---
 
 void VelMainMenuController::OnStart() {
+  VelPlayerPreferences::ApplyMotion();
   VelModel::VelRemoteSettings::Configure();
   VelUtilities::VelNotifications::Initialise();
   VelModel::VelCoin::LoadSprites();

@@ -1,5 +1,6 @@
 #include "menu/menu_panels.h"
 
+#include <functional>
 #include <string>
 
 #include "art/avatars.h"
@@ -26,6 +27,18 @@ using VelController::VelMainMenuController;
 using namespace VelScene;
 
 namespace {
+
+// Brings a switch's caption up to date each time its panel opens: the record may have changed
+// meanwhile (a sign-in merges another), and the system's wishes are known once the platform runs.
+class CaptionOnShow : public engine::Component {
+ public:
+  std::function<void()> Refresh;
+
+ protected:
+  void OnEnabled() override {
+    if (Refresh) Refresh();
+  }
+};
 
 constexpr Vec2 kPMShown{0, 0};
 constexpr Vec2 kPMHidden{0, 960};
@@ -139,30 +152,54 @@ struct PanelBuilder {
         });
   }
 
+  // Motion: FULL (cards and chips fly, things pop and slide) or REDUCED (they fade in where they
+  // land, nothing loops). Until the player chooses, it follows the system's reduced-motion wish.
+  void MotionSwitch(Node& panel, Vec2 at) {
+    const auto caption = [] {
+      return VelModel::VelPlayerPreferences::ReduceMotion() ? "REDUCED" : "FULL";
+    };
+    VelButton& button =
+        MakeButton(panel, "ButtonMotion", caption(), at, {170, 48}, MenuColors::Navy, nullptr);
+    engine::TextView* text = button.GetNode().Find("Label")->GetComponent<engine::TextView>();
+    text->SetFontSize(20);
+    button.GetNode().GetComponent<engine::Button>()->AddClickAction(
+        [text = engine::Ref<engine::TextView>(text), caption] {
+          VelModel::VelPlayerPreferences::SetReduceMotion(
+              !VelModel::VelPlayerPreferences::ReduceMotion());
+          if (text) text->SetText(caption());
+        });
+    button.GetNode().AddComponent<CaptionOnShow>().Refresh =
+        [text = engine::Ref<engine::TextView>(text), caption] {
+          if (text) text->SetText(caption());
+        };
+  }
+
   void Settings() {
     Node& layer = ModalPanel(root, "SettingsPanel", {500, 840}, "SETTINGS");
     Node& panel = PanelOf(layer);
     VelMainMenuController& m = menu;
     CloseButton(layer, [&m] { ClosePanel(m, "SettingsPanel"); });
-    Label(panel, "SoundCaption", "SOUND", {-120, -290}, {180, 26}, 20, MenuColors::Cream, true);
+    Label(panel, "SoundCaption", "SOUND", {-120, -300}, {180, 26}, 20, MenuColors::Cream, true);
     menu.ButtonSoundOn = &IconButton(panel, "ButtonSoundOn", art::MenuIcon::SoundOn, "ON",
-                                     {120, -294}, 56, MenuColors::Green, [&m] { m.DisableSound(); })
+                                     {120, -304}, 56, MenuColors::Green, [&m] { m.DisableSound(); })
                               .GetNode();
     menu.ButtonSoundOff = &IconButton(panel, "ButtonSoundOff", art::MenuIcon::SoundOff, "OFF",
-                                      {120, -294}, 56, MenuColors::Red, [&m] { m.EnableSound(); })
+                                      {120, -304}, 56, MenuColors::Red, [&m] { m.EnableSound(); })
                                .GetNode();
-    Label(panel, "PaceCaption", "PACE", {-120, -210}, {180, 26}, 20, MenuColors::Cream, true);
+    Label(panel, "PaceCaption", "PACE", {-120, -228}, {180, 26}, 20, MenuColors::Cream, true);
     VelScene::MakePaceSwitch(
-        panel, {100, -210},
+        panel, {100, -228},
         {.size = {170, 48}, .color = MenuColors::Navy, .fontSize = 20, .named = false});
-    Label(panel, "DeckCaption", "DECK", {-120, -138}, {180, 26}, 20, MenuColors::Cream, true);
-    DeckSwitch(panel, {100, -138});
-    Label(panel, "FeltCaption", "TABLE FELT", {0, -84}, {400, 24}, 18, MenuColors::Cream, true);
-    Node& big = Picture(panel, "ThemePreview", art::MenuFeltName(0), {0, 2}, {216, 136});
+    Label(panel, "DeckCaption", "DECK", {-120, -156}, {180, 26}, 20, MenuColors::Cream, true);
+    DeckSwitch(panel, {100, -156});
+    Label(panel, "MotionCaption", "MOTION", {-120, -84}, {180, 26}, 20, MenuColors::Cream, true);
+    MotionSwitch(panel, {100, -84});
+    Label(panel, "FeltCaption", "TABLE FELT", {0, -40}, {400, 24}, 18, MenuColors::Cream, true);
+    Node& big = Picture(panel, "ThemePreview", art::MenuFeltName(0), {0, 40}, {176, 110});
     menu.SettingsThemePreview = big.GetComponent<engine::ImageView>();
     for (int i = 0; i < 6; ++i) {
       const Vec2 at{-116.0f + 116.0f * static_cast<float>(i % 3),
-                    118.0f + 76.0f * static_cast<float>(i / 3)};
+                    140.0f + 72.0f * static_cast<float>(i / 3)};
       Node& button =
           Picture(panel, "Theme" + std::to_string(i), art::MenuFeltName(i), at, {96, 60});
       Node& mark = Picture(button, "Selected", "", {0, 0}, {104, 68}, Color{1, 1, 1, 0});
@@ -176,7 +213,7 @@ struct PanelBuilder {
       MakeTappable(button, [&m, i] { m.SelectTheme(i); });
     }
     auto facebook = [&](const char* name, const char* label) {
-      VelButton& button = MakeButton(panel, name, label, {0, 276}, {340, 58}, MenuColors::Social,
+      VelButton& button = MakeButton(panel, name, label, {0, 284}, {340, 58}, MenuColors::Social,
                                      [&m] { m.ToggleFacebook(); });
       button.GetNode().Find("Label")->GetComponent<engine::TextView>()->SetColor(MenuColors::Cream);
       return &button.GetNode();
@@ -184,7 +221,7 @@ struct PanelBuilder {
     menu.ButtonFacebookLogin = facebook("ButtonFacebookLogin", "CONNECT FACEBOOK");
     menu.ButtonFacebookLogout = facebook("ButtonFacebookLogout", "LOG OUT OF FACEBOOK");
     menu.ButtonFacebookLogout->SetActive(false);
-    MakeButton(panel, "ButtonContact", "CONTACT US", {0, 344}, {280, 54}, MenuColors::Blue,
+    MakeButton(panel, "ButtonContact", "CONTACT US", {0, 352}, {280, 54}, MenuColors::Blue,
                [&m] { m.ContactUs(); });
   }
 

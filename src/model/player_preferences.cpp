@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/services/key_value_store.h"
+#include "engine/ui/motion.h"
 #include "model/uuid.h"
 
 namespace VelModel {
@@ -22,6 +23,7 @@ constexpr std::string_view kSound = "sound";
 constexpr std::string_view kBestPlayHint = "bestplayhint";
 constexpr std::string_view kTablePace = "tablepace";
 constexpr std::string_view kFourColourDeck = "fourcolourdeck";
+constexpr std::string_view kReduceMotion = "reducemotion";
 constexpr std::string_view kCreditedPurchases = "creditedpurchases";
 constexpr std::size_t kCreditedPurchasesKept = 64;
 constexpr std::string_view kDisableAd = "disablead";
@@ -204,6 +206,17 @@ bool VelPlayerPreferences::FourColourDeck() {
 }
 void VelPlayerPreferences::SetFourColourDeck(bool value) {
   SetFlag(kFourColourDeck, value);
+}
+bool VelPlayerPreferences::ReduceMotion() {
+  const int stored = GetInt(kReduceMotion, -1);
+  return stored < 0 ? engine::Motion::SystemPrefersReduced() : stored != 0;
+}
+void VelPlayerPreferences::SetReduceMotion(bool value) {
+  SetInt(kReduceMotion, value ? 1 : 0);
+  ApplyMotion();
+}
+void VelPlayerPreferences::ApplyMotion() {
+  engine::Motion::SetReduced(ReduceMotion());
 }
 bool VelPlayerPreferences::AdsDisabled() {
   return GetFlag(kDisableAd, false);

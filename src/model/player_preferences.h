@@ -51,6 +51,12 @@ class VelPlayerPreferences {
   // "fourcolourdeck", default false: faces in four suit colours with large corner indices.
   static bool FourColourDeck();
   static void SetFourColourDeck(bool value);
+  // "reducemotion": 1 fades instead of flights and nothing looping, 0 full motion; absent (the
+  // player never chose) follows the system's prefers-reduced-motion. Setting it puts it in force.
+  static bool ReduceMotion();
+  static void SetReduceMotion(bool value);
+  // Puts the player's motion choice in force (engine/ui/motion.h); the scenes call it as they open.
+  static void ApplyMotion();
   static bool AdsDisabled();  // "disablead"
   static void SetAdsDisabled(bool value);
   static int GamesPlayedSinceLastAd();  // "gamessincelastad"

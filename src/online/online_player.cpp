@@ -6,6 +6,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/node.h"
+#include "engine/ui/motion.h"
 
 namespace VelModel {
 
@@ -41,8 +42,15 @@ void VelOnlinePlayer::SetLevel(int level) {
 }
 
 void VelOnlinePlayer::ApplyTurn(float degrees) {
-  // A turn about the vertical axis seen from the front: the width shrinks with the cosine.
   turn = degrees;
+  if (engine::Motion::Reduced()) {
+    // Without motion the tile fades out to its edge-on moment and back instead of turning.
+    GetNode().Layout().scale.x = facingScaleX;
+    GetNode().SetAlpha(std::clamp(1.0f - degrees / 90.0f, 0.0f, 1.0f));
+    return;
+  }
+  // A turn about the vertical axis seen from the front: the width shrinks with the cosine.
+  GetNode().SetAlpha(1.0f);
   const float c = std::cos(degrees * std::numbers::pi_v<float> / 180.0f);
   GetNode().Layout().scale.x = facingScaleX * std::max(c, 0.0f);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/node.h"
+#include "engine/ui/motion.h"
 
 namespace VelScene {
 
@@ -25,6 +26,11 @@ engine::Sequence VelAnimator::Transit(engine::Vec2 target) {
   startTime = engine::Time::Now();
   source = GetNode().Layout().position;
   destination = target;
+  if (engine::Motion::Reduced()) {
+    // No flight: the element is put where it lands and fades in there over the same time.
+    co_await FadeIn(move);
+    co_return;
+  }
   const double speed = 1.0 / duration;
   double t = 0.0;
   while (animating && t < 1.0) {
@@ -42,6 +48,27 @@ engine::Sequence VelAnimator::Transit(engine::Vec2 target) {
     if (!life->alive) co_return;
   }
   if (move == moves) animating = false;
+}
+
+engine::Sequence VelAnimator::FadeIn(std::uint64_t move) {
+  const auto life = Life();
+  engine::Node& node = GetNode();
+  // A move taken over mid-fade leaves the element as opaque as it was before.
+  const float opacity = fadeTo.value_or(node.Alpha());
+  fadeTo = opacity;
+  node.Layout().position = destination;
+  const double speed = 1.0 / duration;
+  double t = 0.0;
+  while (animating && t < 1.0 && move == moves) {
+    t = (engine::Time::Now() - startTime) * speed;
+    node.SetAlpha(opacity * static_cast<float>(std::min(t, 1.0)));
+    co_await engine::NextFrame{};
+    if (!life->alive) co_return;
+  }
+  if (move != moves) co_return;
+  node.SetAlpha(opacity);
+  fadeTo.reset();
+  animating = false;
 }
 
 }  // namespace VelScene

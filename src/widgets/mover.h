@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -18,7 +19,8 @@ class VelAnimator : public engine::Component {
   void SetAnimationDuration(float seconds) { duration = seconds; }
 
   // Moves the node's anchored position (design pixels) to the target; the caller runs or awaits
-  // it and it ends once the element is there. A move started while another runs waits one
+  // it and it ends once the element is there. With reduced motion (engine/ui/motion.h) the
+  // element is put there at once and fades in over the move's time instead. A move started while another runs waits one
   // frame, then takes over; the earlier one ends together with it.
   engine::Sequence Transit(engine::Vec2 target);
   // Ends every running move where the element is, at the move's next step.
@@ -27,6 +29,8 @@ class VelAnimator : public engine::Component {
   bool Animating() const { return animating; }
 
  private:
+  engine::Sequence FadeIn(std::uint64_t move);
+
   double startTime = 0.0;  // game time, which the engine keeps in double
   bool animating = false;
   engine::Vec2 source;
@@ -34,6 +38,7 @@ class VelAnimator : public engine::Component {
   float duration = 0.2f;
   // Numbers the moves, so that only the latest one drives the element and ends the move.
   std::uint64_t moves = 0;
+  std::optional<float> fadeTo;  // the opacity a fade in progress ends at
 };
 
 }  // namespace VelScene

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/headless_runner.h"
 #include "engine/core/log.h"
+#include "engine/ui/motion.h"
 
 using namespace engine;
 
@@ -63,6 +64,35 @@ TEST(Animator, BooleanFlashesAndPlayFromAnOffset) {
   EXPECT_EQ(anim.CurrentState(), "Shown");
   anim.Play("Pop", 0.5f);
   EXPECT_NEAR(node.Layout().scale.x, 0.5f, 1e-4);
+}
+
+// With reduced motion a growth is where it ends at once, a blink holds steady and a fade still
+// plays out.
+TEST(Animator, ReducedMotionKeepsOnlyTheFades) {
+  Engine engine;
+  HeadlessRunner run(engine, 0.05);
+  Node& node = engine.CreateRoot("n");
+  Animator& anim = MakeBubble(node);
+  anim.AddState(TweenState("FadeIn", 0.5f, {AlphaTween(0, 1)}));
+  anim.AddTrigger("FadeIn", "FadeIn");
+  Motion::SetReduced(true);
+  anim.SetTrigger("BubblePop");
+  run.Frame();
+  EXPECT_EQ(anim.CurrentState(), "Pop");
+  EXPECT_FLOAT_EQ(node.Layout().scale.x, 1) << "no growth to watch";
+  anim.SetBool("Blinking", true);
+  run.Frame();
+  for (int i = 0; i < 6; ++i) {
+    run.Advance(0.05);
+    EXPECT_FLOAT_EQ(node.Alpha(), 1.0f) << "no blinking";
+  }
+  anim.SetBool("Blinking", false);
+  anim.SetTrigger("FadeIn");
+  run.Frame();
+  run.Advance(0.2);
+  EXPECT_GT(node.Alpha(), 0.3f);
+  EXPECT_LT(node.Alpha(), 0.7f);
+  Motion::SetReduced(false);
 }
 
 TEST(Animator, UnknownNamesAreReported) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/ui/motion.h"
 
 namespace engine {
 
@@ -272,10 +273,15 @@ void Animator::Apply() {
   if (!current) return;
   const AnimState& s = *current;
   const float t = s.duration > 0 ? std::clamp(time_ / s.duration, 0.0f, 1.0f) : 1.0f;
+  // With reduced motion only fades play out: a move, a turn or a growth is where it ends at once,
+  // and a looping state holds still there.
+  const bool still = Motion::Reduced();
   for (const Tween& tw : s.tweens) {
     Node* target = tw.target.empty() ? &GetNode() : GetNode().Find(tw.target);
     if (!target) continue;
-    const Vec2 v = Lerp(tw.from, tw.to, ApplyEase(tw.ease, t));
+    const bool moves = tw.property != AnimProperty::Alpha;
+    const float at = still && (moves || s.loop) ? 1.0f : t;
+    const Vec2 v = Lerp(tw.from, tw.to, ApplyEase(tw.ease, at));
     switch (tw.property) {
       case AnimProperty::Position: target->Layout().position = v; break;
       case AnimProperty::Scale: target->Layout().scale = v; break;
@@ -284,7 +290,7 @@ void Animator::Apply() {
     }
   }
   if (s.flashPeriod > 0) {
-    const bool high = std::fmod(time_, s.flashPeriod) < s.flashPeriod * 0.5f;
+    const bool high = still || std::fmod(time_, s.flashPeriod) < s.flashPeriod * 0.5f;
     GetNode().SetAlpha(high ? 1.0f : s.flashLow);
   }
 }

@@ -34,6 +34,7 @@ using VelModel::VelPlayerWallet;
 // --- scene start ------------------------------------------------------------------------------
 
 void VelGameController::OnWake() {
+  VelPlayerPreferences::ApplyMotion();
   animating = false;
   deck = std::make_unique<VelModel::VelDeck>(DeckCount);
   boughtInsurance = false;
