@@ -1,5 +1,6 @@
 #include "app/autoplay_jobs.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -20,10 +21,23 @@ namespace app {
 
 namespace {
 
-std::string ReadAll(int fd) {
+// How often the parent looks at its stop flag while it waits for a process's counts.
+constexpr int kInterruptCheckMs = 100;
+
+// Reads until the end of the pipe, calling `waiting` whenever nothing has come for a while or a
+// signal ended the wait.
+template <class Waiting>
+std::string ReadAll(int fd, const Waiting& waiting) {
   std::string text;
   char buffer[4096];
   for (;;) {
+    pollfd readable{fd, POLLIN, 0};
+    const int ready = poll(&readable, 1, kInterruptCheckMs);
+    if (ready <= 0) {
+      if (ready < 0 && errno != EINTR) return text;
+      waiting();
+      continue;
+    }
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n > 0) {
       text.append(buffer, static_cast<std::size_t>(n));
@@ -178,14 +192,25 @@ AutoplayJobsResult RunAutoplayJobs(const table::AutoplayOptions& options, int jo
   std::optional<AutoplayProgress> progress;
   progress.emplace(options.hands, std::move(counters));
 
+  // A terminal's Ctrl-C reaches every process of the run; a SIGINT sent to the parent alone
+  // (kill PID) is passed on to the processes still playing, once, so that they stop as well and
+  // report their hands. One that gets both only raises its flag twice.
+  bool forwarded = false;
+  const auto forwardInterrupt = [&] {
+    if (forwarded || !options.interrupted || !options.interrupted->load()) return;
+    forwarded = true;
+    for (const Job& job : started)
+      if (job.pid > 0) kill(job.pid, SIGINT);
+  };
   for (int i = 0; i < jobs; ++i) {
     Job& job = started[static_cast<std::size_t>(i)];
     if (job.pid < 0) continue;
-    const std::string text = ReadAll(job.fd);
+    const std::string text = ReadAll(job.fd, forwardInterrupt);
     close(job.fd);
     int status = 0;
     while (waitpid(job.pid, &status, 0) < 0 && errno == EINTR) {
     }
+    job.pid = -1;  // reaped: its number may be another process's from now on
     table::AutoplaySummary& run = runs[static_cast<std::size_t>(i)];
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !DecodeAutoplayCounts(text, run)) {
       run = {};
