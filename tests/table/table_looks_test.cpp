@@ -96,6 +96,34 @@ TEST_F(TableLooksTest, TheInsuranceOfferLightsOnlyItsOwnButtons) {
   EXPECT_FALSE(LooksPressable(Named("ButtonBuyInsurance"))) << "while the panel fades";
 }
 
+// The player decides with both hands in sight, on the 9:16 screen and on a tall phone.
+TEST_F(TableLooksTest, TheInsuranceOfferLeavesBothHandsInSight) {
+  Open({H(10), S(1), D(9), C(7)});
+  DealAndWait();
+  ASSERT_EQ(Game::GameState(), VelGameState::OfferInsurance);
+  runner.Advance(0.5);
+  const auto rect = [](const engine::Node& node) {
+    const engine::Affine toScreen = node.LocalToScreen();
+    const engine::Vec2 a = toScreen.Apply({0, 0}), b = toScreen.Apply(node.Layout().size);
+    return engine::ClipRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                            std::max(a.y, b.y)};
+  };
+  for (const engine::Vec2 window : {engine::Vec2{540, 960}, engine::Vec2{1170, 2532}}) {
+    engine.GetScreen().Fit(window, {}, window.x / 390);
+    runner.Frame();
+    const engine::ClipRect offer = rect(*Named("InsurancePanel").Find("Panel"));
+    std::vector<engine::Ref<engine::Node>> cards = Player().Cards();
+    for (const auto& card : Dealer().Cards()) cards.push_back(card);
+    ASSERT_EQ(cards.size(), 4u);
+    for (const auto& card : cards) {
+      const engine::ClipRect c = rect(*card);
+      EXPECT_TRUE(c.y1 <= offer.y0 || c.y0 >= offer.y1)
+          << "a card at y " << c.y0 << ".." << c.y1 << " under the offer at " << offer.y0 << ".."
+          << offer.y1 << " (window " << window.x << " x " << window.y << ")";
+    }
+  }
+}
+
 TEST_F(TableLooksTest, ATrayChipOverTheMaximumLooksInert) {
   Open({}, {.minimumBet = 100, .maximumBet = 1000});
   runner.Advance(0.4);

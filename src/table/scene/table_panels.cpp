@@ -166,6 +166,9 @@ void BuildTablePanels(Node& root, VelGameController& game, VelPlayerController& 
 
   // --- insurance: over the lower table, so that both hands stay in sight while deciding ---
   Node& insurance = MakeModal(root, "InsurancePanel");
+  // Only the stage's lower part: a dim over the whole screen would centre the offer on the
+  // player's cards.
+  insurance.SetSpan(engine::Span::None);
   insurance.Layout().size = {root.Layout().size.x, kInsuranceTop};
   insurance.Layout().anchor = {0.5f, 1.0f};
   insurance.Layout().pivot = {0.5f, 1.0f};
