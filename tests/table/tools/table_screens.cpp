@@ -14,6 +14,7 @@
 #include "engine/core/app_info.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "model/number_format.h"
 #include "model/player_preferences.h"
 #include "model/shoe_order.h"
 #include "support/screen_director.h"
@@ -72,7 +73,7 @@ class Director : public support::ScreenDirector<Director> {
     co_await Tap(VelScene::FindNamed(root, "ButtonHints"));
     co_await Tap(&game->ButtonMenu->GetNode());  // leaving mid-hand asks first
     co_await WaitSeconds{0.3};
-    self->Shot("19_leave_mid_hand.png");
+    self->Shot("20_leave_mid_hand.png");
     co_await Tap(VelScene::FindNamed(root, "ButtonStay"));
 
     co_await Tap(&game->ButtonHit->GetNode());
@@ -166,10 +167,13 @@ class Director : public support::ScreenDirector<Director> {
     co_await Tap(VelScene::FindNamed(root, "DealerRule"));
     co_await WaitSeconds{0.6};
     self->Shot("19_how_to_play.png");
-    co_await Tap(VelScene::FindNamed(root, "ButtonClose"));
+    co_await Tap(VelScene::FindNamed(*VelScene::FindNamed(root, "HowToPlay"), "ButtonClose"));
     co_await WaitSeconds{0.5};
-    // Fewer chips than the largest: it is dimmed, and a tap on it says why.
+    // Fewer chips than the largest: it is dimmed, and a tap on it says why. The wallet follows
+    // the stored balance; the header is written as the table writes it after a change.
     VelModel::VelPlayerPreferences::SetAvailableCash(600);
+    if (game->BetController && game->BetController->CashField)
+      game->BetController->CashField->SetText(VelModel::FormatN0(600));
     co_await Tap(game->CoinPlacement->Coins()[3].Get());
     co_await WaitSeconds{0.4};
     self->Shot("21_chip_not_covered.png");
