@@ -18,6 +18,7 @@
 #include "app/options.h"
 #include "app/platform_services.h"
 #include "app/store_notice.h"
+#include "app/table_start.h"
 #include "art/menu_art.h"
 #include "art/table_art.h"
 #include "config/remote_settings.h"
@@ -76,15 +77,6 @@ bool FinalStore() {
   engine::Log::Error(text);
   std::fprintf(stderr, "orvanta: %s\n", text.c_str());
   return false;
-}
-
-// --table: the table of the command line, opened as the menu would open it.
-void PrepareTable(const app::Options& options) {
-  VelModel::VelRemoteSettings::Configure();
-  table::UseTableSettings({.minimumBet = options.minimumBet,
-                           .maximumBet = options.maximumBet,
-                           .decks = options.decks,
-                           .city = static_cast<VelModel::VelCity>(options.city)});
 }
 
 std::filesystem::path StoreFile() {

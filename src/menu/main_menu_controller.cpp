@@ -42,7 +42,7 @@ constexpr float kTapAfterSwipe = 2.0f;
 }  // namespace
 
 std::string VelMainMenuController::GetRandomName() {
-  return "Guest" + std::to_string(engine::Random::Range(1000, 10000));
+  return VelPlayerPreferences::NewGuestName();
 }
 
 void VelMainMenuController::SetActive(engine::Node* node, bool active) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/services/key_value_store.h"
 #include "engine/ui/motion.h"
 #include "model/uuid.h"
@@ -295,6 +296,9 @@ std::string VelPlayerPreferences::UniqueUserID() {
 
 std::string VelPlayerPreferences::Name() {
   return GetText(kPlayerName);
+}
+std::string VelPlayerPreferences::NewGuestName() {
+  return "Guest" + std::to_string(engine::Random::Range(1000, 10000));
 }
 void VelPlayerPreferences::SetName(std::string_view value) {
   SetText(kPlayerName, value);

@@ -86,6 +86,8 @@ class VelPlayerPreferences {
   // "uniqueuserid": a version-4 UUID created on the first read and kept from then on.
   static std::string UniqueUserID();
   static std::string Name();  // "playerName"
+  // A guest's name: "Guest" followed by four digits of the shared random generator.
+  static std::string NewGuestName();
   static void SetName(std::string_view value);
   static bool DisplayLogin();  // "displaylogin", default true
   static void SetDisplayLogin(bool value);

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "model/player_preferences.h"
 #include "online/leaderboard_client.h"
 #include "online/leaderboards.h"
@@ -12,9 +11,6 @@
 namespace VelModel {
 
 namespace {
-
-constexpr int kGuestNumberFirst = 1000;
-constexpr int kGuestNumberLast = 9999;
 
 std::int32_t ClampToInt32(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(
@@ -25,7 +21,7 @@ std::string PlayerName() {
   std::string name = VelPlayerPreferences::Name();
   if (!name.empty()) return name;
   // Never stored: a guest without a name shows up under a new number at every save.
-  return "Guest" + std::to_string(engine::Random::Range(kGuestNumberFirst, kGuestNumberLast + 1));
+  return VelPlayerPreferences::NewGuestName();
 }
 
 }  // namespace
