@@ -256,6 +256,9 @@ int RunGame(const Options& options) {
   // A bet the last run left on the table without dealing it goes back to the wallet.
   VelController::VelHandJournal::ReturnUndealtStake();
   const online::LeaderboardSettings leaderboard = online::LoadLeaderboardSettings();
+  // The client takes the settings read here, so that they are read (and warned about) once.
+  online::LeaderboardClient::Initialize(leaderboard.publicKey, leaderboard.privateKey,
+                                        leaderboard.baseUrl);
   engine::InstallHttp(engine::build::MakeHttpClient(leaderboard.caFile));
 
   auto ownedEngine = std::make_unique<engine::Engine>();
