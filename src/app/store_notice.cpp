@@ -6,12 +6,32 @@
 #include "engine/services/key_value_store.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/text_view.h"
+#include "table/hand/game_controller.h"
+#include "table/scene/table_scene.h"
 
 namespace app {
 
 namespace {
 
-// Shows the band while progress cannot be saved and retries the writes that wait.
+// Where the band lies in each scene, from the stage's middle (the scenes' hands, cards and
+// texts keep to the middle on a taller stage): at the table over the felt's printed lines,
+// between the dealer's cards and the player's (the bar, the switches under it, the hands, the
+// hint and the tray all stay in sight); in the menu under its header over the logo, clear of
+// the HOW TO PLAY control beside it.
+constexpr engine::Vec2 kBandAtTable{0.0f, 268.0f - 480.0f};
+constexpr engine::Vec2 kBandSizeAtTable{540.0f, 66.0f};
+constexpr engine::Vec2 kBandInMenu{224.0f - 270.0f, 151.0f - 480.0f};
+constexpr engine::Vec2 kBandSizeInMenu{432.0f, 66.0f};
+
+bool ResultShowing() {
+  using VelModel::VelGameState;
+  const auto state = static_cast<int>(VelController::VelGameController::GameState());
+  return state >= static_cast<int>(VelGameState::PlayerHasBlackjack) &&
+         state <= static_cast<int>(VelGameState::SplitResult);
+}
+
+// Shows the band while progress cannot be saved, where the scene has room for it, and retries
+// the writes that wait.
 class StoreNoticeWatch final : public engine::Component {
  public:
   StoreNoticeWatch(engine::Node& band, bool inMemory) : band_(&band), inMemory_(inMemory) {}
@@ -22,8 +42,15 @@ class StoreNoticeWatch final : public engine::Component {
       sinceRetry_ = 0.0f;
       engine::RetryStoreWrites();
     }
-    const bool show = inMemory_ || !engine::StoreWritesStored();
-    if (band_ && band_->ActiveFlag() != show) band_->SetActive(show);
+    const bool atTable = engine::Engine::Current().SceneName() == table::kGamePlayScene;
+    // At the table the hand's result banner shows where the band lies: the band steps aside
+    // for the moment it shows.
+    const bool show = (inMemory_ || !engine::StoreWritesStored()) && !(atTable && ResultShowing());
+    if (!band_) return;
+    if (band_->ActiveFlag() != show) band_->SetActive(show);
+    engine::Box& box = band_->Layout();
+    box.position = atTable ? kBandAtTable : kBandInMenu;
+    box.size = atTable ? kBandSizeAtTable : kBandSizeInMenu;
   }
 
  private:
@@ -55,11 +82,8 @@ void ShowStoreNotice(engine::Engine& engine, const std::string& place, bool inMe
   root.SetSpan(engine::Span::Stage);
   auto owned = std::make_unique<engine::Node>("Band");
   engine::Node& band = *owned;
-  // Under the header bar, where the table and the menu keep their own texts clear of it.
-  band.Layout().anchor = {0.5f, 0.0f};
-  band.Layout().pivot = {0.5f, 0.0f};
-  band.Layout().position = {0.0f, 64.0f};
-  band.Layout().size = {engine::ScreenMapping::kLayout.x, 66.0f};
+  band.Layout().position = kBandInMenu;
+  band.Layout().size = kBandSizeInMenu;
   band.AddComponent<engine::ImageView>(std::string(), engine::Color{0.55f, 0.08f, 0.08f, 0.92f});
   auto& text = band.AddComponent<engine::TextView>(
       inMemory ? StoreNoticeText(place) : StoreFailingText(place), 13.0f,

@@ -18,8 +18,9 @@ inline constexpr float kStoreRetrySeconds = 3.0f;
 std::string StoreNoticeText(const std::string& place);
 // ...and when writes to it are failing.
 std::string StoreFailingText(const std::string& place);
-// Puts the band across the top of the screen, under the header bar, above every scene for the
-// rest of the run; shown always when the store lives in memory, otherwise while writes fail.
+// Puts the band above every scene for the rest of the run, where the scene keeps no control
+// under it (the table's felt lines, the menu's logo); shown always when the store lives in
+// memory, otherwise while writes fail.
 void ShowStoreNotice(engine::Engine& engine, const std::string& place, bool inMemory);
 
 }  // namespace app

@@ -7,9 +7,22 @@
 #include "app/demo_scene.h"
 #include "engine/core/headless_runner.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/services/key_value_store.h"
 #include "engine/ui/text_view.h"
+#include "menu/menu_scene.h"
+#include "menu/table_list.h"
+#include "model/player_preferences.h"
+#include "model/shoe_order.h"
 #include "support/failing_store.h"
+#include "support/fresh_state.h"
+#include "support/suit_cards.h"
+#include "support/touch_targets.h"
+#include "table/hand/dealer_controller.h"
+#include "table/hand/game_controller.h"
+#include "table/hand/player_controller.h"
+#include "table/scene/placement.h"
+#include "table/scene/table_scene.h"
 
 namespace {
 
@@ -73,6 +86,78 @@ TEST(StoreNotice, ShowsWhileWritesFailAndGoesOnceARetryStoresThem) {
   EXPECT_EQ(platform.Stored().GetInt("wallet", 0), 4200);
   engine::InstallStore(nullptr);
   engine::Log::SetEchoToStandardError(true);
+}
+
+// In the menu and at the table, on the 9:16 screen and a tall phone, the band hides no control a
+// tap reaches, none of the cards of a hand and not the hand's result.
+TEST(StoreNotice, LiesWhereNoControlAndNoCardIs) {
+  support::FreshState fresh;
+  engine::Engine engine;
+  engine::HeadlessRunner runner(engine);
+  table::RegisterGamePlayScene(engine);
+  menu::RegisterMainMenuScene(engine,
+                              VelModel::ParseTableList(VelModel::ShippedTableListText()).tables);
+  app::ShowStoreNotice(engine, "the game's folder", /*inMemory=*/true);
+  VelModel::VelPlayerPreferences::SetDisplayLogin(false);  // the menu itself, not the sign-in
+  const auto rect = [](const engine::Node& node) {
+    const engine::Affine toScreen = node.LocalToScreen();
+    const engine::Vec2 a = toScreen.Apply({0, 0}), b = toScreen.Apply(node.Layout().size);
+    return engine::ClipRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                            std::max(a.y, b.y)};
+  };
+  const auto expectClear = [&](const engine::Node& node, const std::string& what) {
+    const engine::ClipRect band = rect(*Band(engine)), r = rect(node);
+    EXPECT_TRUE(r.x1 <= band.x0 || r.x0 >= band.x1 || r.y1 <= band.y0 || r.y0 >= band.y1)
+        << what << " at " << r.x0 << "," << r.y0 << " .. " << r.x1 << "," << r.y1
+        << " lies under the band at " << band.x0 << "," << band.y0 << " .. " << band.x1 << ","
+        << band.y1;
+  };
+  for (const engine::Vec2 window : {engine::Vec2{540, 960}, engine::Vec2{1170, 2532}}) {
+    engine.GetScreen().Fit(window, {}, window.x / 390);
+    for (const char* scene : {menu::kMainMenuScene, table::kGamePlayScene}) {
+      SCOPED_TRACE(std::string(scene) + " on " + std::to_string(int(window.x)) + " x " +
+                   std::to_string(int(window.y)));
+      // A hand that waits for the player: ten and seven against a nine.
+      if (scene == table::kGamePlayScene)
+        if (auto draws = VelModel::ShuffleDrawsForNewShoe(
+                1, {support::H(10), support::S(9), support::D(7), support::C(8)}))
+          engine::Random::ScriptIntegers(*draws);
+      engine.LoadScene(scene);
+      runner.Advance(1.5);
+      if (scene == table::kGamePlayScene) {
+        auto* game = engine.FindFirst<VelController::VelGameController>();
+        ASSERT_NE(game, nullptr);
+        runner.Tap(VelScene::ScreenPoint(game->ButtonDeal->GetNode()));
+        runner.Advance(3.0);
+        ASSERT_GE(game->PlayerController->Cards().size(), 2u);
+        for (const auto& card : game->PlayerController->Cards()) expectClear(*card, "a card");
+        for (const auto& card : game->DealerController->Cards()) expectClear(*card, "a card");
+      }
+      ASSERT_TRUE(Band(engine)->ActiveWithParents());
+      const auto targets = support::TappableNow(engine);
+      EXPECT_GT(targets.size(), 3u);
+      for (const support::TouchTarget& target : targets)
+        expectClear(target.control->GetNode(), target.name);
+      if (scene == table::kGamePlayScene) {
+        // The hand's result: its banner is not under the band.
+        auto* game = engine.FindFirst<VelController::VelGameController>();
+        if (game->ButtonStand && game->ButtonStand->GetNode().ActiveWithParents())
+          runner.Tap(VelScene::ScreenPoint(game->ButtonStand->GetNode()));
+        const auto banner = [&]() -> engine::Node* {
+          for (const auto& shown : game->GameOverPanels)
+            if (shown && shown->ActiveWithParents()) return shown.Get();
+          return nullptr;
+        };
+        ASSERT_TRUE(runner.RunUntil([&] { return banner() != nullptr; }, 20));
+        runner.Advance(0.4);
+        ASSERT_NE(banner(), nullptr);
+        if (Band(engine)->ActiveWithParents()) expectClear(*banner(), "the result banner");
+        ASSERT_TRUE(runner.RunUntil([&] { return banner() == nullptr; }, 20));
+        runner.Frame();
+        EXPECT_TRUE(Band(engine)->ActiveWithParents()) << "back once the result went";
+      }
+    }
+  }
 }
 
 }  // namespace
