@@ -54,6 +54,16 @@ void VelDeck::Shuffle() {
   }
 }
 
+void VelDeck::Shuffle(const VelHandSeeds& seeds) {
+  cardsDrawn = 0;
+  // Back in the unshuffled order in the same storage: this runs every hand.
+  std::size_t at = 0;
+  for (int deck = 0; deck < count; ++deck)
+    for (const VelCardSuit suit : kSuitOrder)
+      for (int rank = 1; rank <= VelCard::CardsPerSuit; ++rank) cards[at++] = VelCard(suit, rank);
+  ShuffleCommitted(seeds, cards);
+}
+
 bool VelDeck::Restore(const std::vector<VelCard>& order) {
   std::vector<VelCard> sorted = order;
   std::vector<VelCard> whole = UnshuffledShoe(count);

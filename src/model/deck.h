@@ -1,10 +1,11 @@
-// The shoe: one or more 52-card decks, shuffled with the engine's shared generator and dealt
-// in order.
+// The shoe: one or more 52-card decks, shuffled by a hand's seeds (or the engine's shared
+// generator) and dealt in order.
 #pragma once
 
 #include <vector>
 
 #include "model/card.h"
+#include "model/fairness/committed_shoe.h"
 
 namespace VelModel {
 
@@ -22,6 +23,9 @@ class VelDeck {
 
   // Restarts the shoe and shuffles all of it, dealt cards included.
   void Shuffle();
+  // Restarts the shoe as the hand's committed shuffle orders it (CommittedShoe), so that the
+  // hand can be checked once its seeds are revealed.
+  void Shuffle(const VelHandSeeds& seeds);
   // Takes the given order as the shoe, nothing dealt yet (a hand dealt again as it was);
   // false, and nothing changes, when the order is not a whole shoe of Count() decks.
   bool Restore(const std::vector<VelCard>& order);

@@ -1,6 +1,7 @@
 #include "model/player_preferences.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <deque>
@@ -38,6 +39,8 @@ constexpr std::string_view kStatistics = "statistics";
 constexpr std::string_view kHandHistoryCount = "handhistorycount";
 constexpr std::string_view kHandHistoryPrefix = "handhistory-";
 constexpr std::string_view kHandOnTable = "tablehand";
+constexpr std::string_view kPlayerSeed = "playerseed";
+constexpr std::string_view kHandNumber = "handnumber";
 constexpr std::string_view kUniqueUserId = "uniqueuserid";
 constexpr std::string_view kPlayerName = "playerName";
 constexpr std::string_view kDisplayLogin = "displaylogin";
@@ -281,6 +284,38 @@ std::string VelPlayerPreferences::HandHistoryEntry(int slot) {
 }
 void VelPlayerPreferences::SetHandHistoryEntry(int slot, std::string_view value) {
   SetText(std::string(kHandHistoryPrefix) + std::to_string(slot), value);
+}
+std::string VelPlayerPreferences::PlayerSeed() {
+  if (!engine::Store().HasKey(kPlayerSeed)) {
+    std::array<std::uint8_t, 8> bytes{};
+    // In a seeded run a player's seed of its own, apart from every hand's secret.
+    engine::Random::SecretBytes(bytes, ~std::uint64_t{0});
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string seed;
+    for (const std::uint8_t byte : bytes) {
+      seed += kDigits[byte >> 4];
+      seed += kDigits[byte & 0x0f];
+    }
+    SetText(kPlayerSeed, seed);
+  }
+  return GetText(kPlayerSeed);
+}
+bool VelPlayerPreferences::SetPlayerSeed(std::string_view value) {
+  if (value.empty() || value.size() > kPlayerSeedMaxLength) return false;
+  SetText(kPlayerSeed, value);
+  return true;
+}
+std::uint64_t VelPlayerPreferences::HandNumber() {
+  const std::string text = GetText(kHandNumber);
+  std::uint64_t number = 0;
+  const char* end = text.data() + text.size();
+  const auto [last, error] = std::from_chars(text.data(), end, number);
+  if (!text.empty() && (error != std::errc() || last != end))
+    engine::Log::Warning("The stored hand number is unreadable; counting from 0");
+  return error == std::errc() && last == end ? number : 0;
+}
+void VelPlayerPreferences::SetHandNumber(std::uint64_t value) {
+  SetText(kHandNumber, std::to_string(value));
 }
 std::string VelPlayerPreferences::Statistics() {
   return GetText(kStatistics);

@@ -81,6 +81,15 @@ class VelPlayerPreferences {
   static void SetHandHistoryCount(int value);
   static std::string HandHistoryEntry(int slot);
   static void SetHandHistoryEntry(int slot, std::string_view value);
+  // "playerseed": the player's part of every hand's shuffle, 1 to kPlayerSeedMaxLength bytes of
+  // text; a random one (16 hex digits) is chosen and kept on the first read.
+  static constexpr std::size_t kPlayerSeedMaxLength = 64;
+  static std::string PlayerSeed();
+  // False, and the seed stays, for an empty or too long text.
+  static bool SetPlayerSeed(std::string_view value);
+  // "handnumber": the number of the last hand dealt (0 before the first), as decimal text.
+  static std::uint64_t HandNumber();
+  static void SetHandNumber(std::uint64_t value);
   static std::string Statistics();  // "statistics", the per-city statistics text
   static void SetStatistics(std::string_view value);
   // "uniqueuserid": a version-4 UUID created on the first read and kept from then on.

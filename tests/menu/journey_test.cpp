@@ -7,8 +7,8 @@
 #include "menu/theme.h"
 #include "model/card.h"
 #include "model/number_format.h"
-#include "model/shoe_order.h"
 #include "online/online_player_controller.h"
+#include "table/hand/fair_deal.h"
 #include "table/hand/player_controller.h"
 #include "widgets/portfolio.h"
 
@@ -52,9 +52,7 @@ TEST_F(MenuTest, FirstLaunchGuestPlaysATableChosenBySwipingAndComesBackToTheMenu
   // The first hand: the player stands on 20 against the dealer's 17 and wins.
   const VelCard ten{VelCardSuit::Spades, 10}, king{VelCardSuit::Hearts, 13},
       seven{VelCardSuit::Clubs, 7};
-  auto draws = VelModel::ShuffleDrawsForNewShoe(2, {ten, ten, king, seven});
-  ASSERT_TRUE(draws);
-  engine::Random::ScriptIntegers(*draws);
+  VelController::VelFairDeal::StackNextDeal({ten, ten, king, seven});
   TapNamed("ButtonPlay");
   runner.Frames(2);
   ASSERT_EQ(engine.SceneName(), "GamePlay");

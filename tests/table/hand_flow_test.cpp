@@ -95,7 +95,6 @@ TEST_F(HandFlowTest, OpeningDealFaceDownCardButtonsAndTheClearedTable) {
   EXPECT_TRUE(Player().Hand().IsEmpty());
   EXPECT_TRUE(Dealer().Hand().IsEmpty());
   EXPECT_TRUE(Player().Cards().empty());
-  EXPECT_EQ(game->Deck().CardsDrawn(), 0);  // a fresh shoe for every hand
   EXPECT_EQ(Player().Bet(), 100);
   EXPECT_EQ(Cash(), 1000);
   EXPECT_EQ(VelPlayerPreferences::BiggestWin(), 200);

@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "model/hand_history.h"
 #include "online/statistics.h"
 #include "table_fixture.h"
 
@@ -29,17 +30,33 @@ TEST(HandRecord, RoundTripsAndRefusesDamagedText) {
   record.stakeAtDeal = 4000;
   record.shoe = {S(1), H(13), D(10), C(2)};
   record.commands = "BHS";
+  VelModel::VelHandSeeds seeds;
+  seeds.secret.fill(0xab);
+  seeds.playerSeed = "a|b c";  // the record's separator inside a player's seed
+  seeds.handNumber = 18446744073709551615ULL;
+  record.seeds = seeds;
   const auto back = VelHandRecord::FromText(record.ToText());
   ASSERT_TRUE(back);
   EXPECT_EQ(back->ToText(), record.ToText());
   EXPECT_EQ(back->shoe, record.shoe);
   EXPECT_EQ(back->city, VelModel::VelCity::London);
+  EXPECT_EQ(back->seeds, seeds);
 
+  // A record written before the committed shuffle is still read, without seeds.
   const std::string good = record.ToText();
+  const std::string commandsOn = good.substr(0, good.find("BHS") + 3);
+  const auto older = VelHandRecord::FromText("H1" + commandsOn.substr(2));
+  ASSERT_TRUE(older);
+  EXPECT_EQ(older->shoe, record.shoe);
+  EXPECT_FALSE(older->seeds);
+
+  const std::string secret = VelModel::ToHex(seeds.secret);
   for (const std::string& bad :
-       {std::string(), std::string("H2") + good.substr(2), good.substr(0, good.size() - 4),
-        good + "|", good + "X",
-        good.substr(0, good.find("|1|") + 1) + "-5" + good.substr(good.find("|1|") + 2)})
+       {std::string(), std::string("H3") + good.substr(2), "H1" + good.substr(2),
+        "H2" + commandsOn.substr(2), good.substr(0, good.rfind('|')), good + "|", good + "X",
+        good.substr(0, good.find("|1|") + 1) + "-5" + good.substr(good.find("|1|") + 2),
+        commandsOn + "|" + secret.substr(2) + good.substr(commandsOn.size() + 1 + secret.size()),
+        commandsOn + "|" + secret + "|6|1", commandsOn + "|" + secret + "||x"})
     EXPECT_FALSE(VelHandRecord::FromText(bad)) << bad;
 }
 
@@ -49,7 +66,9 @@ class HandJournalTest : public TableTest {
   std::map<std::string, std::string> Kill() {
     return {{"wallet", std::to_string(StoredCash())},
             {"tablehand", VelPlayerPreferences::HandOnTable()},
-            {"tablepace", std::to_string(static_cast<int>(VelPlayerPreferences::TablePace()))}};
+            {"tablepace", std::to_string(static_cast<int>(VelPlayerPreferences::TablePace()))},
+            {"playerseed", VelPlayerPreferences::PlayerSeed()},
+            {"handnumber", std::to_string(VelPlayerPreferences::HandNumber())}};
   }
   // A new run on what the last one left: a fresh wallet read from the store, a new table.
   void Restart(const std::map<std::string, std::string>& left) {
@@ -60,6 +79,8 @@ class HandJournalTest : public TableTest {
     VelPlayerPreferences::SetHandOnTable(left.at("tablehand"));
     VelPlayerPreferences::SetTablePace(
         static_cast<VelModel::VelTablePace>(std::stoi(left.at("tablepace"))));
+    VelPlayerPreferences::SetPlayerSeed(left.at("playerseed"));
+    VelPlayerPreferences::SetHandNumber(std::stoull(left.at("handnumber")));
     VelHandJournal::ReturnUndealtStake();
     secondRunner.reset();
     second.reset();
@@ -149,6 +170,54 @@ TEST_P(HandJournalPaceTest, ADealtHandIsResumedWithTheSameCardsAndCommands) {
       [&] { return Game::GameState() == VelGameState::WaitForPlayerBets; }, 20));
   EXPECT_EQ(Cash() + Player().Bet(), 1100) << "the next hand's bet prepared";
   EXPECT_FALSE(VelHandJournal::Stored() && VelHandJournal::Stored()->dealt);
+}
+
+// Killed during a hand dealt from its seeds: the next run deals the hand whose commitment was
+// shown before the kill, goes on showing that commitment, and reveals its secret at the end;
+// the next hand gets a secret of its own, though the run starts again from the same seed.
+TEST_F(HandJournalTest, AResumedHandIsTheHandItsCommitmentBound) {
+  Open({}, {.minimumBet = 100, .decks = 8, .cash = 1000});
+  const VelModel::VelSeed commitment = game->FairDeal->Commitment();
+  const std::string shown =
+      VelScene::FindNamed(game->GetNode(), "Commitment")->GetComponent<engine::TextView>()->Text();
+  DealAndWait();
+  ASSERT_TRUE(VelHandJournal::Stored() && VelHandJournal::Stored()->dealt);
+  const std::vector<VelCard> player = Player().Hand().Cards();
+  const std::vector<VelCard> dealer = Dealer().Hand().Cards();
+
+  Restart(Kill());
+  ASSERT_TRUE(game->FairDeal);
+  EXPECT_EQ(game->FairDeal->Commitment(), commitment);
+  EXPECT_EQ(
+      VelScene::FindNamed(game->GetNode(), "Commitment")->GetComponent<engine::TextView>()->Text(),
+      shown);
+  ASSERT_TRUE(secondRunner->RunUntil(
+      [&] {
+        if (Game::GameState() == VelGameState::WaitForPlayerInput && !game->Resuming() &&
+            !game->PlayerActionRunning())
+          game->PlayerDidStand();
+        if (Game::GameState() == VelGameState::OfferInsurance && !game->Resuming())
+          game->IgnoreInsurance();
+        return game->FairDeal->Revealed().has_value();
+      },
+      20));
+  const VelModel::VelHandSeeds seeds = *game->FairDeal->Revealed();
+  EXPECT_EQ(VelModel::Commitment(seeds.secret), commitment);
+  EXPECT_EQ(seeds.handNumber, 1u);
+  const std::vector<VelCard> shoe = VelModel::CommittedShoe(seeds, 8);
+  EXPECT_EQ(
+      std::vector<VelCard>(Player().Hand().Cards().begin(), Player().Hand().Cards().begin() + 2),
+      (std::vector<VelCard>{shoe[0], shoe[2]}));
+  EXPECT_EQ(std::vector<VelCard>(player.begin(), player.begin() + 2),
+            (std::vector<VelCard>{shoe[0], shoe[2]}));
+  EXPECT_EQ(dealer[0], shoe[1]);
+  const auto kept = VelModel::VelHandHistory::Newest(1);
+  ASSERT_EQ(kept.size(), 1u);
+  ASSERT_TRUE(kept[0].record);
+  EXPECT_EQ(kept[0].record->verdict, VelModel::VelHandVerdict::Verified) << "the resumed hand";
+  ASSERT_TRUE(secondRunner->RunUntil(
+      [&] { return Game::GameState() == VelGameState::WaitForPlayerBets; }, 20));
+  EXPECT_NE(game->FairDeal->Commitment(), commitment);
 }
 
 // Killed while a blackjack's payout was already in the wallet but before the hand was reported:

@@ -24,6 +24,7 @@
 #include "table/chips/bet_controller.h"
 #include "table/chips/coin_placement.h"
 #include "table/hand/dealer_controller.h"
+#include "table/hand/fair_deal.h"
 #include "table/hand/game_controller.h"
 #include "table/hand/player_controller.h"
 #include "table/hand/table_timing.h"
@@ -61,6 +62,7 @@ class TableTest : public ::testing::Test {
 
   void SetUp() override { VelScene::TableTiming::Fix(1.0); }
   void TearDown() override {
+    VelController::VelFairDeal::ClearStack();
     VelScene::TableTiming::Fix(1.0);
     VelScene::TableTiming::UsePace(VelModel::VelTablePace::Normal);
   }
@@ -69,23 +71,19 @@ class TableTest : public ::testing::Test {
   // dealer, then the cards drawn later), and lets it prepare the first bet.
   void Open(const std::vector<VelCard>& firstHand, TableSettings settings = {}) {
     VelModel::VelPlayerPreferences::SetAvailableCash(settings.cash);
-    if (!firstHand.empty()) {
-      // A stack the shoe cannot deal fails the test; the table still opens, so that the test
-      // runs on to its end instead of stopping half-way.
-      if (auto draws = VelModel::ShuffleDrawsForNewShoe(settings.decks, firstHand))
-        engine::Random::ScriptIntegers(*draws);
-      else
-        ADD_FAILURE() << "the shoe cannot deal that hand";
-    }
+    // A stack the shoe cannot deal fails the test; the table still opens, so that the test
+    // runs on to its end instead of stopping half-way.
+    if (!firstHand.empty()) Stack(firstHand, settings.decks);
     table::BuildGamePlayScene(engine, settings.Table());
     runner.Frame();
     game = engine.FindFirst<Game>();
   }
 
   // The next hand's cards, for the shuffle at the end of the current hand.
-  void StackNextHand(const std::vector<VelCard>& cards) {
-    if (auto draws = VelModel::ShuffleDrawsFor(game->Deck().Cards(), cards))
-      engine::Random::ScriptIntegers(*draws);
+  void StackNextHand(const std::vector<VelCard>& cards) { Stack(cards, Game::DeckCount); }
+  static void Stack(const std::vector<VelCard>& cards, int decks) {
+    if (VelModel::ShuffleDrawsForNewShoe(decks, cards))
+      VelController::VelFairDeal::StackNextDeal(cards);
     else
       ADD_FAILURE() << "the shoe cannot deal that hand";
   }

@@ -14,7 +14,16 @@ namespace {
 struct Generator {
   std::mt19937_64 engine{0x6f7276616e7461ULL};
   std::deque<int> script;
+  std::uint64_t seed = 0x6f7276616e7461ULL;
+  bool fromEntropy = false;  // seeded by SeedFromEntropy: secrets come from the system
 };
+
+// SplitMix64's step: spreads a counter over all 64 bits.
+std::uint64_t Mix(std::uint64_t x) {
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
 
 Generator& Gen() {
   static Generator g;
@@ -56,14 +65,38 @@ Vec2 Random::InsideUnitCircle() {
   }
 }
 
+void Random::SecretBytes(std::span<std::uint8_t> out, std::uint64_t purpose) {
+  Generator& g = Gen();
+  if (g.fromEntropy) {
+    // The shared generator's outputs would give its state away to anyone who saw a few
+    // revealed secrets; the system's generator does not.
+    std::random_device device;
+    for (std::size_t i = 0; i < out.size(); i += 4) {
+      const unsigned int word = device();
+      for (std::size_t k = 0; k < 4 && i + k < out.size(); ++k)
+        out[i + k] = static_cast<std::uint8_t>(word >> (8 * k));
+    }
+    return;
+  }
+  std::uint64_t state = Mix(g.seed) ^ Mix(purpose + 0x9e3779b97f4a7c15ULL);
+  for (std::size_t i = 0; i < out.size(); i += 8) {
+    const std::uint64_t word = Mix(state += 0x9e3779b97f4a7c15ULL);
+    for (std::size_t k = 0; k < 8 && i + k < out.size(); ++k)
+      out[i + k] = static_cast<std::uint8_t>(word >> (8 * k));
+  }
+}
+
 void Random::Seed(std::uint64_t seed) {
   Gen().engine.seed(seed);
+  Gen().seed = seed;
+  Gen().fromEntropy = false;
 }
 
 std::uint64_t Random::SeedFromEntropy() {
   std::random_device device;
   const std::uint64_t seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
   Seed(seed);
+  Gen().fromEntropy = true;
   return seed;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -17,6 +18,11 @@ class Random {
   static float Range(float minInclusive, float maxInclusive);
   // Uniform point inside the unit circle.
   static Vec2 InsideUnitCircle();
+  // Bytes nobody can foresee (the table's secret seeds): from the system's generator once the
+  // generator was seeded from entropy. In a run seeded with Seed(N), or never seeded, they are
+  // made from N and `purpose` alone (the table passes the hand's number), so that such a run
+  // deals the same hands every time, however many draws came before or how often it restarted.
+  static void SecretBytes(std::span<std::uint8_t> out, std::uint64_t purpose);
 
   // Engine and tests only.
   static void Seed(std::uint64_t seed);

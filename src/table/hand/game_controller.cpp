@@ -114,6 +114,7 @@ void VelGameController::ShowCash() {
 }
 
 void VelGameController::PrepareBet() {
+  if (FairDeal) FairDeal->NewHand();
   if (!BetController) return;
   const int cash = VelPlayerWallet::Standard().Cash();
   BetController->PlaceBet(std::min<int>(MinimumBet, cash / 5 * 5));
@@ -156,9 +157,11 @@ void VelGameController::PayOut(int amount) {
 
 void VelGameController::CloseHand() {
   if (Journal) Journal->Closed();
+  if (FairDeal) FairDeal->Reveal();
 }
 
 void VelGameController::CloseSettledHand() {
+  if (FairDeal) FairDeal->Reveal();
   if (!Journal) return;
   VelSettledHand settled;
   const VelPlayerController* player = PlayerController.Get();
@@ -223,9 +226,22 @@ void VelGameController::DealCards() {
 // the deal itself; a hand the journal deals again was recorded by the run that dealt it.
 bool VelGameController::RecordDeal(int bet) {
   if (Journal && Journal->Resuming()) return true;
-  if (!engine::RetryStoreWrites() || (Journal && !Journal->Dealt(*deck, bet))) {
+  // The shoe is made now, from the secret whose commitment the felt shows and the player's seed
+  // as it is at this moment.
+  std::optional<VelModel::VelHandSeeds> seeds;
+  if (FairDeal) {
+    seeds = FairDeal->SeedsForDeal();
+    FairDeal->Shuffle(*deck, *seeds);
+  } else {
+    deck->Shuffle();
+  }
+  if (!engine::RetryStoreWrites() || (Journal && !Journal->Dealt(*deck, bet, seeds))) {
     engine::Log::Warning("Deal refused: the player's record cannot be written");
     return false;
+  }
+  if (seeds) {
+    if (!Journal) VelPlayerPreferences::SetHandNumber(seeds->handNumber);
+    FairDeal->Dealt(*seeds);
   }
   return true;
 }

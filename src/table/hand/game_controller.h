@@ -21,6 +21,7 @@
 #include "online/player_view.h"
 #include "services/product_info.h"
 #include "services/purchase_listener.h"
+#include "table/hand/fair_deal.h"
 #include "table/hand/game_state.h"
 #include "table/hand/hand_journal.h"
 #include "table/hand/table_session.h"
@@ -64,6 +65,7 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   engine::Ref<VelGameOverController> GameOverController;
   engine::Ref<VelScene::VelCoinPlacement> CoinPlacement;
   engine::Ref<VelHandJournal> Journal;  // keeps the hand on the table in the player record
+  engine::Ref<VelFairDeal> FairDeal;    // each hand's seeds, commitment and revealed secret
   engine::Ref<VelScene::VelButton> ButtonDeal, ButtonDoubleBet, ButtonClearBet, ButtonHit,
       ButtonStand, ButtonDoubleDown, ButtonSplit, ButtonMenu, ButtonNoAds;
   // Sound names played through the controller's own sound player.
@@ -194,7 +196,8 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   bool Commanded(VelHandCommand command) { return !Journal || Journal->Commanded(command); }
   void SettleInsurance();
   static bool WinFits(int bet);
-  // Stores the deal before a card moves: false (and nothing dealt) when it cannot be stored.
+  // Shuffles the hand's shoe by its seeds and stores the deal before a card moves: false (and
+  // nothing dealt) when it cannot be stored.
   bool RecordDeal(int bet);
   void ShowRefusal(const std::string& title, const std::string& text);
   static std::string MinimumBetText();

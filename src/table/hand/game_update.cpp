@@ -335,7 +335,6 @@ Sequence VelGameController::ClearTable(Self self) {
   if (self->BetController) self->BetController->ClearBet();
   self->insuranceAmount = 0;  // the hand is over, its insurance with it
   self->boughtInsurance = false;
-  self->deck->Shuffle();
 
   SetGameState(VelGameState::WaitForPlayerBets);
   self->PrepareBet();

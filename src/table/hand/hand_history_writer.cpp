@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "model/fairness/committed_shoe.h"
 #include "model/hand_history_check.h"
 #include "model/hand_playout.h"
 #include "table/hand/hand_journal.h"
@@ -21,6 +22,12 @@ VelHandHistoryRecord MakeHistoryRecord(const VelHandRecord& deal, const VelSettl
   r.decks = deal.decks;
   r.stake = deal.stakeAtDeal;
   r.commands = deal.commands;
+  if (deal.seeds) {
+    r.handNumber = deal.seeds->handNumber;
+    r.commitment = VelModel::ToHex(VelModel::Commitment(deal.seeds->secret));
+    r.secretSeed = VelModel::ToHex(deal.seeds->secret);
+    r.playerSeed = deal.seeds->playerSeed;
+  }
   for (const VelModel::VelHand* hand : settled.hands)
     if (hand) r.hands.push_back({.cards = hand->Cards(), .stake = deal.stakeAtDeal});
   if (settled.dealer) r.dealer = settled.dealer->Cards();

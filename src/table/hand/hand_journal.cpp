@@ -24,9 +24,36 @@ using VelModel::VelPlayerWallet;
 
 namespace {
 
-// "H1|city|min|max|decks|stake|paid|dealt|stakeAtDeal|shoe|commands"; a card is two
-// characters, the suit's digit and the rank as a letter from 'a' (ace) to 'm' (king).
-constexpr std::string_view kVersion = "H1";
+// "H2|city|min|max|decks|stake|paid|dealt|stakeAtDeal|shoe|commands|secret|playerSeed|hand";
+// a card is two characters, the suit's digit and the rank as a letter from 'a' (ace) to 'm'
+// (king); the secret seed and the player's seed in hex (a player's seed may hold any character),
+// the hand number in decimal, all three empty before the deal. "H1" records, written before the
+// committed shuffle, end at the commands and are still read.
+constexpr std::string_view kVersion = "H2";
+constexpr std::string_view kVersionWithoutSeeds = "H1";
+
+std::string Hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(bytes.size() * 2);
+  for (const unsigned char byte : bytes) {
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 0x0f];
+  }
+  return hex;
+}
+
+std::optional<std::string> FromHex(std::string_view hex) {
+  if (hex.size() % 2 != 0) return std::nullopt;
+  std::string bytes;
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    unsigned int byte = 0;
+    const auto [end, ec] = std::from_chars(hex.data() + i, hex.data() + i + 2, byte, 16);
+    if (ec != std::errc() || end != hex.data() + i + 2) return std::nullopt;
+    bytes += static_cast<char>(byte);
+  }
+  return bytes;
+}
 
 std::vector<std::string_view> Fields(std::string_view text) {
   std::vector<std::string_view> fields;
@@ -79,7 +106,8 @@ std::string VelHandRecord::ShoeText() const {
   return text;
 }
 
-void VelHandRecord::WriteText(std::string_view shoeText, std::string& out) const {
+void VelHandRecord::WriteText(std::string_view shoeText, std::string_view seedsText,
+                              std::string& out) const {
   out.assign(kVersion);
   for (int n : {static_cast<int>(city), minimumBet, maximumBet, decks, stake, paid, dealt ? 1 : 0,
                 stakeAtDeal}) {
@@ -92,17 +120,26 @@ void VelHandRecord::WriteText(std::string_view shoeText, std::string& out) const
   out += shoeText;
   out += '|';
   out += commands;
+  out += '|';
+  out += seedsText;
+}
+
+std::string VelHandRecord::SeedsText() const {
+  if (!seeds) return "||";
+  return VelModel::ToHex(seeds->secret) + '|' + Hex(seeds->playerSeed) + '|' +
+         std::to_string(seeds->handNumber);
 }
 
 std::string VelHandRecord::ToText() const {
   std::string text;
-  WriteText(ShoeText(), text);
+  WriteText(ShoeText(), SeedsText(), text);
   return text;
 }
 
 std::optional<VelHandRecord> VelHandRecord::FromText(std::string_view text) {
   const std::vector<std::string_view> f = Fields(text);
-  if (f.size() != 11 || f[0] != kVersion) return std::nullopt;
+  const bool withSeeds = f.size() == 14 && f[0] == kVersion;
+  if (!withSeeds && !(f.size() == 11 && f[0] == kVersionWithoutSeeds)) return std::nullopt;
   VelHandRecord r;
   int city = 0;
   int dealt = 0;
@@ -123,6 +160,18 @@ std::optional<VelHandRecord> VelHandRecord::FromText(std::string_view text) {
   for (char c : f[10])
     if (!IsCommand(c)) return std::nullopt;
   r.commands = std::string(f[10]);
+  if (withSeeds && !(f[11].empty() && f[12].empty() && f[13].empty())) {
+    const std::optional<VelModel::VelSeed> secret = VelModel::SeedFromHex(f[11]);
+    std::optional<std::string> playerSeed = FromHex(f[12]);
+    VelModel::VelHandSeeds seeds;
+    const auto [end, ec] =
+        std::from_chars(f[13].data(), f[13].data() + f[13].size(), seeds.handNumber);
+    if (!secret || !playerSeed || ec != std::errc() || end != f[13].data() + f[13].size())
+      return std::nullopt;
+    seeds.secret = *secret;
+    seeds.playerSeed = std::move(*playerSeed);
+    r.seeds = std::move(seeds);
+  }
   return r;
 }
 
@@ -168,13 +217,14 @@ void VelHandJournal::Write() {
     VelPlayerPreferences::SetHandOnTable("");
     return;
   }
-  record.WriteText(shoeText, text);
+  record.WriteText(shoeText, seedsText, text);
   VelPlayerPreferences::SetHandOnTable(text);
 }
 
 void VelHandJournal::SetRecord(VelHandRecord newRecord) {
   record = std::move(newRecord);
   shoeText = record.ShoeText();
+  seedsText = record.SeedsText();
 }
 
 void VelHandJournal::StakeChanged(int stakeOnTable) {
@@ -194,7 +244,8 @@ void VelHandJournal::Paid(int amount) {
   Write();
 }
 
-bool VelHandJournal::Dealt(const VelModel::VelDeck& deck, int stakeAtDeal) {
+bool VelHandJournal::Dealt(const VelModel::VelDeck& deck, int stakeAtDeal,
+                           const std::optional<VelModel::VelHandSeeds>& seeds) {
   if (replaying) return true;  // the record already holds this deal
   VelHandRecord before = record;
   VelHandRecord dealtRecord = record;
@@ -203,9 +254,11 @@ bool VelHandJournal::Dealt(const VelModel::VelDeck& deck, int stakeAtDeal) {
   dealtRecord.shoe = deck.Cards();
   dealtRecord.commands.clear();
   dealtRecord.paid = 0;
+  dealtRecord.seeds = seeds;
   SetRecord(std::move(dealtRecord));
   engine::StoreBatch batch(engine::OnStoreFailure::Drop);
   Write();
+  if (seeds) VelPlayerPreferences::SetHandNumber(seeds->handNumber);
   if (batch.Commit()) return true;
   SetRecord(std::move(before));
   return false;
@@ -266,6 +319,8 @@ bool VelHandJournal::Resume(VelGameController& table) {
     return false;
   }
 
+  // The hand is the one whose commitment was shown before it was dealt.
+  if (record.seeds && table.FairDeal) table.FairDeal->Dealt(*record.seeds);
   game = engine::Ref<VelGameController>(&table);
   replaying = true;
   replayed = 0;

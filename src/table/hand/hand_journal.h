@@ -1,6 +1,6 @@
 // The hand on the table, kept in the player record as it happens: the stake the moment it
-// leaves the wallet (in the same write), and once dealt the shoe's order and every command of
-// the player. A game that is closed or killed loses nothing: on the next start a bet that was
+// leaves the wallet (in the same write), and once dealt the shoe's order, the seeds it was
+// shuffled by and every command of the player. A game that is closed or killed loses nothing: on the next start a bet that was
 // never dealt goes back to the wallet, and a dealt hand is dealt again from the same shoe on the
 // next visit to a table, the player's commands replayed until it stands where it stopped.
 #pragma once
@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "model/card.h"
 #include "model/city.h"
+#include "model/fairness/committed_shoe.h"
 #include "table/hand/hand_history_writer.h"
 
 namespace VelModel {
@@ -35,11 +36,15 @@ struct VelHandRecord {
   int stakeAtDeal = 0;                  // the bet the hand was dealt with
   std::vector<VelModel::VelCard> shoe;  // the shoe in dealing order at the deal
   std::string commands;                 // the player's commands, one letter each
+  // What the shoe was shuffled by; none in a record of a version before the committed shuffle.
+  std::optional<VelModel::VelHandSeeds> seeds;
 
   std::string ToText() const;
-  // The stored form written into out (whose storage is reused) with the shoe as ShoeText gave it.
-  void WriteText(std::string_view shoeText, std::string& out) const;
+  // The stored form written into out (whose storage is reused) with the shoe and the seeds as
+  // ShoeText and SeedsText gave them.
+  void WriteText(std::string_view shoeText, std::string_view seedsText, std::string& out) const;
   std::string ShoeText() const;
+  std::string SeedsText() const;
   // None for an empty, damaged or foreign text.
   static std::optional<VelHandRecord> FromText(std::string_view text);
 };
@@ -68,9 +73,10 @@ class VelHandJournal : public engine::Component {
   // --- told by the table, each inside the caller's batch of writes ---
   void StakeChanged(int stakeOnTable);
   void Paid(int amount);
-  // Not inside a batch of the caller: the deal is stored by itself, or not at all (false, and the
-  // record stays as it was).
-  bool Dealt(const VelModel::VelDeck& deck, int stakeAtDeal);
+  // Not inside a batch of the caller: the deal is stored by itself with the hand's number as the
+  // last hand dealt, or not at all (false, and the record stays as it was).
+  bool Dealt(const VelModel::VelDeck& deck, int stakeAtDeal,
+             const std::optional<VelModel::VelHandSeeds>& seeds);
   // False when the command must not run: while the stored hand is dealt again, only its own
   // commands, given by the journal, are taken.
   bool Commanded(VelHandCommand command);
@@ -93,13 +99,15 @@ class VelHandJournal : public engine::Component {
 
  private:
   void Write();
-  // Every change of the shoe goes through here, so its stored form is made once a deal.
+  // Every change of the shoe and seeds goes through here, so their stored form is made once a
+  // deal.
   void SetRecord(VelHandRecord newRecord);
   void FinishReplay(const char* outcome);
 
   VelHandRecord record;
-  std::string shoeText;  // record.shoe as the stored form spells it
-  std::string text;      // the last stored form, kept for its storage
+  std::string shoeText;                                 // record.shoe as the stored form spells it
+  std::string seedsText = VelHandRecord{}.SeedsText();  // record.seeds as stored
+  std::string text;  // the last stored form, kept for its storage
   bool replaying = false;
   std::size_t replayed = 0;            // commands of the record given again so far
   bool issuing = false;                // the journal itself is giving a command

@@ -91,6 +91,18 @@ struct TableBuilder {
         .SetFit(engine::TextFit::Shrink);
   }
 
+  // The hand's commitment under the dealer's rule and, between hands, the last hand's revealed
+  // secret under it: above the player's cards and clear of every control.
+  void FairnessLines() {
+    auto& fair = root.AddComponent<VelController::VelFairDeal>();
+    const Color soft{TableColors::Cream.r, TableColors::Cream.g, TableColors::Cream.b, 0.8f};
+    fair.CommitmentText = &Label(root, "Commitment", "", At({270, 347}), {500, 18}, 13, soft);
+    fair.CommitmentText->SetFit(engine::TextFit::Shrink);
+    fair.RevealedText = &Label(root, "RevealedSeed", "", At({270, 367}), {500, 18}, 13, soft);
+    fair.RevealedText->SetFit(engine::TextFit::Shrink);
+    game.FairDeal = &fair;
+  }
+
   // HOW TO PLAY (brought to the front when it opens), from the button under the sound switch and from the dealer's rule line
   // on the felt, which is too short to explain itself.
   void HowToPlay() {
@@ -293,6 +305,7 @@ void BuildGamePlayScene(engine::Engine& engine) {
 
   TableBuilder table{root, game};
   table.Felt();
+  table.FairnessLines();
   Node& origin = table.Shoe();
   table.Dealer(origin);
   VelPlayerController& player = table.PlayerSeat("Player", origin);

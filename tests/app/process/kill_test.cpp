@@ -1,8 +1,9 @@
 // The game process killed with SIGKILL at random moments of play (before the first bet, between
 // hands, while dealing, during the player's turn, during settlement) and started again: across
 // all the runs no chip is lost or made. Each round plays one hand with a seed of its own, until
-// it is settled, through as many killed runs as it takes; a run of the same seed in a folder of
-// its own, never interrupted, says what that hand is worth.
+// it is settled, through as many killed runs as it takes; a run of the same seed on a copy of
+// the record as the round found it (the player's seed and hand number fix the shoe too), never
+// interrupted, says what that hand is worth.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -122,17 +123,22 @@ class KillTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root); }
 
-  // The chips one uninterrupted hand of this seed wins or loses, and the hands it reports to
-  // the statistics (a split reports each of its two).
-  std::pair<long long, int> Worth(int seed) {
+  // The chips one uninterrupted hand of this seed wins or loses on the record in `played`, and
+  // the hands it reports to the statistics (a split reports each of its two).
+  std::pair<long long, int> Worth(int seed, const fs::path& played) {
     const fs::path folder = root / ("reference-" + std::to_string(seed));
+    fs::create_directories(folder);
+    if (fs::exists(played / "orvanta"))
+      fs::copy(played / "orvanta", folder / "orvanta", fs::copy_options::recursive);
+    const Left start = ReadStore(folder).value_or(Left{});
     const auto before = Clock::now();
     const int status = Wait(StartGame(folder, seed));
     runTime = std::max(runTime, Clock::now() - before);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "seed " << seed;
     const auto left = ReadStore(folder);
-    EXPECT_TRUE(left && left->handsPlayed >= 1);
-    return left ? std::pair(left->Owned() - 5000, left->handsPlayed) : std::pair(0LL, 0);
+    EXPECT_TRUE(left && left->handsPlayed >= start.handsPlayed + 1);
+    return left ? std::pair(left->Owned() - start.Owned(), left->handsPlayed - start.handsPlayed)
+                : std::pair(0LL, 0);
   }
 
   fs::path root;
@@ -147,7 +153,7 @@ TEST_F(KillTest, NoChipIsLostOrMadeByKillingTheGameAtAnyMoment) {
   for (int round = 0; round < 16; ++round) {
     const int seed = 4000 + round;
     SCOPED_TRACE("seed " + std::to_string(seed));
-    const auto [worth, reports] = Worth(seed);
+    const auto [worth, reports] = Worth(seed, played);
     const int handsBefore = ReadStore(played).value_or(Left{}).handsPlayed;
     for (int run = 0;; ++run) {
       ASSERT_LT(run, 12) << "the hand never got settled";

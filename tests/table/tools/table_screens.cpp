@@ -16,11 +16,11 @@
 #include "engine/core/random.h"
 #include "model/number_format.h"
 #include "model/player_preferences.h"
-#include "model/shoe_order.h"
 #include "support/screen_director.h"
 #include "support/suit_cards.h"
 #include "table/chips/bet_controller.h"
 #include "table/chips/coin_placement.h"
+#include "table/hand/fair_deal.h"
 #include "table/hand/game_controller.h"
 #include "table/scene/placement.h"
 #include "table/scene/table_scene.h"
@@ -43,9 +43,8 @@ using support::S;
 class Director : public support::ScreenDirector<Director> {
   static bool Is(VelGameState s) { return VelGameController::GameState() == s; }
   // The next hand's cards, for the shuffle at the end of this one.
-  static void StackShoe(VelGameController* game, const std::vector<VelCard>& cards) {
-    if (auto draws = VelModel::ShuffleDrawsFor(game->Deck().Cards(), cards))
-      engine::Random::ScriptIntegers(*draws);
+  static void StackShoe(VelGameController* /*game*/, const std::vector<VelCard>& cards) {
+    VelController::VelFairDeal::StackNextDeal(cards);
   }
   // Until the next hand's bet may be built.
   static Sequence WaitForBets() {
@@ -198,8 +197,7 @@ int main(int argc, char** argv) {
   engine::Engine engine;
   table::RegisterGamePlayScene(engine);
   // The first hand: ten and six against a nine, then a five.
-  if (auto draws = VelModel::ShuffleDrawsForNewShoe(1, {H(10), S(9), D(6), C(8), H(5)}))
-    engine::Random::ScriptIntegers(*draws);
+  VelController::VelFairDeal::StackNextDeal({H(10), S(9), D(6), C(8), H(5)});
   engine.LoadScene(table::kGamePlayScene);
   engine.CreateRoot("Director").AddComponent<Director>().folder = options->folder;
 
