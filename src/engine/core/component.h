@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/ref.h"
 #include "engine/core/render.h"
 #include "engine/core/sequence.h"
@@ -25,6 +26,12 @@ class Component {
   virtual ~Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
+  // Components come from the block pool, as their nodes do (the virtual destructor hands the
+  // size of the whole object to the delete).
+  static void* operator new(std::size_t bytes) { return BlockPool::Take(bytes); }
+  static void operator delete(void* component, std::size_t bytes) noexcept {
+    BlockPool::Give(component, bytes);
+  }
 
   Node& GetNode() const { return *node_; }
   bool Enabled() const { return enabled_; }

@@ -148,6 +148,8 @@ void Node::BringToFront() {
 void Node::AdoptComponent(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.Attach(this);
+  // Room for the few components a node has, in one allocation rather than three.
+  if (components_.empty()) components_.reserve(4);
   components_.push_back(std::move(component));
   if (Live() && ActiveWithParents()) c.RunEnableIfActive();
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/box.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -22,6 +23,11 @@ class Node {
   ~Node();
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
+  // Nodes come from the block pool: a hand builds and frees its cards and chips.
+  static void* operator new(std::size_t bytes) { return BlockPool::Take(bytes); }
+  static void operator delete(void* node, std::size_t bytes) noexcept {
+    BlockPool::Give(node, bytes);
+  }
 
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }

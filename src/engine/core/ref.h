@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "engine/core/block_pool.h"
+
 namespace engine {
 
 // Shared by an object and every reference to it; the object marks it dead when destroyed.
@@ -18,7 +20,7 @@ class Lifetime {
   bool Destroyed() const { return destroyed_; }
   std::shared_ptr<const LifeToken> Token() const {
     if (!token_) {
-      token_ = std::make_shared<LifeToken>();
+      token_ = std::allocate_shared<LifeToken>(PoolAllocator<LifeToken>());
       token_->alive = !destroyed_;
     }
     return token_;
