@@ -174,32 +174,50 @@ struct PanelBuilder {
         };
   }
 
+  // The player's own seed, a part of every hand's shuffle: shown as it is kept and changed by
+  // typing; a text that cannot be a seed (an empty one) puts the kept seed back.
+  void PlayerSeedField(Node& panel, Vec2 at) {
+    using VelModel::VelPlayerPreferences;
+    engine::TextInput& input = Input(panel, "PlayerSeedInput", at, {230, 44}, "Your seed");
+    input.SetMaxLength(VelPlayerPreferences::kPlayerSeedMaxLength);
+    const engine::Ref<engine::TextInput> field(&input);
+    input.onEndEdit = [field](const std::string& text) {
+      if (!VelPlayerPreferences::SetPlayerSeed(text) && field)
+        field->SetText(VelPlayerPreferences::PlayerSeed());
+    };
+    input.GetNode().AddComponent<CaptionOnShow>().Refresh = [field] {
+      if (field && !field->Focused()) field->SetText(VelPlayerPreferences::PlayerSeed());
+    };
+  }
+
   void Settings() {
-    Node& layer = ModalPanel(root, "SettingsPanel", {500, 840}, "SETTINGS");
+    Node& layer = ModalPanel(root, "SettingsPanel", {500, 880}, "SETTINGS");
     Node& panel = PanelOf(layer);
     VelMainMenuController& m = menu;
     CloseButton(layer, [&m] { ClosePanel(m, "SettingsPanel"); });
-    Label(panel, "SoundCaption", "SOUND", {-120, -300}, {180, 26}, 20, MenuColors::Cream, true);
+    Label(panel, "SoundCaption", "SOUND", {-120, -320}, {180, 26}, 20, MenuColors::Cream, true);
     menu.ButtonSoundOn = &IconButton(panel, "ButtonSoundOn", art::MenuIcon::SoundOn, "ON",
-                                     {120, -304}, 56, MenuColors::Green, [&m] { m.DisableSound(); })
+                                     {120, -324}, 56, MenuColors::Green, [&m] { m.DisableSound(); })
                               .GetNode();
     menu.ButtonSoundOff = &IconButton(panel, "ButtonSoundOff", art::MenuIcon::SoundOff, "OFF",
-                                      {120, -304}, 56, MenuColors::Red, [&m] { m.EnableSound(); })
+                                      {120, -324}, 56, MenuColors::Red, [&m] { m.EnableSound(); })
                                .GetNode();
-    Label(panel, "PaceCaption", "PACE", {-120, -228}, {180, 26}, 20, MenuColors::Cream, true);
+    Label(panel, "PaceCaption", "PACE", {-120, -252}, {180, 26}, 20, MenuColors::Cream, true);
     VelScene::MakePaceSwitch(
-        panel, {100, -228},
+        panel, {100, -252},
         {.size = {170, 48}, .color = MenuColors::Navy, .fontSize = 20, .named = false});
-    Label(panel, "DeckCaption", "DECK", {-120, -156}, {180, 26}, 20, MenuColors::Cream, true);
-    DeckSwitch(panel, {100, -156});
-    Label(panel, "MotionCaption", "MOTION", {-120, -84}, {180, 26}, 20, MenuColors::Cream, true);
-    MotionSwitch(panel, {100, -84});
-    Label(panel, "FeltCaption", "TABLE FELT", {0, -40}, {400, 24}, 18, MenuColors::Cream, true);
-    Node& big = Picture(panel, "ThemePreview", art::MenuFeltName(0), {0, 40}, {176, 110});
+    Label(panel, "DeckCaption", "DECK", {-120, -186}, {180, 26}, 20, MenuColors::Cream, true);
+    DeckSwitch(panel, {100, -186});
+    Label(panel, "MotionCaption", "MOTION", {-120, -120}, {180, 26}, 20, MenuColors::Cream, true);
+    MotionSwitch(panel, {100, -120});
+    Label(panel, "SeedCaption", "YOUR SEED", {-120, -54}, {180, 26}, 20, MenuColors::Cream, true);
+    PlayerSeedField(panel, {100, -54});
+    Label(panel, "FeltCaption", "TABLE FELT", {0, -10}, {400, 24}, 18, MenuColors::Cream, true);
+    Node& big = Picture(panel, "ThemePreview", art::MenuFeltName(0), {0, 70}, {176, 104});
     menu.SettingsThemePreview = big.GetComponent<engine::ImageView>();
     for (int i = 0; i < 6; ++i) {
       const Vec2 at{-116.0f + 116.0f * static_cast<float>(i % 3),
-                    140.0f + 72.0f * static_cast<float>(i / 3)};
+                    160.0f + 70.0f * static_cast<float>(i / 3)};
       Node& button =
           Picture(panel, "Theme" + std::to_string(i), art::MenuFeltName(i), at, {96, 60});
       Node& mark = Picture(button, "Selected", "", {0, 0}, {104, 68}, Color{1, 1, 1, 0});
@@ -213,7 +231,7 @@ struct PanelBuilder {
       MakeTappable(button, [&m, i] { m.SelectTheme(i); });
     }
     auto facebook = [&](const char* name, const char* label) {
-      VelButton& button = MakeButton(panel, name, label, {0, 284}, {340, 58}, MenuColors::Social,
+      VelButton& button = MakeButton(panel, name, label, {0, 298}, {340, 52}, MenuColors::Social,
                                      [&m] { m.ToggleFacebook(); });
       button.GetNode().Find("Label")->GetComponent<engine::TextView>()->SetColor(MenuColors::Cream);
       return &button.GetNode();
@@ -221,7 +239,7 @@ struct PanelBuilder {
     menu.ButtonFacebookLogin = facebook("ButtonFacebookLogin", "CONNECT FACEBOOK");
     menu.ButtonFacebookLogout = facebook("ButtonFacebookLogout", "LOG OUT OF FACEBOOK");
     menu.ButtonFacebookLogout->SetActive(false);
-    MakeButton(panel, "ButtonContact", "CONTACT US", {0, 352}, {280, 54}, MenuColors::Blue,
+    MakeButton(panel, "ButtonContact", "CONTACT US", {0, 356}, {280, 46}, MenuColors::Blue,
                [&m] { m.ContactUs(); });
   }
 

@@ -301,7 +301,10 @@ std::string VelPlayerPreferences::PlayerSeed() {
   return GetText(kPlayerSeed);
 }
 bool VelPlayerPreferences::SetPlayerSeed(std::string_view value) {
-  if (value.empty() || value.size() > kPlayerSeedMaxLength) return false;
+  const auto characters = std::count_if(value.begin(), value.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xc0) != 0x80;  // not a continuation byte
+  });
+  if (value.empty() || static_cast<std::size_t>(characters) > kPlayerSeedMaxLength) return false;
   SetText(kPlayerSeed, value);
   return true;
 }

@@ -81,8 +81,9 @@ class VelPlayerPreferences {
   static void SetHandHistoryCount(int value);
   static std::string HandHistoryEntry(int slot);
   static void SetHandHistoryEntry(int slot, std::string_view value);
-  // "playerseed": the player's part of every hand's shuffle, 1 to kPlayerSeedMaxLength bytes of
-  // text; a random one (16 hex digits) is chosen and kept on the first read.
+  // "playerseed": the player's part of every hand's shuffle, UTF-8 text of 1 to
+  // kPlayerSeedMaxLength characters; a random one (16 hex digits) is chosen and kept on the
+  // first read.
   static constexpr std::size_t kPlayerSeedMaxLength = 64;
   static std::string PlayerSeed();
   // False, and the seed stays, for an empty or too long text.
