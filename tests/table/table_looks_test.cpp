@@ -223,7 +223,7 @@ TEST_F(TableLooksTest, RebetBetsTheLastStakeAgainAfterTheMinimumWasPrepared) {
   engine::Node& rebet = Named("ButtonRebet");
   runner.Frame();
   ASSERT_TRUE(rebet.ActiveFlag());
-  EXPECT_EQ(rebet.Find("Label")->GetComponent<engine::TextView>()->Text(), "REBET 300");
+  EXPECT_EQ(rebet.Find("Label")->GetComponent<engine::TextView>()->Text(), "REBET\n300");
   const int cash = Cash();
   TapNode(rebet);
   EXPECT_EQ(Player().Bet(), 300);
@@ -422,10 +422,10 @@ TEST_F(TableLooksTest, TheSoundSwitchTurnsThePreferenceOverAndSaysSo) {
   Open({});
   engine::Node& button = Named("ButtonSound");
   runner.Frame();
-  EXPECT_EQ(button.Find("Label")->GetComponent<engine::TextView>()->Text(), "SOUND ON");
+  EXPECT_EQ(button.Find("Label")->GetComponent<engine::TextView>()->Text(), "SOUND\nON");
   TapNode(button);
   EXPECT_FALSE(VelModel::VelPlayerPreferences::SoundEnabled());
-  EXPECT_EQ(button.Find("Label")->GetComponent<engine::TextView>()->Text(), "SOUND OFF");
+  EXPECT_EQ(button.Find("Label")->GetComponent<engine::TextView>()->Text(), "SOUND\nOFF");
   TapNode(button);
   EXPECT_TRUE(VelModel::VelPlayerPreferences::SoundEnabled());
 }

@@ -106,12 +106,12 @@ TEST_F(TablePaceTest, TheSwitchChangesThePaceFromTheNextDeal) {
   VelScene::VelButton* button = PaceButton();
   ASSERT_NE(button, nullptr);
   const auto caption = [&] { return engine.FindFirst<VelScene::PaceSwitch>()->Caption->Text(); };
-  EXPECT_EQ(caption(), "PACE NORMAL");
+  EXPECT_EQ(caption(), "PACE\nNORMAL");
 
   Tap(game->ButtonDeal.Get());
   AwaitTurnOf(VelGameState::WaitForPlayerInput);
   Tap(button);
-  EXPECT_EQ(caption(), "PACE FAST");
+  EXPECT_EQ(caption(), "PACE\nFAST");
   EXPECT_EQ(engine::Store().GetInt("tablepace", -1), static_cast<int>(VelTablePace::Fast));
   EXPECT_EQ(TableTiming::Scale(), 1.0) << "the hand in play keeps its pace";
   PlayHitAndStand();
@@ -120,9 +120,9 @@ TEST_F(TablePaceTest, TheSwitchChangesThePaceFromTheNextDeal) {
   EXPECT_EQ(TableTiming::Scale(), 0.4);
 
   Tap(button);
-  EXPECT_EQ(caption(), "PACE INSTANT");
+  EXPECT_EQ(caption(), "PACE\nINSTANT");
   Tap(button);
-  EXPECT_EQ(caption(), "PACE NORMAL");
+  EXPECT_EQ(caption(), "PACE\nNORMAL");
   engine::Store().SetInt("tablepace", 9);
   EXPECT_EQ(VelPlayerPreferences::TablePace(), VelTablePace::Normal) << "an unknown pace";
 }

@@ -24,7 +24,8 @@ void CollectTexts(const Node& node, std::string& out) {
   if (!node.ActiveFlag()) return;
   if (auto* text = node.GetComponent<TextView>(); text && !text->Text().empty()) {
     if (!out.empty()) out += ' ';
-    out += text->Text();
+    // Lines are read as one phrase ("SOUND" over "ON": "Sound on").
+    for (const char c : text->Text()) out += c == '\n' ? ' ' : c;
   }
   for (const auto& child : node.Children()) CollectTexts(*child, out);
 }

@@ -65,7 +65,7 @@ void RebetOffer::OnFrame(float /*dt*/) {
   const int stake = Offered();
   if (Button->ActiveFlag() != (stake > 0)) Button->SetActive(stake > 0);
   if (stake > 0 && Caption) {
-    std::string text = "REBET " + VelModel::FormatN0(stake);
+    std::string text = "REBET\n" + VelModel::FormatN0(stake);
     if (Caption->Text() != text) Caption->SetText(std::move(text));
   }
 }

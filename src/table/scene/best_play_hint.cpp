@@ -8,6 +8,7 @@
 #include "model/player_preferences.h"
 #include "table/hand/best_play_position.h"
 #include "table/hand/game_controller.h"
+#include "table/scene/table_header.h"
 #include "widgets/scene_kit.h"
 
 namespace VelScene {
@@ -102,11 +103,11 @@ void BuildBestPlayHint(Node& root, VelController::VelGameController& game) {
   hint.Game = &game;
 
   // The control, beside the sound switch.
-  VelButton& toggle = MakeButton(root, "ButtonHints", "", Vec2{142, 104} - half, {84, 32},
+  VelButton& toggle = MakeButton(root, "ButtonHints", "", Vec2{142, 104} - half, kSwitchSize,
                                  TableColors::Slate, nullptr);
   if (Node* caption = toggle.GetNode().Find("Label")) {
     hint.Caption = caption->GetComponent<engine::TextView>();
-    hint.Caption->SetFontSize(12);
+    hint.Caption->SetFontSize(kSwitchFont);
   }
   if (auto* clicks = toggle.GetNode().GetComponent<engine::Button>()) {
     clicks->AddClickAction([ref = engine::Ref<BestPlayHint>(&hint)] {

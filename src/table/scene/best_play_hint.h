@@ -25,7 +25,7 @@ class BestPlayHint : public engine::Component {
 
   // The hint control: switches the preference and says which way it is.
   void Toggle();
-  static const char* CaptionFor(bool on) { return on ? "HINTS ON" : "HINTS OFF"; }
+  static const char* CaptionFor(bool on) { return on ? "HINTS\nON" : "HINTS\nOFF"; }
 
   // The values shown now; empty while no hint shows.
   const std::optional<VelModel::BestPlayAnswer>& Shown() const { return shown; }

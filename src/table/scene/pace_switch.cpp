@@ -10,7 +10,7 @@ namespace VelScene {
 using VelModel::VelPlayerPreferences;
 
 std::string PaceSwitch::CaptionFor(VelModel::VelTablePace pace) const {
-  return std::string(Named ? "PACE " : "") + VelModel::VelTablePaceName(pace);
+  return std::string(Named ? "PACE\n" : "") + VelModel::VelTablePaceName(pace);
 }
 
 void PaceSwitch::OnStart() {
@@ -29,6 +29,8 @@ PaceSwitch& MakePaceSwitch(engine::Node& parent, engine::Vec2 centre, const Pace
   if (engine::Node* caption = button.GetNode().Find("Label")) {
     pace->Caption = caption->GetComponent<engine::TextView>();
     pace->Caption->SetFontSize(look.fontSize);
+    // "NORMAL" and "INSTANT" take the switch's whole width; the rounded ends stay clear.
+    caption->Layout().size.x = look.size.x - 6;
     pace->Caption->SetFit(engine::TextFit::Shrink);
   }
   if (auto* clicks = button.GetNode().GetComponent<engine::Button>())

@@ -16,7 +16,8 @@ namespace VelScene {
 class PaceSwitch : public engine::Component {
  public:
   engine::Ref<engine::TextView> Caption;
-  bool Named = true;  // "PACE FAST" rather than "FAST", where nothing beside it says what it is
+  bool Named =
+      true;  // "PACE" over "FAST" rather than "FAST", where nothing beside it says what it is
 
   void Cycle();
   std::string CaptionFor(VelModel::VelTablePace pace) const;
@@ -28,7 +29,7 @@ class PaceSwitch : public engine::Component {
 struct PaceSwitchLook {
   engine::Vec2 size;
   engine::Color color;
-  float fontSize = 12;
+  float fontSize = 17;
   bool named = true;
 };
 PaceSwitch& MakePaceSwitch(engine::Node& parent, engine::Vec2 centre, const PaceSwitchLook& look);

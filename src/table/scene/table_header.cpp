@@ -132,32 +132,32 @@ void BuildTableHeader(Node& root, VelGameController& game, VelController::VelBet
   // Positions are screen x within the bar's height; each box ends before the next one begins.
   auto x = [](float screenX, float y) { return Vec2{screenX - 270, y}; };
   // A hair under the bar's middle, so that its fingertip's hit area ends at the screen's top.
-  game.ButtonMenu = &MakeButton(bar, "ButtonMenu", "LOBBY", x(46, 1.5f), {80, 38},
+  game.ButtonMenu = &MakeButton(bar, "ButtonMenu", "LOBBY", x(46, 1.5f), {80, 42},
                                 TableColors::Slate, [&game] { game.QuitGame(); });
   Profile(bar, game, x(118, 0), x(200, -9), {104, 24});                             // 148 .. 252
-  Label(bar, "LevelCaption", "LEVEL", x(170, 13), {44, 16}, 12, TableColors::Gold)  // 148 .. 192
+  Label(bar, "LevelCaption", "LEVEL", x(181, 13), {66, 20}, 17, TableColors::Gold)  // 148 .. 214
       .SetAlign(engine::TextAlign::Left);
-  auto& level = Fitted(bar, "PlayerLevel", "1", x(223, 13), {58, 16}, 13, TableColors::Gold, true,
-                       TextFit::Shrink, engine::TextAlign::Left);  // 194 .. 252
+  auto& level = Fitted(bar, "PlayerLevel", "1", x(234, 13), {36, 20}, 17, TableColors::Gold, true,
+                       TextFit::Shrink, engine::TextAlign::Left);  // 216 .. 252
   game.PlayerLevel = &level;
   Fitted(bar, "City", VelModel::VelCityTitle(VelGameController::CurrentCity), x(318, -9), {120, 20},
-         15, TableColors::Gold, true, TextFit::Shrink);  // 258 .. 378
+         17, TableColors::Gold, true, TextFit::Shrink);  // 258 .. 378
   Fitted(bar, "Limits",
          VelModel::FormatN0(VelGameController::MinimumBet) + " - " +
              VelModel::FormatN0(VelGameController::MaximumBet),
-         x(318, 12), {120, 18}, 13, TableColors::Cream, false, TextFit::Shrink);
+         x(318, 12), {120, 20}, 17, TableColors::Cream, false, TextFit::Shrink);
   Picture(bar, "CashChip", "Chips/Chips_1K", x(396, 0), {30, 30});  // 381 .. 411
   bets.CashField = &Fitted(bar, "Cash", "0", x(475, 0), {120, 30}, 24, TableColors::Gold, true,
                            TextFit::Shrink, engine::TextAlign::Left);  // 415 .. 535
 
   // The sound switch, on the felt under the bar's left end (the hints switch beside it: each
   // keeps a fingertip's hit area clear of the other and of LOBBY).
-  VelButton& sound = MakeButton(root, "ButtonSound", "", Vec2{50, 104} - half, {84, 32},
+  VelButton& sound = MakeButton(root, "ButtonSound", "", Vec2{50, 104} - half, kSwitchSize,
                                 TableColors::Slate, nullptr);
   auto* toggle = &sound.GetNode().AddComponent<SoundToggle>();
   if (Node* caption = sound.GetNode().Find("Label")) {
     toggle->Caption = caption->GetComponent<engine::TextView>();
-    toggle->Caption->SetFontSize(12);
+    toggle->Caption->SetFontSize(kSwitchFont);
   }
   if (auto* clicks = sound.GetNode().GetComponent<engine::Button>()) {
     clicks->AddClickAction([ref = engine::Ref<SoundToggle>(toggle)] {

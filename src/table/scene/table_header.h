@@ -16,6 +16,11 @@ class VelGameController;
 }  // namespace VelController
 
 namespace VelScene {
+
+// The switches under the bar (sound, hints, rules, pace): a word over its setting, in letters
+// that stay readable on a phone 360 points wide (11 points there are 16.5 design pixels).
+inline constexpr engine::Vec2 kSwitchSize{88, 44};
+inline constexpr float kSwitchFont = 17;
 class VelButton;
 
 // Switches the sound preference and says which way it is; the menu's music, which plays on at
@@ -24,7 +29,7 @@ class SoundToggle : public engine::Component {
  public:
   engine::Ref<engine::TextView> Caption;
   void Toggle();
-  static const char* CaptionFor(bool on) { return on ? "SOUND ON" : "SOUND OFF"; }
+  static const char* CaptionFor(bool on) { return on ? "SOUND\nON" : "SOUND\nOFF"; }
 
  protected:
   void OnStart() override;

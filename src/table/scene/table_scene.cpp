@@ -85,8 +85,8 @@ struct TableBuilder {
           true);
     // The dealer's rule as it is played: it stops once ahead of every live hand of the player,
     // and otherwise draws to hard 16 and on soft totals.
-    Label(root, "DealerRule", "DEALER DRAWS UNTIL AHEAD OF YOU, TO HARD 16 AND ON SOFT HANDS",
-          At({270, 322}), {500, 20}, 13,
+    Label(root, "DealerRule", "DEALER DRAWS UNTIL AHEAD OF YOU,\nTO HARD 16 AND ON SOFT HANDS",
+          At({270, 332}), {500, 42}, 17,
           Color{TableColors::Gold.r, TableColors::Gold.g, TableColors::Gold.b, 0.75f})
         .SetFit(engine::TextFit::Shrink);
   }
@@ -110,15 +110,16 @@ struct TableBuilder {
     auto open = [ref = engine::Ref<VelHelpController>(&help)] {
       if (ref) OpenHelp(*ref);
     };
-    VelButton& button = MakeButton(root, "ButtonHowToPlay", "RULES", At({50, 172}), {84, 32},
+    VelButton& button = MakeButton(root, "ButtonHowToPlay", "RULES", At({50, 172}), kSwitchSize,
                                    TableColors::Slate, open);
     if (Node* caption = button.GetNode().Find("Label"))
-      caption->GetComponent<engine::TextView>()->SetFontSize(12);
+      caption->GetComponent<engine::TextView>()->SetFontSize(kSwitchFont);
     if (Node* rule = FindNamed(root, "DealerRule"))
       rule->AddComponent<engine::Button>().AddClickAction(open);
     // The pace switch beside it, from the hints switch's left edge to short of the dealer's
     // cards: a wider one reached into the dealer's first card.
-    MakePaceSwitch(root, At({146, 172}), {.size = {92, 32}, .color = TableColors::Slate});
+    MakePaceSwitch(root, At({146, 172}),
+                   {.size = kSwitchSize + Vec2{4, 0}, .color = TableColors::Slate});
   }
 
   // The shoe; answers where new cards appear.
@@ -183,7 +184,7 @@ struct TableBuilder {
     offer.Button = &button.GetNode();
     if (Node* caption = button.GetNode().Find("Label")) {
       offer.Caption = caption->GetComponent<engine::TextView>();
-      offer.Caption->SetFontSize(15);
+      offer.Caption->SetFontSize(17);
       offer.Caption->SetFit(engine::TextFit::Shrink);
     }
     if (auto* clicks = button.GetNode().GetComponent<engine::Button>())
@@ -214,7 +215,7 @@ struct TableBuilder {
     // The insurance stack's caption, under it while there is one.
     auto& tag =
         Label(root, "InsuranceTag", "INSURANCE", At(kBetSpot + kInsuranceSpot + Vec2{0, 40}),
-              {130, 16}, 11, TableColors::Gold, true);
+              {130, 22}, 17, TableColors::Gold, true);
     auto& caption = tag.GetNode().AddComponent<InsuranceCaption>();
     caption.Text = &tag;
     caption.Bets = &bets;

@@ -1,0 +1,66 @@
+// Every text of a hand at the table, its panels included, on a phone of 360 x 740 points: none is
+// drawn smaller than a phone's player can read.
+#include <gtest/gtest.h>
+
+#include "support/cards.h"
+#include "support/text_sizes.h"
+#include "table/table_fixture.h"
+
+namespace table_test {
+namespace {
+
+class TableTextSizeTest : public TableTest {
+ protected:
+  void SetUp() override {
+    TableTest::SetUp();
+    engine.GetScreen().Fit({1080, 2220}, {}, 3.0f);
+  }
+  std::size_t Check(const std::string& state) {
+    return support::ExpectReadableTexts(engine, state);
+  }
+  void Show(const engine::Ref<engine::Node>& panel, const std::string& state) {
+    ASSERT_TRUE(panel);
+    panel->SetActive(true);
+    runner.Advance(0.4);
+    EXPECT_GT(Check(state), 0u);
+    panel->SetActive(false);
+    runner.Advance(0.1);
+  }
+};
+
+TEST_F(TableTextSizeTest, EveryTextOfAHandIsReadable) {
+  // The dealer shows an ace (insurance), the player holds a pair (split), and a second hand.
+  Open(support::Cards("8S AH 8D 9C 3H 10D"), {.cash = 5000});
+  runner.Advance(1.0);
+  EXPECT_GT(Check("bet"), 8u);
+  ASSERT_FALSE(game->CoinPlacement->Coins().empty());
+  TapNode(*game->CoinPlacement->Coins().front());
+  Tap(game->ButtonDeal.Get());
+  ASSERT_TRUE(RunUntilState(VelGameState::OfferInsurance));
+  runner.Advance(0.5);
+  EXPECT_GE(Check("insurance"), 2u);
+  TapNode(*VelScene::FindNamed(*game->InsurancePanel, "ButtonIgnoreInsurance"));
+  ASSERT_TRUE(RunUntilState(VelGameState::WaitForPlayerInput));
+  AwaitTurn();
+  EXPECT_GT(Check("player's turn"), 5u);
+  Tap(game->ButtonSplit.Get());
+  AwaitTurn();
+  runner.Advance(0.5);
+  EXPECT_GT(Check("split"), 5u);
+  Show(game->MinimumBetPanel, "minimum bet");
+  Show(game->AdUnavailablePanel, "no video");
+  Show(game->LeavePanel, "leave");
+  for (int i = 0; i < 2 && Game::GameState() == VelGameState::WaitForPlayerInput; ++i) {
+    AwaitTurn();
+    Tap(game->ButtonStand.Get());
+  }
+  AwaitResult();
+  runner.Advance(0.3);
+  EXPECT_GT(Check("result"), 3u);
+  ASSERT_TRUE(FinishHand());
+  runner.Advance(0.5);
+  EXPECT_GT(Check("rebet offered"), 8u);
+}
+
+}  // namespace
+}  // namespace table_test
