@@ -54,13 +54,20 @@ NodeTemplate WithChipRule(NodeTemplate chip, VelController::VelPlayerController&
   return [chip = std::move(chip), seat = Ref<VelController::VelPlayerController>(&seat)] {
     std::unique_ptr<Node> node = chip ? chip() : nullptr;
     if (!node) return node;
-    node->AddComponent<ButtonLook>().Accepts = [seat](const Node& self) {
+    auto covered = [seat](const Node& self) {
       const auto* coin = self.GetComponent<VelModel::VelCoin>();
-      if (!seat || !coin || !In(VelGameState::WaitForPlayerBets)) return false;
+      if (!seat || !coin) return false;
       const int worth = VelModel::ChipWorth(coin->Value());
       return seat->Cash() >= worth &&
              static_cast<long long>(seat->Bet()) + worth <= VelGameController::MaximumBet;
     };
+    auto& look = node->AddComponent<ButtonLook>();
+    look.Accepts = [covered](const Node& self) {
+      return In(VelGameState::WaitForPlayerBets) && covered(self);
+    };
+    // Struck through only while the wallet cannot cover it (or the table's maximum is reached);
+    // during a hand every chip is merely dimmed.
+    look.Unavailable = [covered](const Node& self) { return !covered(self); };
     return node;
   };
 }
