@@ -81,12 +81,12 @@ struct TableBuilder {
                 root.Layout().size + Vec2{2.0f * art::kFeltMarginX, 2.0f * art::kFeltMarginY});
     game.Tables.emplace_back(felt.GetComponent<engine::ImageView>());
     edgeLook.Felt = felt.GetComponent<engine::ImageView>();
-    Label(root, "Payout", "BLACKJACK PAYS 3 TO 2", At({270, 296}), {440, 28}, 22, TableColors::Gold,
+    Label(root, "Payout", "BLACKJACK PAYS 3 TO 2", At({270, 294}), {440, 24}, 22, TableColors::Gold,
           true);
     // The dealer's rule as it is played: it stops once ahead of every live hand of the player,
     // and otherwise draws to hard 16 and on soft totals.
     Label(root, "DealerRule", "DEALER DRAWS UNTIL AHEAD OF YOU,\nTO HARD 16 AND ON SOFT HANDS",
-          At({270, 332}), {500, 42}, 17,
+          At({270, 326}), {500, 40}, 17,
           Color{TableColors::Gold.r, TableColors::Gold.g, TableColors::Gold.b, 0.75f})
         .SetFit(engine::TextFit::Shrink);
   }
@@ -96,9 +96,11 @@ struct TableBuilder {
   void FairnessLines() {
     auto& fair = root.AddComponent<VelController::VelFairDeal>();
     const Color soft{TableColors::Cream.r, TableColors::Cream.g, TableColors::Cream.b, 0.8f};
-    fair.CommitmentText = &Label(root, "Commitment", "", At({270, 347}), {500, 18}, 13, soft);
+    // Rows of 22 from under the dealer's rule to the top of the player's cards (393), in letters
+    // readable on a phone 360 points wide.
+    fair.CommitmentText = &Label(root, "Commitment", "", At({270, 358}), {500, 20}, 17, soft);
     fair.CommitmentText->SetFit(engine::TextFit::Shrink);
-    fair.RevealedText = &Label(root, "RevealedSeed", "", At({270, 367}), {500, 18}, 13, soft);
+    fair.RevealedText = &Label(root, "RevealedSeed", "", At({270, 380}), {500, 20}, 17, soft);
     fair.RevealedText->SetFit(engine::TextFit::Shrink);
     game.FairDeal = &fair;
   }
