@@ -28,6 +28,7 @@ rules=(
   "src/table/*|table/* menu/theme* services/* widgets/* online/* config/* model/* art/* wire/* $low"
   "src/menu/*|menu/* table/* services/* widgets/* online/* config/* model/* art/* wire/* $low"
   "src/server/*|server/* wire/* cli/* logging/*"
+  "src/tools/*|tools/* model/* cli/* $low"
   "src/app/*|*"
 )
 
