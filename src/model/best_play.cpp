@@ -126,7 +126,10 @@ double BestPlayAnswer::ValueOf(BestPlayAction action) const {
 
 BestPlay::BestPlay(int decks)
     : BestPlay(ShoeCounts::Decks(std::clamp(decks, 1, 8)),
-               Approximations{decks >= DealerFromDealDecks, true}) {}
+               Approximations{decks >= DealerFromDealDecks, true}) {
+  firstMoves = BestPlayFirstMoves::Shipped();
+  firstMovesDecks = std::clamp(decks, 1, 8);
+}
 
 BestPlay::BestPlay(const ShoeCounts& fullShoe) : BestPlay(fullShoe, Approximations{false, true}) {}
 
@@ -358,9 +361,15 @@ BestPlayAnswer BestPlay::Evaluate(const BestPlayPosition& p) {
 
   BestPlayAnswer answer;
   const double stake = p.stake;
-  const double stand = StandUnits(shoe, up, hand.Value());
-  const double hit = HitUnits(shoe, up, hand, p.canDouble);
-  const double twice = p.canDouble ? DoubleUnits(shoe, up, hand) : -1e9;
+  const BestPlayFirstMove* exact =
+      p.hand.size() == 2
+          ? ExactFirstMove(ShoeCounts::PointsOf(p.hand[0]), ShoeCounts::PointsOf(p.hand[1]), up)
+          : nullptr;
+  const double stand = exact ? exact->stand : StandUnits(shoe, up, hand.Value());
+  const double hit = !exact        ? HitUnits(shoe, up, hand, p.canDouble)
+                     : p.canDouble ? exact->hit
+                                   : exact->hitWithoutDouble;
+  const double twice = !p.canDouble ? -1e9 : exact ? exact->twice : DoubleUnits(shoe, up, hand);
   if (p.insuranceOffered) {
     const double main = stake * std::max({stand, hit, twice});
     // Half the stake returns twice itself when the hole card makes a natural.
@@ -374,7 +383,9 @@ BestPlayAnswer BestPlay::Evaluate(const BestPlayPosition& p) {
     if (p.canSplit)
       answer.values.push_back(
           {BestPlayAction::Split,
-           stake * SplitUnits(shoe, up, ShoeCounts::PointsOf(p.hand[0]), p.canDouble)});
+           stake * (exact && p.canDouble && exact->CanSplit()
+                        ? exact->split
+                        : SplitUnits(shoe, up, ShoeCounts::PointsOf(p.hand[0]), p.canDouble))});
   }
   SortBestFirst(answer);
   return answer;

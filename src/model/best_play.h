@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "model/best_play_first_moves.h"
 #include "model/best_play_memo.h"
 #include "model/card.h"
 #include "model/shoe_counts.h"
@@ -85,7 +86,13 @@ class BestPlay {
   // small enough to build at the table's start.
   static constexpr int DealerFromDealDecks = 2;
 
+  // First decisions (a start of two cards) come from the exact first moves shipped with the
+  // game where this engine has them; every later decision is worked out here.
   BestPlayAnswer Evaluate(const BestPlayPosition& position);
+
+  // The exact values of the start first, second (points) against the up card at a table of
+  // whole decks, or null where this engine has none (a shoe made by hand, no table shipped).
+  const BestPlayFirstMove* ExactFirstMove(int first, int second, int up) const;
 
   // Expected chips of one whole hand of this stake from the deal, under best play (insurance
   // taken when it pays).
@@ -150,6 +157,8 @@ class BestPlay {
                                Cards hand);
 
   ShoeCounts full;
+  const BestPlayFirstMoves* firstMoves = nullptr;  // with the deck count they are read for
+  int firstMovesDecks = 0;
   int prepared = 0;  // opening deals valued by PrepareSome
   bool dealerFromDeal = false;
   bool frozenSplits = true;

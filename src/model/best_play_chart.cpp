@@ -47,7 +47,8 @@ struct FirstMoves {
   double stand, hit, twice, split;  // split is -inf where not allowed
 };
 
-FirstMoves MovesOf(BestPlay& engine, const ShoeCounts& shoe, int up, int first, int second) {
+// Worked out by the engine, which keeps what it worked out for the decisions that follow.
+FirstMoves LiveMovesOf(BestPlay& engine, const ShoeCounts& shoe, int up, int first, int second) {
   const Cards hand = Cards{}.With(first).With(second);
   engine.BeginDeal(first, second, up);
   FirstMoves moves{engine.StandUnits(shoe, up, hand.Value()), engine.HitUnits(shoe, up, hand, true),
@@ -56,6 +57,13 @@ FirstMoves MovesOf(BestPlay& engine, const ShoeCounts& shoe, int up, int first, 
   if (first == second && first != 1 && up != 1)
     moves.split = engine.SplitUnits(shoe, up, first, true);
   return moves;
+}
+
+// The exact values where the engine has them.
+FirstMoves MovesOf(BestPlay& engine, const ShoeCounts& shoe, int up, int first, int second) {
+  const BestPlayFirstMove* exact = engine.ExactFirstMove(first, second, up);
+  if (!exact) return LiveMovesOf(engine, shoe, up, first, second);
+  return {exact->stand, exact->hit, exact->twice, exact->CanSplit() ? exact->split : -INFINITY};
 }
 
 double BestWithoutSplit(const FirstMoves& m) {
@@ -79,7 +87,7 @@ bool BestPlay::PrepareSome(int deals) {
     ShoeCounts shoe = full;
     if (!shoe.Remove(first) || !shoe.Remove(up) || !shoe.Remove(second)) continue;
     if (Cards{}.With(first).With(second).Value() == 21) continue;
-    MovesOf(*this, shoe, up, first, second);
+    LiveMovesOf(*this, shoe, up, first, second);
     BoundDealerDrawing();
     --deals;
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "logging/log.h"
+#include "model/best_play.h"
 
 namespace VelModel {
 
@@ -231,6 +232,10 @@ const BestPlayFirstMoves* BestPlayFirstMoves::Shipped() {
     return table;
   }();
   return shipped ? &*shipped : nullptr;
+}
+
+const BestPlayFirstMove* BestPlay::ExactFirstMove(int first, int second, int up) const {
+  return firstMoves ? firstMoves->Find(firstMovesDecks, first, second, up) : nullptr;
 }
 
 }  // namespace VelModel

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/best_play_chart.h"
@@ -177,6 +178,67 @@ TEST(BestPlayTest, ChartReadsAsPlayersKnowIt) {
   const std::string text = VelModel::FormatBestPlayChart(chart, 1);
   EXPECT_NE(text.find("pair 8-8"), std::string::npos);
   EXPECT_NE(text.find("Return per hand under best play"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A hand's first decision is valued by the exact first moves shipped with the game; every
+// later one by the engine.
+TEST(BestPlayTest, FirstDecisionsComeFromTheExactFirstMoves) {
+  const VelModel::BestPlayFirstMoves* shipped = VelModel::BestPlayFirstMoves::Shipped();
+  ASSERT_NE(shipped, nullptr);
+  BestPlay table(6);
+  // The same engine, without the shipped values.
+  BestPlay live(ShoeCounts::Decks(6), BestPlay::Approximations{true, true});
+  EXPECT_EQ(live.ExactFirstMove(5, 5, 2), nullptr);
+
+  // Two fives against a two on six decks: doubling is worth a little more than hitting, which
+  // the engine's dealer (valued on the shoe after the deal) gets the other way round.
+  BestPlayPosition fives = Opening({C(5), C(5)}, C(2));
+  fives.canSplit = true;
+  const VelModel::BestPlayFirstMove* exact = shipped->Find(6, 5, 5, 2);
+  ASSERT_NE(exact, nullptr);
+  auto answer = table.Evaluate(fives);
+  ASSERT_TRUE(answer.Ok()) << answer.error;
+  EXPECT_EQ(answer.Best(), BestPlayAction::Double);
+  EXPECT_EQ(live.Evaluate(fives).Best(), BestPlayAction::Hit);
+  EXPECT_DOUBLE_EQ(answer.ValueOf(BestPlayAction::Stand), 100 * exact->stand);
+  EXPECT_DOUBLE_EQ(answer.ValueOf(BestPlayAction::Hit), 100 * exact->hit);
+  EXPECT_DOUBLE_EQ(answer.ValueOf(BestPlayAction::Double), 100 * exact->twice);
+  EXPECT_DOUBLE_EQ(answer.ValueOf(BestPlayAction::Split), 100 * exact->split);
+  // With no double left (a wallet short of the stake) the hit is the one that never doubles.
+  fives.canDouble = false;
+  fives.canSplit = false;
+  answer = table.Evaluate(fives);
+  EXPECT_DOUBLE_EQ(answer.ValueOf(BestPlayAction::Hit), 100 * exact->hitWithoutDouble);
+  EXPECT_TRUE(std::isnan(answer.ValueOf(BestPlayAction::Double)));
+
+  // Against an ace the insurance question carries the best of the exact moves.
+  BestPlayPosition againstAce = Opening({C(10), C(6)}, C(1));
+  againstAce.insuranceOffered = true;
+  exact = shipped->Find(6, 10, 6, 1);
+  ASSERT_NE(exact, nullptr);
+  EXPECT_DOUBLE_EQ(table.Evaluate(againstAce).ValueOf(BestPlayAction::DeclineInsurance),
+                   100 * std::max({exact->stand, exact->hit, exact->twice}));
+
+  // After a hit, and in a split hand, the engine values the decision.
+  auto valuedByTheEngine = [&](const BestPlayPosition& p) {
+    const auto a = table.Evaluate(p), b = live.Evaluate(p);
+    ASSERT_TRUE(a.Ok() && b.Ok());
+    ASSERT_EQ(a.values.size(), b.values.size());
+    for (std::size_t i = 0; i < a.values.size(); ++i) {
+      EXPECT_EQ(a.values[i].action, b.values[i].action);
+      EXPECT_DOUBLE_EQ(a.values[i].chips, b.values[i].chips);
+    }
+  };
+  valuedByTheEngine(Opening({C(5), C(2), C(3)}, C(2)));
+  BestPlayPosition split = Opening({C(5), C(6)}, C(2));
+  split.split = true;
+  split.playingFirstSplitHand = true;
+  split.otherHand = {C(5), C(9)};
+  valuedByTheEngine(split);
 }
 
 }  // namespace
