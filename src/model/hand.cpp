@@ -19,6 +19,8 @@ int SplitClass(const VelCard& card) {
 }  // namespace
 
 void VelHand::AddCard(const VelCard& card) {
+  // Room for most hands at once: hands are made and replayed several times a deal.
+  if (cards.capacity() == 0) cards.reserve(kUsualCards);
   cards.push_back(card);
   computeValue = true;
 }

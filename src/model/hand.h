@@ -42,6 +42,7 @@ class VelHand {
   bool TotalsAreStale() const { return computeValue; }
 
  private:
+  static constexpr std::size_t kUsualCards = 6;
   std::vector<VelCard> cards;
   // The cache is filled lazily by the const readers.
   mutable TupleInt cardValues{-1, -1};
