@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/log.h"
 #include "support/failing_store.h"
 
@@ -53,6 +55,31 @@ TEST_F(RetryingStoreTest, AFailedBatchIsKeptReadBackAndStoredWholeByARetry) {
   EXPECT_EQ(platform->Stored().GetInt("wallet", 0), 850);
   EXPECT_EQ(platform->Stored().GetInt("stake", 0), 150);
   EXPECT_EQ(Chips(platform->Stored()), 1000);
+}
+
+// Batches reuse what earlier batches wrote with: a kept batch reads back its own keys and
+// values, whatever keys, types and lengths the batches before it had.
+TEST_F(RetryingStoreTest, AKeptBatchReadsBackItsOwnKeysAfterManyStoredOnes) {
+  for (int i = 0; i < 40; ++i) {
+    store->BeginBatch();
+    store->SetString("record-" + std::to_string(i % 7), std::string(20 + i, 'x'));
+    store->SetInt("count", i);
+    ASSERT_TRUE(store->EndBatch());
+  }
+  platform->FailNow();
+  store->BeginBatch();
+  store->SetInt("record-1", 5);
+  store->SetString("new key that is rather long", "v");
+  store->DeleteKey("count");
+  EXPECT_FALSE(store->EndBatch());
+  EXPECT_EQ(store->GetInt("record-1", 0), 5);
+  EXPECT_EQ(store->GetString("new key that is rather long", ""), "v");
+  EXPECT_FALSE(store->HasKey("count"));
+  EXPECT_EQ(store->GetString("record-2", ""), std::string(20 + 37, 'x'));
+  platform->Heal();
+  EXPECT_TRUE(store->Retry());
+  EXPECT_EQ(platform->Stored().GetInt("record-1", 0), 5);
+  EXPECT_FALSE(platform->Stored().HasKey("count"));
 }
 
 TEST_F(RetryingStoreTest, ARetryThatFailsAgainKeepsEverythingAndTheRecordAsItWas) {

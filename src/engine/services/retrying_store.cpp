@@ -74,14 +74,24 @@ bool RetryingStore::Pass(std::string_view key, const std::optional<Value>& value
 bool RetryingStore::Write(std::string_view key, std::optional<Value> value) {
   BeginBatch();
   if (through_ && batchOk_) batchOk_ = Pass(key, value);
-  batch_.keys.insert_or_assign(std::string(key), std::move(value));
+  if (const auto it = batch_.keys.find(key); it != batch_.keys.end()) {
+    it->second = std::move(value);
+  } else if (!spare_.empty()) {
+    auto node = std::move(spare_.back());
+    spare_.pop_back();
+    node.key().assign(key);
+    node.mapped() = std::move(value);
+    batch_.keys.insert(std::move(node));
+  } else {
+    batch_.keys.emplace(std::string(key), std::move(value));
+  }
   return EndBatch();
 }
 
 void RetryingStore::BeginBatch(OnStoreFailure onFailure) {
   if (depth_++ > 0) return;
   onFailure_ = onFailure;
-  batch_ = {};
+  Recycle(batch_);
   batchOk_ = true;
   // Writes kept from a failed batch go first: a later batch never reaches the record before them.
   through_ = pending_.Empty();
@@ -98,7 +108,7 @@ bool RetryingStore::EndBatch() {
     return !failing_;
   }
   if (through && platform_->EndBatch() && batchOk_) {
-    batch_ = {};
+    Recycle(batch_);
     Succeeded();
     return true;
   }
@@ -114,11 +124,19 @@ void RetryingStore::Failed(OnStoreFailure onFailure) {
     for (const auto& [key, value] : batch_.keys) probe_.push_back(key);
     ++droppedBatches_;
   }
-  batch_ = {};
+  Recycle(batch_);
   if (failing_) return;
   failing_ = true;
   Log::Error("Store writes are failing (" + platform_->LastFailure() +
              "): the game keeps what it could not store and tries again");
+}
+
+void RetryingStore::Recycle(Changes& changes) {
+  changes.cleared = false;
+  while (!changes.keys.empty()) {
+    auto node = changes.keys.extract(changes.keys.begin());
+    if (spare_.size() < kSpareNodes) spare_.push_back(std::move(node));
+  }
 }
 
 void RetryingStore::Succeeded() {

@@ -62,6 +62,8 @@ class RetryingStore final : public KeyValueStore {
   bool Pass(std::string_view key, const std::optional<Value>& value);
   // Stores the changes in the platform's store as one batch.
   bool Store(const Changes& changes);
+  // Empties the changes, keeping their map nodes for the next writes.
+  void Recycle(Changes& changes);
   void Succeeded();
   void Failed(OnStoreFailure onFailure);
 
@@ -77,6 +79,10 @@ class RetryingStore final : public KeyValueStore {
   int keptBatches_ = 0;
   int droppedBatches_ = 0;
   std::vector<std::function<void()>> whenStored_;
+  // Map nodes of finished batches (their keys' storage with them): nearly every batch writes a
+  // few keys, and each write made a node and a key again.
+  static constexpr std::size_t kSpareNodes = 32;
+  std::vector<decltype(Changes::keys)::node_type> spare_;
 };
 
 }  // namespace engine
