@@ -23,6 +23,19 @@ int TotalOf(Cards hand) {
   return hand.hard > 21 ? kBust : hand.Value();
 }
 
+// Calls each(chance, shoe after, hand after, its total) for every card the shoe may give next.
+template <class Each>
+void ForEachCard(const VelModel::ShoeCounts& from, Cards hand, const Each& each) {
+  for (int points = 1; points <= 10; ++points) {
+    const double chance = from.Chance(points);
+    if (chance == 0.0) continue;
+    VelModel::ShoeCounts after = from;
+    after.Remove(points);
+    const Cards drawn = hand.With(points);
+    each(chance, after, drawn, TotalOf(drawn));
+  }
+}
+
 // The dealer's draws from the up card, for every limit at once: each hand it may reach is
 // visited once, with the lowest limit that lets it get there (the highest total on the way),
 // and a final hand ends the draws of every limit from there up. Finals are kept as differences
@@ -144,39 +157,23 @@ double ExactPlay::Best(const Shoe& shoe, Cards hand, bool canDouble) {
 }
 
 double ExactPlay::Hit(const Shoe& shoe, Cards hand, bool canDouble) {
-  const Shoe& from = Drawable(shoe);
   double sum = 0.0;
-  for (int points = 1; points <= 10; ++points) {
-    const double chance = from.Chance(points);
-    if (chance == 0.0) continue;
-    Shoe after = from;
-    after.Remove(points);
-    const Cards drawn = hand.With(points);
-    const int total = TotalOf(drawn);
-    double value;
-    if (total == kBust) {
-      value = -1.0;
-    } else if (total == 21) {
-      value = Stand(after, 21);  // a hand on 21 stands by itself
-    } else {
-      value = Best(after, drawn, canDouble);
-    }
-    sum += chance * value;
-  }
+  ForEachCard(Drawable(shoe), hand, [&](double chance, const Shoe& after, Cards drawn, int total) {
+    if (total == kBust)
+      sum -= chance;
+    else if (total == 21)
+      sum += chance * Stand(after, 21);  // a hand on 21 stands by itself
+    else
+      sum += chance * Best(after, drawn, canDouble);
+  });
   return sum;
 }
 
 double ExactPlay::Double(const Shoe& shoe, Cards hand) {
-  const Shoe& from = Drawable(shoe);
   double sum = 0.0;
-  for (int points = 1; points <= 10; ++points) {
-    const double chance = from.Chance(points);
-    if (chance == 0.0) continue;
-    Shoe after = from;
-    after.Remove(points);
-    const int total = TotalOf(hand.With(points));
+  ForEachCard(Drawable(shoe), hand, [&](double chance, const Shoe& after, Cards, int total) {
     sum += chance * (total == kBust ? -2.0 : 2.0 * Stand(after, total));
-  }
+  });
   return sum;
 }
 
@@ -207,20 +204,13 @@ double ExactPlay::SecondHand(const Shoe& shoe, Cards hand, int firstTotal, int f
       shoe.Key(), static_cast<std::uint64_t>(hand.hard | hand.ace << 5 | firstTotal << 6 |
                                              firstMultiplier << 11)};
   if (const double* found = second.Find(key)) return *found;
-  const Shoe& from = Drawable(shoe);
   const bool canDouble = firstMultiplier == 1;
   double hit = 0.0, twice = 0.0;
-  for (int points = 1; points <= 10; ++points) {
-    const double chance = from.Chance(points);
-    if (chance == 0.0) continue;
-    Shoe after = from;
-    after.Remove(points);
-    const Cards drawn = hand.With(points);
-    const int total = TotalOf(drawn);
+  ForEachCard(Drawable(shoe), hand, [&](double chance, const Shoe& after, Cards drawn, int total) {
     if (firstTotal == kBust && total == kBust) {
       hit -= chance * (firstMultiplier + 1);
       twice -= chance * (firstMultiplier + 2);
-      continue;
+      return;
     }
     // The hand drawn to, its double and its bust all meet the dealer on this shoe.
     const DealerWins& then = Dealer(after);
@@ -228,7 +218,7 @@ double ExactPlay::SecondHand(const Shoe& shoe, Cards hand, int firstTotal, int f
                          ? Settled(then, firstTotal, firstMultiplier, total, 1)
                          : SecondHand(after, drawn, firstTotal, firstMultiplier, &then));
     if (canDouble) twice += chance * Settled(then, firstTotal, firstMultiplier, total, 2);
-  }
+  });
   const DealerWins& now = wins ? *wins : Dealer(shoe);
   double best = std::max(Settled(now, firstTotal, firstMultiplier, hand.Value(), 1), hit);
   if (canDouble) best = std::max(best, twice);
@@ -246,19 +236,12 @@ double ExactPlay::SecondHandFrom(const Shoe& shoe, int waiting, int firstTotal,
 double ExactPlay::FirstHand(const Shoe& shoe, Cards hand, int waiting, bool canDouble) {
   const VelModel::BestPlayKey key{shoe.Key(), static_cast<std::uint64_t>(waiting | canDouble << 4)};
   if (const double* found = first.Find(key)) return *found;
-  const Shoe& from = Drawable(shoe);
   double hit = 0.0, twice = 0.0;
-  for (int points = 1; points <= 10; ++points) {
-    const double chance = from.Chance(points);
-    if (chance == 0.0) continue;
-    Shoe after = from;
-    after.Remove(points);
-    const Cards drawn = hand.With(points);
-    const int total = TotalOf(drawn);
+  ForEachCard(Drawable(shoe), hand, [&](double chance, const Shoe& after, Cards drawn, int total) {
     hit += chance * (total == kBust || total == 21 ? SecondHandFrom(after, waiting, total, 1)
                                                    : FirstHand(after, drawn, waiting, canDouble));
     if (canDouble) twice += chance * SecondHandFrom(after, waiting, total, 2);
-  }
+  });
   double best = std::max(SecondHandFrom(shoe, waiting, hand.Value(), 1), hit);
   if (canDouble) best = std::max(best, twice);
   first.Insert(key, best);
