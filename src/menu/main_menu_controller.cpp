@@ -443,6 +443,15 @@ void VelMainMenuController::PlayGame() {
   if (engine::Engine* engine = engine::Engine::TryCurrent()) engine->LoadScene("GamePlay");
 }
 
+void VelMainMenuController::ReplayAtItsTable(const VelModel::VelHandHistoryRecord& record) {
+  table::UseTableSettings({.minimumBet = record.minimumBet,
+                           .maximumBet = record.maximumBet,
+                           .decks = record.decks,
+                           .city = record.city});
+  VelGameController::ReplayAtNextTable(record);
+  PlayGame();
+}
+
 void VelMainMenuController::StartOfflineGame() {
   if (SwipeEndedOnTap()) return;
   PlayButtonClickAudio();

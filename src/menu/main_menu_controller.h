@@ -22,6 +22,7 @@
 #include "engine/ui/text_input.h"
 #include "engine/ui/text_view.h"
 #include "menu/theme_view.h"
+#include "model/hand_history_record.h"
 #include "services/product_info.h"
 #include "services/purchase_listener.h"
 #include "table/scene/node_template.h"
@@ -106,6 +107,8 @@ class VelMainMenuController : public engine::Component, public IPurchaseListener
 
   // --- games ---
   void StartOfflineGame();
+  // Opens the kept hand's own table and deals the hand again there (the history's REPLAY).
+  void ReplayAtItsTable(const VelModel::VelHandHistoryRecord& record);
   void StartMultiplayerGame();
   void DisplayPrivateMatchPanel();
   void HidePrivateMatchPanel();

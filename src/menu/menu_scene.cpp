@@ -21,6 +21,7 @@
 #include "model/number_format.h"
 #include "table/chips/coin.h"
 #include "widgets/help_panel.h"
+#include "widgets/history_panel.h"
 
 namespace menu {
 
@@ -78,6 +79,28 @@ struct MenuBuilder {
     button.GetNode().AddComponent<engine::AccessibleName>(std::string("How to play"));
     Label(button.GetNode(), "Caption", "HOW TO PLAY", {0, 40}, {96, 18}, 12, MenuColors::Cream,
           true)
+        .SetFit(engine::TextFit::Shrink);
+  }
+
+  // HISTORY, on the logo's other side: the kept hands; REPLAY opens the hand's own table and
+  // deals it again there.
+  void History() {
+    VelHistoryPanel& history = BuildHistoryPanel(root);
+    history.Replay = [m = engine::Ref<VelMainMenuController>(&menu)](
+                         const VelModel::VelHandHistoryRecord& record) {
+      if (m) m->ReplayAtItsTable(record);
+    };
+    VelButton& button =
+        MakeButton(root, "ButtonHistory", "\u21ba", At({52, 156}), {50, 50}, MenuColors::Navy,
+                   [ref = engine::Ref<VelHistoryPanel>(&history)] {
+                     if (ref) ref->Open();
+                   });
+    button.GetNode().GetComponent<engine::ImageView>()->SetPicture(art::kMenuRound);
+    if (auto* mark = button.GetNode().Find("Label")->GetComponent<engine::TextView>()) {
+      mark->SetColor(MenuColors::Gold);
+      mark->SetFontSize(30);
+    }
+    Label(button.GetNode(), "Caption", "HISTORY", {0, 40}, {96, 18}, 12, MenuColors::Cream, true)
         .SetFit(engine::TextFit::Shrink);
   }
 
@@ -337,6 +360,7 @@ void BuildMainMenuScene(engine::Engine& engine,
   builder.ChoiceRow();
   builder.Header();
   builder.HowToPlay();
+  builder.History();
   BuildLobby(root, {270, 700});
   builder.BottomBar();
   builder.TableCards(tables);

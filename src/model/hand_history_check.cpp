@@ -100,11 +100,22 @@ std::string CompareWithRules(const VelHandHistoryRecord& r, const VelPlayOut& pl
 
 }  // namespace
 
+std::vector<VelDealtCard> RecordedDeal(const VelHandHistoryRecord& record) {
+  RecordedCards cards(record);
+  std::vector<VelDealtCard> deal;
+  const VelPlayOut play = PlayOutHand(record.stake, record.commands, [&](VelCardTarget target) {
+    std::optional<VelCard> card = cards.Next(target);
+    if (card) deal.push_back({target, *card});
+    return card;
+  });
+  if (!play.Ok() || !cards.AllGiven()) return {};
+  return deal;
+}
+
 std::vector<VelCard> RecordedDealOrder(const VelHandHistoryRecord& record) {
-  bool allGiven = false;
-  VelPlayOut play = PlayRecordedCards(record, &allGiven);
-  if (!play.Ok() || !allGiven) return {};
-  return std::move(play.dealt);
+  std::vector<VelCard> order;
+  for (const VelDealtCard& dealt : RecordedDeal(record)) order.push_back(dealt.card);
+  return order;
 }
 
 std::vector<VelCard> ShoeToDealAgain(const VelHandHistoryRecord& record) {

@@ -66,7 +66,11 @@ void VelGameController::OnStart() {
   ShowPlayerProfile();
   if (PlayerLevel) PlayerLevel->SetText(std::to_string(VelPlayerPreferences::PlayerLevel()));
   // A hand an earlier run left on the table is finished first; otherwise the first bet.
-  if (!Journal || !Journal->Resume(*this)) PrepareBet();
+  if (!Journal || !Journal->Resume(*this)) {
+    PrepareBet();
+    if (replayAtStart) ReplayHand(*replayAtStart);
+  }
+  replayAtStart.reset();
   ShowCash();
 }
 
@@ -193,6 +197,7 @@ bool VelGameController::StartPlayerAction(engine::Sequence action) {
 // --- commands ---------------------------------------------------------------------------------
 
 void VelGameController::DealCards() {
+  if (Replaying()) return;  // the table is showing a kept hand
   const int bet = PlayerController ? PlayerController->Bet() : 0;
   if (bet < MinimumBet && !VelPlayerWallet::Standard().CanBet(MinimumBet - bet)) {
     DisplayNoChipsPanel();

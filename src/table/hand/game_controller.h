@@ -18,6 +18,8 @@
 #include "engine/ui/text_view.h"
 #include "model/city.h"
 #include "model/deck.h"
+#include "model/hand_history_check.h"
+#include "model/hand_history_record.h"
 #include "online/player_view.h"
 #include "services/product_info.h"
 #include "services/purchase_listener.h"
@@ -148,6 +150,23 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   // it was paid: what a screen reader announces.
   std::function<void(const VelGameController&, VelModel::VelGameState)> OnResultShown;
 
+  // --- a kept hand dealt again (hand_replay.cpp) ---
+  // Deals a hand of the hand history again on the table's own animations, between hands: its
+  // cards fly to the seats in the order they were dealt, the split and the hole card turn as
+  // they did, and its results show; no chip moves. False (nothing happens) while a hand is on
+  // the table or a replay runs, or when the record's cards do not make a hand.
+  bool ReplayHand(const VelModel::VelHandHistoryRecord& record);
+  bool Replaying() const { return replay.Running(); }
+  // The hand being dealt again; null when none is.
+  const VelModel::VelHandHistoryRecord* ReplayedHand() const {
+    return replay.Running() && replayed ? &*replayed : nullptr;
+  }
+  // A hand to deal again once the next table opens (the menu's history asks for it).
+  static void ReplayAtNextTable(const VelModel::VelHandHistoryRecord& record) {
+    replayAtStart = record;
+  }
+  engine::Ref<engine::TextView> ReplayCaption;  // says which hand is being dealt again
+
   // The stake of one hand of a split (the seat's share of the player seat's stake); 0 when
   // the hands are not split.
   int SplitHandStake(const VelPlayerController* seat) const;
@@ -222,6 +241,10 @@ class VelGameController : public engine::Component, public IPurchaseListener {
   int playerHandStake = 0;
   int splitHandStake = 0;
   engine::SequenceHandle playerAction;
+  static engine::Sequence ReplaySequence(Self self, std::vector<VelModel::VelDealtCard> deal);
+  engine::SequenceHandle replay;
+  std::optional<VelModel::VelHandHistoryRecord> replayed;
+  static inline std::optional<VelModel::VelHandHistoryRecord> replayAtStart;
 };
 
 }  // namespace VelController

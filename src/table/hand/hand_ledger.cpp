@@ -62,7 +62,9 @@ void RebetOffer::Rebet() {
 
 void RebetOffer::OnFrame(float /*dt*/) {
   if (!Button) return;
-  const int stake = Offered();
+  // Nothing to offer while a kept hand is dealt again: the table takes no bet then.
+  const bool replaying = Ledger && Ledger->Game && Ledger->Game->Replaying();
+  const int stake = replaying ? 0 : Offered();
   if (Button->ActiveFlag() != (stake > 0)) Button->SetActive(stake > 0);
   if (stake > 0 && Caption) {
     std::string text = "REBET\n" + VelModel::FormatN0(stake);

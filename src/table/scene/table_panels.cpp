@@ -69,7 +69,12 @@ class BannerAmount : public engine::Component {
   void OnEnabled() override {
     if (!Text || !Ledger || !Game) return;
     const bool dealerBust = Game->DealerController && Game->DealerController->Hand().IsBust();
-    const HandLedger::Net net = Ledger->NetThisHand();
+    HandLedger::Net net = Ledger->NetThisHand();
+    // A kept hand dealt again shows what it brought then.
+    if (const VelModel::VelHandHistoryRecord* replayed = Game->ReplayedHand())
+      net = {.main = replayed->hands.front().net,
+             .insurance = replayed->insuranceNet,
+             .insured = replayed->insurance > 0};
     Text->SetText(BannerText(Result, dealerBust, net.main));
     if (!Insurance) return;
     Insurance->SetText(InsuranceText(net));

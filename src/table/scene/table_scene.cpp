@@ -34,6 +34,7 @@
 #include "table/scene/table_templates.h"
 #include "table/top_up/game_over_controller.h"
 #include "widgets/help_panel.h"
+#include "widgets/history_panel.h"
 #include "widgets/scene_kit.h"
 
 namespace table {
@@ -118,10 +119,31 @@ struct TableBuilder {
       caption->GetComponent<engine::TextView>()->SetFontSize(kSwitchFont);
     if (Node* rule = FindNamed(root, "DealerRule"))
       rule->AddComponent<engine::Button>().AddClickAction(open);
+    History();
     // The pace switch beside it, from the hints switch's left edge to short of the dealer's
     // cards: a wider one reached into the dealer's first card.
     MakePaceSwitch(root, At({146, 172}),
                    {.size = kSwitchSize + Vec2{4, 0}, .color = TableColors::Slate});
+  }
+
+  // HISTORY under RULES, a fingertip below it: the kept hands, any of them dealt again here on the table.
+  void History() {
+    VelHistoryPanel& history = BuildHistoryPanel(root);
+    history.Replay =
+        [table = Ref<VelGameController>(&game)](const VelModel::VelHandHistoryRecord& record) {
+          if (table) table->ReplayHand(record);
+        };
+    VelButton& button = MakeButton(root, "ButtonHistory", "HISTORY", At({50, 240}), {84, 32},
+                                   TableColors::Slate, [panel = Ref<VelHistoryPanel>(&history)] {
+                                     if (panel) panel->Open();
+                                   });
+    if (Node* caption = button.GetNode().Find("Label"))
+      caption->GetComponent<engine::TextView>()->SetFontSize(12);
+    engine::TextView& replay =
+        Label(root, "ReplayCaption", "", At({270, 372}), {440, 30}, 20, TableColors::Gold, true);
+    replay.SetFit(engine::TextFit::Shrink);
+    replay.GetNode().SetActive(false);
+    game.ReplayCaption = &replay;
   }
 
   // The shoe; answers where new cards appear.
@@ -349,8 +371,8 @@ void BuildGamePlayScene(engine::Engine& engine) {
 
   // On a stage taller than the layout area the bar and the switches under it keep to its top,
   // the chip tray to its bottom.
-  for (const char* name :
-       {"TopBar", "ButtonSound", "ButtonHints", "ButtonHowToPlay", "ButtonPace", "LevelUpNote"})
+  for (const char* name : {"TopBar", "ButtonSound", "ButtonHints", "ButtonHowToPlay", "ButtonPace",
+                           "ButtonHistory", "LevelUpNote"})
     if (Node* node = FindNamed(root, name)) node->Layout().Reanchor({0.5f, 0}, root.Layout().size);
   if (Node* node = FindNamed(root, "CoinTray"))
     node->Layout().Reanchor({0.5f, 1}, root.Layout().size);

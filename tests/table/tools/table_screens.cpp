@@ -20,10 +20,13 @@
 #include "support/suit_cards.h"
 #include "table/chips/bet_controller.h"
 #include "table/chips/coin_placement.h"
+#include "table/hand/dealer_controller.h"
 #include "table/hand/fair_deal.h"
 #include "table/hand/game_controller.h"
+#include "table/hand/player_controller.h"
 #include "table/scene/placement.h"
 #include "table/scene/table_scene.h"
+#include "widgets/history_panel.h"
 
 namespace {
 
@@ -176,6 +179,26 @@ class Director : public support::ScreenDirector<Director> {
     co_await Tap(game->CoinPlacement->Coins()[3].Get());
     co_await WaitSeconds{0.4};
     self->Shot("21_chip_not_covered.png");
+
+    // The hands played so far in HISTORY; the split one shown whole, then dealt again.
+    co_await Tap(VelScene::FindNamed(root, "ButtonHistory"));
+    co_await WaitSeconds{0.4};
+    self->Shot("22_history.png");
+    engine::Node* layer = VelScene::FindNamed(root, "HistoryLayer");
+    auto* history = layer ? layer->GetComponent<VelScene::VelHistoryPanel>() : nullptr;
+    int splitRow = 0;
+    for (int row = 0; history && row < VelScene::VelHistoryPanel::kRowsPerPage; ++row)
+      if (history->RowText(row).find(" | ") != std::string::npos) splitRow = row;
+    if (history) co_await Tap(&history->Rows[static_cast<std::size_t>(splitRow)]->GetNode());
+    co_await WaitSeconds{0.4};
+    self->Shot("23_history_hand.png");
+    if (history) co_await Tap(&history->ReplayButton->GetNode());
+    co_await WaitUntil{[game] { return !game->SplitPlayerController->Hand().IsEmpty(); }};
+    co_await WaitSeconds{1.2};
+    self->Shot("24_replay.png");
+    co_await WaitUntil{[game] { return game->DealerController->Hand().CardCount() >= 3; }};
+    co_await WaitSeconds{1.6};
+    self->Shot("25_replay_result.png");
     engine::AppInfo::Quit();
   }
 };
