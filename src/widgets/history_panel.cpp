@@ -221,7 +221,7 @@ VelHistoryPanel& BuildHistoryPanel(Node& root) {
   panel.List = &list;
   for (int row = 0; row < VelHistoryPanel::kRowsPerPage; ++row) {
     VelButton& button =
-        MakeButton(list, "Hand" + std::to_string(row), "", {0, kFirstRowY + row * kRowStep},
+        MakeButton(list, "HistoryRow" + std::to_string(row), "", {0, kFirstRowY + row * kRowStep},
                    kRowSize, TableColors::Slate, command([row](VelHistoryPanel& p) {
                      p.ShowHand(p.Page() * VelHistoryPanel::kRowsPerPage + row);
                    }));
@@ -253,7 +253,8 @@ VelHistoryPanel& BuildHistoryPanel(Node& root) {
   lines.SetAlign(engine::TextAlign::Left);
   lines.SetFit(engine::TextFit::Shrink);
   panel.HandLines = &lines;
-  panel.ShareNotice = &Label(detail, "ShareNotice", "", {0, 296}, {450, 30}, 15, TableColors::Gold);
+  panel.ShareNotice =
+      &Label(detail, "HandShareNotice", "", {0, 296}, {450, 30}, 15, TableColors::Gold);
   panel.ShareNotice->SetFit(engine::TextFit::Shrink);
   panel.ReplayButton =
       &MakeButton(detail, "ButtonReplay", "REPLAY", {-150, 346}, {140, 52}, TableColors::Green,

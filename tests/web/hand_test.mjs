@@ -364,6 +364,40 @@ try {
   figures.frameMsP95 = +pick(0.95).toFixed(2);
   figures.frameMsMax = +frames[frames.length - 1].toFixed(2);
 
+  // HISTORY by touch: the hand just played heads the list, a tap shows it whole, REPLAY deals it
+  // again on the table and no chip moves.
+  const history = button(await probe(page), 'ButtonHistory');
+  check(history, 'the table offers its history');
+  if (history) {
+    const chipsBeforeReplay = await settledChips(page);
+    await tap(page, history);
+    const row = await waitFor(page, 'the newest hand in HISTORY', (q) => button(q, 'HistoryRow0'), 5)
+      .catch(() => null);
+    await sleep(400);
+    await screenshot(page, 'history');
+    check(row && /bet \d/.test(row.label), `the newest hand is listed (${row && row.label})`);
+    if (row) await tap(page, row);
+    const replay = await waitFor(page, 'the hand shown whole', (q) => button(q, 'ButtonReplay'), 5)
+      .catch(() => null);
+    await sleep(400);
+    await screenshot(page, 'history_hand');
+    check(replay, 'a kept hand can be replayed');
+    if (replay) {
+      await tap(page, replay);
+      const caption = await waitFor(page, 'the replay', (q) =>
+        q.texts.find((t) => t.name === 'ReplayCaption' && /REPLAY/.test(t.text)), 5).catch(() => null);
+      check(caption, 'the table says it replays the hand');
+      await sleep(1500);
+      await screenshot(page, 'replay');
+      await waitFor(page, 'the end of the replay', (q) =>
+        !q.texts.find((t) => t.name === 'ReplayCaption') && button(q, 'ButtonDeal'), 20)
+        .catch(() => null);
+      const chipsAfterReplay = await settledChips(page);
+      check(chipsAfterReplay === chipsBeforeReplay,
+            `a replay moves no chip (${chipsBeforeReplay}, then ${chipsAfterReplay})`);
+    }
+  }
+
   // The chips held are compared with no bet on the table (a new visit starts with the table's
   // minimum bet placed): CLEAR takes a standing bet back.
   const clearBet = async () => {
