@@ -8,6 +8,7 @@
 #include <map>
 
 #include "model/hand_history.h"
+#include "model/hand_history_check.h"
 #include "online/statistics.h"
 #include "table_fixture.h"
 
@@ -170,6 +171,15 @@ TEST_P(HandJournalPaceTest, ADealtHandIsResumedWithTheSameCardsAndCommands) {
       [&] { return Game::GameState() == VelGameState::WaitForPlayerBets; }, 20));
   EXPECT_EQ(Cash() + Player().Bet(), 1100) << "the next hand's bet prepared";
   EXPECT_FALSE(VelHandJournal::Stored() && VelHandJournal::Stored()->dealt);
+  // The history keeps the hand as it was dealt before the kill, and it verifies.
+  const std::vector<VelModel::VelHandHistory::Entry> kept = VelModel::VelHandHistory::Newest();
+  ASSERT_EQ(kept.size(), 1u);
+  ASSERT_TRUE(kept[0].record) << kept[0].problem;
+  EXPECT_EQ(kept[0].record->commands, "HS");
+  EXPECT_EQ(kept[0].record->dealer, (std::vector<VelCard>{C(9), D(7), D(10)}));
+  EXPECT_EQ(kept[0].record->net, 100);
+  EXPECT_NE(kept[0].record->verdict, VelModel::VelHandVerdict::Failed);
+  EXPECT_EQ(VelModel::CheckHandRecord(*kept[0].record).problem, "");
 }
 
 // Killed during a hand dealt from its seeds: the next run deals the hand whose commitment was
