@@ -207,6 +207,7 @@ std::string VelHistoryPanel::Notice() const {
 
 VelHistoryPanel& BuildHistoryPanel(Node& root) {
   Node& layer = Place(root, "HistoryLayer", {0, 0}, root.Layout().size);
+  layer.SetSpan(engine::Span::Screen);  // dims and blocks the whole screen, bars and all
   auto& dim = layer.AddComponent<engine::ImageView>(std::string(), Color{0, 0, 0, 0.7f});
   dim.SetBlocksTouches(true);
   auto& panel = layer.AddComponent<VelHistoryPanel>();
