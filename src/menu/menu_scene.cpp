@@ -82,7 +82,7 @@ struct MenuBuilder {
         .SetFit(engine::TextFit::Shrink);
   }
 
-  // HISTORY, on the logo's other side: the kept hands; REPLAY opens the hand's own table and
+  // HISTORY, under HOW TO PLAY: the kept hands; REPLAY opens the hand's own table and
   // deals it again there.
   void History() {
     VelHistoryPanel& history = BuildHistoryPanel(root);
@@ -91,7 +91,7 @@ struct MenuBuilder {
       if (m) m->ReplayAtItsTable(record);
     };
     VelButton& button =
-        MakeButton(root, "ButtonHistory", "\u21ba", At({52, 156}), {50, 50}, MenuColors::Navy,
+        MakeButton(root, "ButtonHistory", "\u21ba", At({488, 232}), {50, 50}, MenuColors::Navy,
                    [ref = engine::Ref<VelHistoryPanel>(&history)] {
                      if (ref) ref->Open();
                    });

@@ -126,21 +126,22 @@ struct TableBuilder {
                    {.size = kSwitchSize + Vec2{4, 0}, .color = TableColors::Slate});
   }
 
-  // HISTORY under RULES, a fingertip below it: the kept hands, any of them dealt again here on the table.
+  // HISTORY under the shoe, clear of the band that says progress cannot be saved: the kept hands, any of them dealt again here on the table.
   void History() {
     VelHistoryPanel& history = BuildHistoryPanel(root);
     history.Replay =
         [table = Ref<VelGameController>(&game)](const VelModel::VelHandHistoryRecord& record) {
           if (table) table->ReplayHand(record);
         };
-    VelButton& button = MakeButton(root, "ButtonHistory", "HISTORY", At({50, 240}), {84, 32},
+    VelButton& button = MakeButton(root, "ButtonHistory", "HISTORY", At({490, 204}), {84, 32},
                                    TableColors::Slate, [panel = Ref<VelHistoryPanel>(&history)] {
                                      if (panel) panel->Open();
                                    });
     if (Node* caption = button.GetNode().Find("Label"))
       caption->GetComponent<engine::TextView>()->SetFontSize(12);
-    engine::TextView& replay =
-        Label(root, "ReplayCaption", "", At({270, 372}), {440, 30}, 20, TableColors::Gold, true);
+    // Which kept hand is on the felt, where DEAL stands: the bet's buttons are away meanwhile.
+    engine::TextView& replay = Label(root, "ReplayCaption", "", At({270, kButtonRowY}), {440, 30},
+                                     22, TableColors::Gold, true);
     replay.SetFit(engine::TextFit::Shrink);
     replay.GetNode().SetActive(false);
     game.ReplayCaption = &replay;
