@@ -171,15 +171,17 @@ TEST_P(HandJournalPaceTest, ADealtHandIsResumedWithTheSameCardsAndCommands) {
       [&] { return Game::GameState() == VelGameState::WaitForPlayerBets; }, 20));
   EXPECT_EQ(Cash() + Player().Bet(), 1100) << "the next hand's bet prepared";
   EXPECT_FALSE(VelHandJournal::Stored() && VelHandJournal::Stored()->dealt);
-  // The history keeps the hand as it was dealt before the kill, and it verifies.
+  // The history keeps the hand as it was dealt before the kill. (A stacked shoe is not the one
+  // its seeds give: AResumedHandIsTheHandItsCommitmentBound checks the verdict.)
   const std::vector<VelModel::VelHandHistory::Entry> kept = VelModel::VelHandHistory::Newest();
   ASSERT_EQ(kept.size(), 1u);
   ASSERT_TRUE(kept[0].record) << kept[0].problem;
   EXPECT_EQ(kept[0].record->commands, "HS");
+  EXPECT_EQ(kept[0].record->hands.front().cards, (std::vector<VelCard>{H(10), S(6), S(2)}));
   EXPECT_EQ(kept[0].record->dealer, (std::vector<VelCard>{C(9), D(7), D(10)}));
   EXPECT_EQ(kept[0].record->net, 100);
-  EXPECT_NE(kept[0].record->verdict, VelModel::VelHandVerdict::Failed);
-  EXPECT_EQ(VelModel::CheckHandRecord(*kept[0].record).problem, "");
+  EXPECT_NE(VelModel::CheckHandRecord(*kept[0].record).problem.find("from the shoe of its seeds"),
+            std::string::npos);
 }
 
 // Killed during a hand dealt from its seeds: the next run deals the hand whose commitment was
