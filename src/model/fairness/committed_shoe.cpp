@@ -9,17 +9,6 @@ namespace VelModel {
 
 namespace {
 
-// A uniform draw from [0, range), range at least 1, by rejection: the words at or above the
-// largest multiple of range below 2^32 would favour the low values, so they are skipped.
-std::uint32_t UniformBelow(ChaCha20& stream, std::uint32_t range) {
-  constexpr std::uint64_t kWords = std::uint64_t{1} << 32;
-  const std::uint64_t limit = kWords - kWords % range;
-  for (;;) {
-    const std::uint32_t word = stream.NextWord();
-    if (word < limit) return word % range;
-  }
-}
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -28,6 +17,17 @@ int HexDigit(char c) {
 }
 
 }  // namespace
+
+// The words at or above the largest multiple of range below 2^32 would favour the low values,
+// so they are skipped.
+std::uint32_t DrawBelow(ChaCha20& stream, std::uint32_t range) {
+  constexpr std::uint64_t kWords = std::uint64_t{1} << 32;
+  const std::uint64_t limit = kWords - kWords % range;
+  for (;;) {
+    const std::uint32_t word = stream.NextWord();
+    if (word < limit) return word % range;
+  }
+}
 
 VelSeed Commitment(const VelSeed& secret) {
   return Sha256Of(secret);
@@ -44,7 +44,7 @@ void ShuffleCommitted(const VelHandSeeds& seeds, std::vector<VelCard>& shoe) {
   ChaCha20 stream(ShuffleKey(seeds), ChaCha20::Nonce{}, 0);
   const std::size_t n = shoe.size();
   for (std::size_t i = 0; i + 1 < n; ++i) {
-    const std::size_t j = i + UniformBelow(stream, static_cast<std::uint32_t>(n - i));
+    const std::size_t j = i + DrawBelow(stream, static_cast<std::uint32_t>(n - i));
     std::swap(shoe[i], shoe[j]);
   }
 }

@@ -45,6 +45,10 @@ std::vector<VelCard> CommittedShoe(const VelHandSeeds& seeds, int deckCount);
 // The same, shuffling shoe (an unshuffled shoe) in place.
 void ShuffleCommitted(const VelHandSeeds& seeds, std::vector<VelCard>& shoe);
 
+// A uniform draw from [0, range) (range at least 1) with the stream's next words, throwing
+// away those at or above the largest multiple of range below 2^32.
+std::uint32_t DrawBelow(ChaCha20& stream, std::uint32_t range);
+
 // Lower-case hex, 64 characters.
 std::string ToHex(const VelSeed& seed);
 // 64 hex digits of either case; none for anything else.

@@ -60,6 +60,24 @@ TEST(CommittedShoeTest, TheKeyIsTheHmacOfThePlayerSeedAndTheHandNumberBigEndian)
   EXPECT_EQ(VelModel::Commitment(seeds.secret), VelModel::Sha256Of(seeds.secret));
 }
 
+// A range just above 2^31 throws away almost half the words: every draw is the first word below
+// the limit, taken modulo the range; a range of 1 takes one word and answers 0.
+TEST(CommittedShoeTest, DrawsThrowAwayTheWordsThatWouldFavourLowValues) {
+  const VelModel::ChaCha20::Key key = VelModel::ShuffleKey(Sample());
+  VelModel::ChaCha20 draws(key, {}, 0), words(key, {}, 0);
+  constexpr std::uint32_t kRange = 0x80000001u;  // the limit is the range itself
+  int thrownAway = 0;
+  for (int i = 0; i < 200; ++i) {
+    std::uint32_t w = words.NextWord();
+    for (; w >= kRange; w = words.NextWord()) ++thrownAway;
+    ASSERT_EQ(VelModel::DrawBelow(draws, kRange), w % kRange) << "draw " << i;
+  }
+  EXPECT_GT(thrownAway, 100);
+  EXPECT_EQ(VelModel::DrawBelow(draws, 1), 0u);
+  words.NextWord();
+  EXPECT_EQ(draws.NextWord(), words.NextWord()) << "a range of 1 takes one word";
+}
+
 TEST(CommittedShoeTest, SeedsSpelledInHex) {
   const VelSeed secret = Sample().secret;
   const std::string hex = VelModel::ToHex(secret);
