@@ -1,10 +1,14 @@
 #include "app/store_notice.h"
 
+#include <algorithm>
+
 #include "engine/core/component.h"
 #include "engine/core/node.h"
 #include "engine/core/ref.h"
 #include "engine/services/key_value_store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
+#include "engine/ui/text_input.h"
 #include "engine/ui/text_view.h"
 #include "table/hand/game_controller.h"
 #include "table/scene/table_scene.h"
@@ -30,8 +34,36 @@ bool ResultShowing() {
          state <= static_cast<int>(VelGameState::SplitResult);
 }
 
+engine::ClipRect ScreenRect(const engine::Node& node) {
+  const engine::Affine toScreen = node.LocalToScreen();
+  const engine::Vec2 a = toScreen.Apply({0, 0}), b = toScreen.Apply(node.Layout().size);
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+bool Overlap(const engine::ClipRect& a, const engine::ClipRect& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// A control a tap reaches now (on top at its middle) drawn where the band would lie: a panel
+// opened over the scene (the menu's settings, the rules, a popup) has its own there.
+bool ControlUnder(const engine::Engine& engine, const engine::ClipRect& band) {
+  const auto reached = [&](const engine::Component& control) {
+    if (!control.GetNode().ActiveWithParents()) return false;
+    const engine::ClipRect r = ScreenRect(control.GetNode());
+    return Overlap(r, band) &&
+           engine.TouchTargetAt({(r.x0 + r.x1) * 0.5f, (r.y0 + r.y1) * 0.5f}) == &control;
+  };
+  for (const engine::Button* button : engine.FindAll<engine::Button>())
+    if (button->Interactable() && button->HandlesClicks() && reached(*button)) return true;
+  for (const engine::TextInput* input : engine.FindAll<engine::TextInput>())
+    if (reached(*input)) return true;
+  return false;
+}
+
 // Shows the band while progress cannot be saved, where the scene has room for it, and retries
-// the writes that wait.
+// the writes that wait. It steps aside for the moments something the player needs lies there:
+// a hand's result banner at the table, a panel's controls. Only while the band is due does it
+// look at the scene, so a game that saves costs it nothing.
 class StoreNoticeWatch final : public engine::Component {
  public:
   StoreNoticeWatch(engine::Node& band, bool inMemory) : band_(&band), inMemory_(inMemory) {}
@@ -42,15 +74,17 @@ class StoreNoticeWatch final : public engine::Component {
       sinceRetry_ = 0.0f;
       engine::RetryStoreWrites();
     }
-    const bool atTable = engine::Engine::Current().SceneName() == table::kGamePlayScene;
-    // At the table the hand's result banner shows where the band lies: the band steps aside
-    // for the moment it shows.
-    const bool show = (inMemory_ || !engine::StoreWritesStored()) && !(atTable && ResultShowing());
     if (!band_) return;
+    bool show = inMemory_ || !engine::StoreWritesStored();
+    if (show) {
+      const engine::Engine& engine = engine::Engine::Current();
+      const bool atTable = engine.SceneName() == table::kGamePlayScene;
+      engine::Box& box = band_->Layout();
+      box.position = atTable ? kBandAtTable : kBandInMenu;
+      box.size = atTable ? kBandSizeAtTable : kBandSizeInMenu;
+      show = !(atTable && ResultShowing()) && !ControlUnder(engine, ScreenRect(*band_));
+    }
     if (band_->ActiveFlag() != show) band_->SetActive(show);
-    engine::Box& box = band_->Layout();
-    box.position = atTable ? kBandAtTable : kBandInMenu;
-    box.size = atTable ? kBandSizeAtTable : kBandSizeInMenu;
   }
 
  private:

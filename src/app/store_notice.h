@@ -19,8 +19,9 @@ std::string StoreNoticeText(const std::string& place);
 // ...and when writes to it are failing.
 std::string StoreFailingText(const std::string& place);
 // Puts the band above every scene for the rest of the run, where the scene keeps no control
-// under it (the table's felt lines, the menu's logo); shown always when the store lives in
-// memory, otherwise while writes fail.
+// under it (the table's felt lines, the menu's logo), making way while a hand's result or an
+// opened panel's controls lie there; shown always when the store lives in memory, otherwise
+// while writes fail.
 void ShowStoreNotice(engine::Engine& engine, const std::string& place, bool inMemory);
 
 }  // namespace app

@@ -89,7 +89,8 @@ TEST(StoreNotice, ShowsWhileWritesFailAndGoesOnceARetryStoresThem) {
 }
 
 // In the menu and at the table, on the 9:16 screen and a tall phone, the band hides no control a
-// tap reaches, none of the cards of a hand and not the hand's result.
+// tap reaches (also of a panel opened over the scene), none of the cards of a hand and not the
+// hand's result.
 TEST(StoreNotice, LiesWhereNoControlAndNoCardIs) {
   support::FreshState fresh;
   engine::Engine engine;
@@ -111,6 +112,12 @@ TEST(StoreNotice, LiesWhereNoControlAndNoCardIs) {
         << what << " at " << r.x0 << "," << r.y0 << " .. " << r.x1 << "," << r.y1
         << " lies under the band at " << band.x0 << "," << band.y0 << " .. " << band.x1 << ","
         << band.y1;
+  };
+  // Every control a tap reaches is clear of the band, unless the band made way for them.
+  const auto expectControlsClear = [&] {
+    if (!Band(engine)->ActiveWithParents()) return;
+    for (const support::TouchTarget& target : support::TappableNow(engine))
+      expectClear(target.control->GetNode(), target.name);
   };
   for (const engine::Vec2 window : {engine::Vec2{540, 960}, engine::Vec2{1170, 2532}}) {
     engine.GetScreen().Fit(window, {}, window.x / 390);
@@ -134,10 +141,24 @@ TEST(StoreNotice, LiesWhereNoControlAndNoCardIs) {
         for (const auto& card : game->DealerController->Cards()) expectClear(*card, "a card");
       }
       ASSERT_TRUE(Band(engine)->ActiveWithParents());
-      const auto targets = support::TappableNow(engine);
-      EXPECT_GT(targets.size(), 3u);
-      for (const support::TouchTarget& target : targets)
-        expectClear(target.control->GetNode(), target.name);
+      EXPECT_GT(support::TappableNow(engine).size(), 3u);
+      expectControlsClear();
+      // A panel over the scene, whose controls reach where the band lies: the band makes way
+      // while it is open and is back once it closes.
+      const char* panels[] = {"SettingsPanel", "StorePanel", "ProfilePanel", "HowToPlay"};
+      for (const char* name : panels) {
+        engine::Node* panel = nullptr;
+        for (engine::Node* root : engine.Roots())
+          if (!panel) panel = VelScene::FindNamed(*root, name);
+        if (!panel) continue;  // the table has only the rules
+        SCOPED_TRACE(name);
+        panel->SetActive(true);
+        runner.Advance(0.6);
+        expectControlsClear();
+        panel->SetActive(false);
+        runner.Advance(0.2);
+        EXPECT_TRUE(Band(engine)->ActiveWithParents()) << "back once the panel closed";
+      }
       if (scene == table::kGamePlayScene) {
         // The hand's result: its banner is not under the band.
         auto* game = engine.FindFirst<VelController::VelGameController>();
