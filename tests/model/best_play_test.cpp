@@ -242,3 +242,23 @@ TEST(BestPlayTest, FirstDecisionsComeFromTheExactFirstMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+// The chart and the value of a hand from the deal read the exact first moves too: on six decks
+// a hard 10 and two fives double against a two, where the engine alone hits them.
+TEST(BestPlayTest, TheChartAndTheHandsValueReadTheExactFirstMoves) {
+  BestPlay table(6);
+  BestPlay live(ShoeCounts::Decks(6), BestPlay::Approximations{true, true});
+  const auto exact = VelModel::MakeBestPlayChart(table);
+  const auto engine = VelModel::MakeBestPlayChart(live);
+  EXPECT_EQ(exact.hard[10 - 5][0], 'D');
+  EXPECT_EQ(exact.pairs[5 - 2][0], 'D');
+  EXPECT_EQ(engine.hard[10 - 5][0], 'H');
+  EXPECT_EQ(engine.pairs[5 - 2][0], 'H');
+  // The exact return of a hand stays within a few hundredths of a percent of the engine's.
+  EXPECT_NE(exact.returnPerHand, engine.returnPerHand);
+  EXPECT_NEAR(exact.returnPerHand, engine.returnPerHand, 2e-4);
+}
+
+}  // namespace
