@@ -6,12 +6,14 @@
 #include "art/avatars.h"
 #include "art/menu_art.h"
 #include "art/table_art.h"
+#include "engine/ui/accessible.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/text_input.h"
 #include "menu/main_menu_controller.h"
 #include "menu/menu_kit.h"
 #include "menu/menu_views.h"
+#include "menu/theme_data.h"
 #include "menu/theme_view.h"
 #include "model/number_format.h"
 #include "model/player_preferences.h"
@@ -142,6 +144,9 @@ struct PanelBuilder {
     };
     VelButton& button =
         MakeButton(panel, "ButtonDeck", caption(), at, {170, 48}, MenuColors::Navy, nullptr);
+    // Read with its row's word, which is drawn beside it ("Deck 4 colours").
+    button.GetNode().AddComponent<engine::AccessibleName>(
+        [caption] { return engine::SpokenCase(std::string("DECK ") + caption()); });
     engine::TextView* text = button.GetNode().Find("Label")->GetComponent<engine::TextView>();
     text->SetFontSize(20);
     button.GetNode().GetComponent<engine::Button>()->AddClickAction(
@@ -160,6 +165,8 @@ struct PanelBuilder {
     };
     VelButton& button =
         MakeButton(panel, "ButtonMotion", caption(), at, {170, 48}, MenuColors::Navy, nullptr);
+    button.GetNode().AddComponent<engine::AccessibleName>(
+        [caption] { return engine::SpokenCase(std::string("MOTION ") + caption()); });
     engine::TextView* text = button.GetNode().Find("Label")->GetComponent<engine::TextView>();
     text->SetFontSize(20);
     button.GetNode().GetComponent<engine::Button>()->AddClickAction(
@@ -202,6 +209,8 @@ struct PanelBuilder {
     menu.ButtonSoundOff = &IconButton(panel, "ButtonSoundOff", art::MenuIcon::SoundOff, "OFF",
                                       {120, -324}, 56, MenuColors::Red, [&m] { m.EnableSound(); })
                                .GetNode();
+    menu.ButtonSoundOn->AddComponent<engine::AccessibleName>(std::string("Sound on"));
+    menu.ButtonSoundOff->AddComponent<engine::AccessibleName>(std::string("Sound off"));
     Label(panel, "PaceCaption", "PACE", {-120, -252}, {180, 26}, 20, MenuColors::Cream, true);
     VelScene::MakePaceSwitch(
         panel, {100, -252},
@@ -222,6 +231,9 @@ struct PanelBuilder {
           Picture(panel, "Theme" + std::to_string(i), art::MenuFeltName(i), at, {96, 60});
       Node& mark = Picture(button, "Selected", "", {0, 0}, {104, 68}, Color{1, 1, 1, 0});
       Picture(mark, "Ring", "", {0, 33}, {64, 4}, MenuColors::Gold);
+      button.AddComponent<engine::AccessibleName>(
+          "Felt " + std::string(VelModel::VelThemeIndexName(
+                        VelModel::kAllThemes[static_cast<std::size_t>(i)])));
       auto& view = button.AddComponent<VelModel::VelThemeView>();
       view.IconSprite = art::MenuFeltName(i);
       view.SelectionView = &mark;

@@ -126,6 +126,33 @@ try {
   check(focused === 'Deal', `the keyboard's focus moves on to Deal (${focused})`);
   await page.screenshot({path: join(out, 'a11y_next_bet_focus.png')});
   console.log(JSON.stringify({said: await announced(page)}, null, 1));
+
+  // A phone that asks for reduced motion: the MOTION setting starts at REDUCED. (One tab holds
+  // the record at a time: the first one goes.)
+  await page.close();
+  const calm = await browser.newPage();
+  await calm.emulate({
+    viewport: {width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
+    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+               'Chrome/124.0 Mobile Safari/537.36',
+  });
+  await calm.emulateMediaFeatures([{name: 'prefers-reduced-motion', value: 'reduce'}]);
+  const calmTree = await calm.createCDPSession();
+  await calmTree.send('Accessibility.enable');
+  await calm.goto(url + '?seed=7', {waitUntil: 'load'});
+  await calm.waitForFunction(() => window.orvantaStats && window.orvantaStats.frames > 0,
+                             {timeout: 30000});
+  await press(calm, calmTree, /play as guest/i, 8).catch(() => null);  // signed in already
+  await sleep(1200);
+  // The won hand before asks for a rating: later.
+  await press(calm, calmTree, /^Later$/, 3).catch(() => null);
+  await sleep(800);
+  await press(calm, calmTree, /^Settings$/);
+  await sleep(1200);
+  const settings = (await axButtons(calmTree)).map((b) => b.name);
+  check(settings.includes('Motion reduced'),
+        `the system's reduced motion shows in the settings (${settings.join(' | ')})`);
+  await calm.screenshot({path: join(out, 'a11y_settings_reduced_motion.png')});
 } finally {
   await browser.close();
   server.kill();

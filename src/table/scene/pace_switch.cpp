@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/accessible.h"
 #include "engine/ui/button.h"
 #include "widgets/scene_kit.h"
 
@@ -26,6 +27,11 @@ PaceSwitch& MakePaceSwitch(engine::Node& parent, engine::Vec2 centre, const Pace
   VelButton& button = MakeButton(parent, "ButtonPace", "", centre, look.size, look.color, nullptr);
   auto* pace = &button.GetNode().AddComponent<PaceSwitch>();
   pace->Named = look.named;
+  // Read as "Pace fast" also where the word PACE is drawn beside it rather than on it.
+  button.GetNode().AddComponent<engine::AccessibleName>([] {
+    return engine::SpokenCase(std::string("PACE ") +
+                              VelModel::VelTablePaceName(VelPlayerPreferences::TablePace()));
+  });
   if (engine::Node* caption = button.GetNode().Find("Label")) {
     pace->Caption = caption->GetComponent<engine::TextView>();
     pace->Caption->SetFontSize(look.fontSize);
