@@ -133,12 +133,15 @@ struct TableBuilder {
         [table = Ref<VelGameController>(&game)](const VelModel::VelHandHistoryRecord& record) {
           if (table) table->ReplayHand(record);
         };
-    VelButton& button = MakeButton(root, "ButtonHistory", "HISTORY", At({490, 204}), {84, 32},
+    VelButton& button = MakeButton(root, "ButtonHistory", "HISTORY", At({486, 204}), {100, 40},
                                    TableColors::Slate, [panel = Ref<VelHistoryPanel>(&history)] {
                                      if (panel) panel->Open();
                                    });
-    if (Node* caption = button.GetNode().Find("Label"))
-      caption->GetComponent<engine::TextView>()->SetFontSize(12);
+    // As large as the switches' letters, across the button's whole width.
+    if (Node* caption = button.GetNode().Find("Label")) {
+      caption->GetComponent<engine::TextView>()->SetFontSize(kSwitchFont);
+      caption->Layout().size.x = 94;
+    }
     // Which kept hand is on the felt, where DEAL stands: the bet's buttons are away meanwhile.
     engine::TextView& replay = Label(root, "ReplayCaption", "", At({270, kButtonRowY}), {440, 30},
                                      22, TableColors::Gold, true);
