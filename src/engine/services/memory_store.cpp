@@ -10,7 +10,10 @@ std::int32_t MemoryStore::GetInt(std::string_view key, std::int32_t defaultValue
 }
 
 bool MemoryStore::SetInt(std::string_view key, std::int32_t value) {
-  values_.insert_or_assign(std::string(key), value);
+  if (const auto it = values_.find(key); it != values_.end())
+    it->second = value;
+  else
+    values_.emplace(std::string(key), value);
   return true;
 }
 
@@ -22,7 +25,14 @@ std::string MemoryStore::GetString(std::string_view key, std::string_view defaul
 }
 
 bool MemoryStore::SetString(std::string_view key, std::string_view value) {
-  values_.insert_or_assign(std::string(key), std::string(value));
+  const auto it = values_.find(key);
+  if (it == values_.end()) {
+    values_.emplace(std::string(key), std::string(value));
+  } else if (auto* text = std::get_if<std::string>(&it->second)) {
+    text->assign(value);  // in the storage the key's text already has
+  } else {
+    it->second = std::string(value);
+  }
   return true;
 }
 

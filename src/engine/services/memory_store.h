@@ -1,9 +1,11 @@
 // A key-value store held in memory: the store of tests and of headless simulations.
 #pragma once
 
-#include <map>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <variant>
 
 #include "engine/services/key_value_store.h"
@@ -26,7 +28,15 @@ class MemoryStore final : public KeyValueStore {
   void Put(std::string_view key, const std::optional<Value>& value);
 
  private:
-  std::map<std::string, Value, std::less<>> values_;
+  // Hashed, and looked up by a string_view as it is: the game reads its settings many times a
+  // hand. Nothing walks the keys in order.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const noexcept {
+      return std::hash<std::string_view>{}(key);
+    }
+  };
+  std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
 };
 
 }  // namespace engine
