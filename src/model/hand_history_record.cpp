@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "model/hex.h"
+
 namespace VelModel {
 
 namespace {
@@ -37,26 +39,6 @@ bool IsHex(std::string_view text) {
   for (char c : text)
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   return text.size() % 2 == 0;
-}
-
-std::string ToHex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(bytes.size() * 2);
-  for (unsigned char b : bytes) {
-    hex += kDigits[b >> 4];
-    hex += kDigits[b & 15];
-  }
-  return hex;
-}
-
-std::string FromHex(std::string_view hex) {
-  std::string bytes;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
-    bytes += static_cast<char>(digit(hex[i]) * 16 + digit(hex[i + 1]));
-  }
-  return bytes;
 }
 
 std::string CardRun(const std::vector<VelCard>& cards) {
@@ -149,7 +131,7 @@ std::string VelHandHistoryRecord::ToText() const {
   field(std::to_string(handNumber));
   field(commitment);
   field(secretSeed);
-  field(ToHex(playerSeed));
+  field(HexOf(playerSeed));
   field(std::to_string(stake));
   field(commands);
   std::string handsText;
@@ -195,7 +177,7 @@ std::optional<VelHandHistoryRecord> VelHandHistoryRecord::FromText(std::string_v
   r.city = static_cast<VelCity>(city);
   r.commitment = std::string(f[7]);
   r.secretSeed = std::string(f[8]);
-  r.playerSeed = FromHex(f[9]);
+  r.playerSeed = BytesOfHex(f[9]).value_or(std::string());
   r.commands = std::string(f[11]);
   for (std::string_view handText : Split(f[12], ';')) {
     const std::vector<std::string_view> h = Split(handText, ',');

@@ -14,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/services/key_value_store.h"
 #include "engine/ui/motion.h"
+#include "model/hex.h"
 #include "model/uuid.h"
 
 namespace VelModel {
@@ -290,13 +291,7 @@ std::string VelPlayerPreferences::PlayerSeed() {
     std::array<std::uint8_t, 8> bytes{};
     // In a seeded run a player's seed of its own, apart from every hand's secret.
     engine::Random::SecretBytes(bytes, ~std::uint64_t{0});
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string seed;
-    for (const std::uint8_t byte : bytes) {
-      seed += kDigits[byte >> 4];
-      seed += kDigits[byte & 0x0f];
-    }
-    SetText(kPlayerSeed, seed);
+    SetText(kPlayerSeed, HexOf(bytes));
   }
   return GetText(kPlayerSeed);
 }

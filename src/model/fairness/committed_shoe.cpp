@@ -1,22 +1,13 @@
 #include "model/fairness/committed_shoe.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "model/deck.h"
 #include "model/fairness/sha256.h"
+#include "model/hex.h"
 
 namespace VelModel {
-
-namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
 
 // The words at or above the largest multiple of range below 2^32 would favour the low values,
 // so they are skipped.
@@ -56,25 +47,14 @@ std::vector<VelCard> CommittedShoe(const VelHandSeeds& seeds, int deckCount) {
 }
 
 std::string ToHex(const VelSeed& seed) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(seed.size() * 2);
-  for (const std::uint8_t byte : seed) {
-    hex += kDigits[byte >> 4];
-    hex += kDigits[byte & 0x0f];
-  }
-  return hex;
+  return HexOf(seed);
 }
 
 std::optional<VelSeed> SeedFromHex(std::string_view hex) {
+  const std::optional<std::string> bytes = BytesOfHex(hex);
   VelSeed seed;
-  if (hex.size() != seed.size() * 2) return std::nullopt;
-  for (std::size_t i = 0; i < seed.size(); ++i) {
-    const int high = HexDigit(hex[2 * i]);
-    const int low = HexDigit(hex[2 * i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    seed[i] = static_cast<std::uint8_t>(high << 4 | low);
-  }
+  if (!bytes || bytes->size() != seed.size()) return std::nullopt;
+  std::copy(bytes->begin(), bytes->end(), seed.begin());
   return seed;
 }
 

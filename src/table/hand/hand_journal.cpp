@@ -7,6 +7,7 @@
 #include "engine/services/key_value_store.h"
 #include "model/deck.h"
 #include "model/hand_history.h"
+#include "model/hex.h"
 #include "model/player_preferences.h"
 #include "model/player_wallet.h"
 #include "table/chips/bet_controller.h"
@@ -31,29 +32,6 @@ namespace {
 // committed shuffle, end at the commands and are still read.
 constexpr std::string_view kVersion = "H2";
 constexpr std::string_view kVersionWithoutSeeds = "H1";
-
-std::string Hex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(bytes.size() * 2);
-  for (const unsigned char byte : bytes) {
-    hex += kDigits[byte >> 4];
-    hex += kDigits[byte & 0x0f];
-  }
-  return hex;
-}
-
-std::optional<std::string> FromHex(std::string_view hex) {
-  if (hex.size() % 2 != 0) return std::nullopt;
-  std::string bytes;
-  for (std::size_t i = 0; i < hex.size(); i += 2) {
-    unsigned int byte = 0;
-    const auto [end, ec] = std::from_chars(hex.data() + i, hex.data() + i + 2, byte, 16);
-    if (ec != std::errc() || end != hex.data() + i + 2) return std::nullopt;
-    bytes += static_cast<char>(byte);
-  }
-  return bytes;
-}
 
 std::vector<std::string_view> Fields(std::string_view text) {
   std::vector<std::string_view> fields;
@@ -126,7 +104,7 @@ void VelHandRecord::WriteText(std::string_view shoeText, std::string_view seedsT
 
 std::string VelHandRecord::SeedsText() const {
   if (!seeds) return "||";
-  return VelModel::ToHex(seeds->secret) + '|' + Hex(seeds->playerSeed) + '|' +
+  return VelModel::ToHex(seeds->secret) + '|' + VelModel::HexOf(seeds->playerSeed) + '|' +
          std::to_string(seeds->handNumber);
 }
 
@@ -162,7 +140,7 @@ std::optional<VelHandRecord> VelHandRecord::FromText(std::string_view text) {
   r.commands = std::string(f[10]);
   if (withSeeds && !(f[11].empty() && f[12].empty() && f[13].empty())) {
     const std::optional<VelModel::VelSeed> secret = VelModel::SeedFromHex(f[11]);
-    std::optional<std::string> playerSeed = FromHex(f[12]);
+    std::optional<std::string> playerSeed = VelModel::BytesOfHex(f[12]);
     VelModel::VelHandSeeds seeds;
     const auto [end, ec] =
         std::from_chars(f[13].data(), f[13].data() + f[13].size(), seeds.handNumber);
