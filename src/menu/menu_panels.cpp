@@ -137,48 +137,44 @@ struct PanelBuilder {
     });
   }
 
-  // The deck the table deals: the classic two colours, or four with large corner indices.
-  void DeckSwitch(Node& panel, Vec2 at) {
-    const auto caption = [] {
-      return VelModel::VelPlayerPreferences::FourColourDeck() ? "4 COLOURS" : "2 COLOURS";
-    };
+  // A row's switch between two settings: it says the one in force (also each time the panel
+  // opens: a sign-in may have brought another record), a tap moves to the other, and it is read
+  // with the row's word drawn beside it ("Deck 4 colours").
+  void TwoWaySwitch(Node& panel, const std::string& name, const char* rowWord, Vec2 at,
+                    const char* (*caption)(), void (*flip)()) {
     VelButton& button =
-        MakeButton(panel, "ButtonDeck", caption(), at, {170, 48}, MenuColors::Navy, nullptr);
-    // Read with its row's word, which is drawn beside it ("Deck 4 colours").
+        MakeButton(panel, name, caption(), at, {170, 48}, MenuColors::Navy, nullptr);
     button.GetNode().AddComponent<engine::AccessibleName>(
-        [caption] { return engine::SpokenCase(std::string("DECK ") + caption()); });
+        [rowWord, caption] { return engine::SpokenCase(std::string(rowWord) + " " + caption()); });
     engine::TextView* text = button.GetNode().Find("Label")->GetComponent<engine::TextView>();
     text->SetFontSize(20);
-    button.GetNode().GetComponent<engine::Button>()->AddClickAction(
-        [text = engine::Ref<engine::TextView>(text), caption] {
-          VelModel::VelPlayerPreferences::SetFourColourDeck(
-              !VelModel::VelPlayerPreferences::FourColourDeck());
-          if (text) text->SetText(caption());
-        });
+    const auto show = [text = engine::Ref<engine::TextView>(text), caption] {
+      if (text) text->SetText(caption());
+    };
+    button.GetNode().GetComponent<engine::Button>()->AddClickAction([flip, show] {
+      flip();
+      show();
+    });
+    button.GetNode().AddComponent<CaptionOnShow>().Refresh = show;
+  }
+
+  // The deck the table deals: the classic two colours, or four with large corner indices.
+  void DeckSwitch(Node& panel, Vec2 at) {
+    using VelModel::VelPlayerPreferences;
+    TwoWaySwitch(
+        panel, "ButtonDeck", "DECK", at,
+        [] { return VelPlayerPreferences::FourColourDeck() ? "4 COLOURS" : "2 COLOURS"; },
+        [] { VelPlayerPreferences::SetFourColourDeck(!VelPlayerPreferences::FourColourDeck()); });
   }
 
   // Motion: FULL (cards and chips fly, things pop and slide) or REDUCED (they fade in where they
   // land, nothing loops). Until the player chooses, it follows the system's reduced-motion wish.
   void MotionSwitch(Node& panel, Vec2 at) {
-    const auto caption = [] {
-      return VelModel::VelPlayerPreferences::ReduceMotion() ? "REDUCED" : "FULL";
-    };
-    VelButton& button =
-        MakeButton(panel, "ButtonMotion", caption(), at, {170, 48}, MenuColors::Navy, nullptr);
-    button.GetNode().AddComponent<engine::AccessibleName>(
-        [caption] { return engine::SpokenCase(std::string("MOTION ") + caption()); });
-    engine::TextView* text = button.GetNode().Find("Label")->GetComponent<engine::TextView>();
-    text->SetFontSize(20);
-    button.GetNode().GetComponent<engine::Button>()->AddClickAction(
-        [text = engine::Ref<engine::TextView>(text), caption] {
-          VelModel::VelPlayerPreferences::SetReduceMotion(
-              !VelModel::VelPlayerPreferences::ReduceMotion());
-          if (text) text->SetText(caption());
-        });
-    button.GetNode().AddComponent<CaptionOnShow>().Refresh =
-        [text = engine::Ref<engine::TextView>(text), caption] {
-          if (text) text->SetText(caption());
-        };
+    using VelModel::VelPlayerPreferences;
+    TwoWaySwitch(
+        panel, "ButtonMotion", "MOTION", at,
+        [] { return VelPlayerPreferences::ReduceMotion() ? "REDUCED" : "FULL"; },
+        [] { VelPlayerPreferences::SetReduceMotion(!VelPlayerPreferences::ReduceMotion()); });
   }
 
   // The player's own seed, a part of every hand's shuffle: shown as it is kept and changed by

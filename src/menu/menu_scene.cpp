@@ -100,6 +100,7 @@ struct MenuBuilder {
       mark->SetColor(MenuColors::Gold);
       mark->SetFontSize(30);
     }
+    button.GetNode().AddComponent<engine::AccessibleName>(std::string("History"));
     Label(button.GetNode(), "Caption", "HISTORY", {0, 40}, {96, 18}, 12, MenuColors::Cream, true)
         .SetFit(engine::TextFit::Shrink);
   }
