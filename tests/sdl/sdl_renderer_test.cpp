@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+
 #include "engine/io/pictures.h"
 #include "sdl/sdl_test_support.h"
 
@@ -81,6 +84,43 @@ TEST_F(SdlRendererTest, APictureReplacedAtRunTimeIsDrawnAnew) {
   drawing_->Render(list);
   EXPECT_TRUE(sdltest::Near(sdltest::PixelAt(*drawing_->Capture(), 100, 100), {0, 0, 255}));
   EXPECT_EQ(drawing_->CachedPictures(), 1u);
+}
+
+// A scene's first frame brings many new pictures at once; they are painted side by side, each
+// once, and one that no pixel of the frame shows (clipped away) is not painted at all.
+TEST_F(SdlRendererTest, ManyNewPicturesAreEachPaintedOnceAndDrawnWhereTheyBelong) {
+  static std::atomic<int> painted[7];
+  const SDL_Color colours[7] = {{255, 0, 0, 255},    {0, 255, 0, 255},   {0, 0, 255, 255},
+                                {255, 255, 0, 255},  {0, 255, 255, 255}, {255, 0, 255, 255},
+                                {255, 255, 255, 255}};
+  DrawList list;
+  for (int i = 0; i < 7; ++i) {
+    const std::string path = "SdlTest/many" + std::to_string(i);
+    Pictures::Register(path, [i, c = colours[i]] {
+      ++painted[i];
+      Image image;
+      image.width = image.height = 2;
+      image.channels = 3;
+      for (int p = 0; p < 4; ++p) image.pixels.insert(image.pixels.end(), {c.r, c.g, c.b});
+      return image;
+    });
+    DrawItem item = Item(DrawItem::Kind::Picture, {20.0f + 70 * i, 300}, {60, 60});
+    item.picture = InternPicture(path);
+    if (i == 6) item.clip = ClipRect{-50, -50, -10, -10};  // off the design space
+    list.Add(item);
+  }
+  drawing_->Render(list);
+  const auto shot = drawing_->Capture();
+  ASSERT_TRUE(shot.has_value());
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(painted[i], 1) << i;
+    const SDL_Color c = colours[i];
+    const Vec2 centre = screen_.DesignToWindow({50.0f + 70 * i, 330});
+    EXPECT_TRUE(sdltest::Near(sdltest::PixelAt(*shot, centre.x, centre.y), {c.r, c.g, c.b})) << i;
+  }
+  EXPECT_EQ(painted[6], 0) << "clipped away";
+  drawing_->Render(list);
+  EXPECT_EQ(painted[0], 1) << "a texture is made once";
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "platform/sdl/sdl_renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string_view>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/io/pictures.h"
@@ -33,6 +35,16 @@ struct PixelRect {
 // Edges are rounded on both sides, so clip rectangles that touch in design space touch in pixels.
 int RoundToPixel(float v) {
   return static_cast<int>(std::lround(std::clamp(v, -1e7f, 1e7f)));
+}
+
+// The window pixels an item may draw on: the design area, cut by the item's clip. Nothing is
+// drawn on the bars, so content sliding in from off the design space stays hidden.
+PixelRect ClipOf(const DrawItem& item, const PixelRect& designArea, const Affine& designToWindow) {
+  if (!item.clip) return designArea;
+  const Vec2 a = designToWindow.Apply({item.clip->x0, item.clip->y0});
+  const Vec2 b = designToWindow.Apply({item.clip->x1, item.clip->y1});
+  return designArea.Intersect(
+      {RoundToPixel(a.x), RoundToPixel(a.y), RoundToPixel(b.x), RoundToPixel(b.y)});
 }
 
 // Window pixels per local unit, the geometric mean when the two axes are scaled differently.
@@ -91,16 +103,18 @@ void SdlRenderer::Render(const DrawList& items) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   const Affine designToWindow = Affine::Translate(offset) * Affine::Scale({scale, scale});
+  // The pictures of this frame without a texture yet are painted first, side by side.
+  std::vector<const std::string*> fresh;
+  for (const DrawItem& item : items)
+    if (item.kind == DrawItem::Kind::Picture && !ClipOf(item, designArea, designToWindow).Empty())
+      if (const std::string& path = PictureName(item.picture);
+          !HasTexture(item.picture, path) &&
+          std::find(fresh.begin(), fresh.end(), &path) == fresh.end())
+        fresh.push_back(&path);
+  PaintTogether(fresh);
   std::optional<PixelRect> currentClip;
   for (const DrawItem& item : items) {
-    // Nothing is drawn on the bars, so content sliding in from off the design space stays hidden.
-    PixelRect clip = designArea;
-    if (item.clip) {
-      const Vec2 a = designToWindow.Apply({item.clip->x0, item.clip->y0});
-      const Vec2 b = designToWindow.Apply({item.clip->x1, item.clip->y1});
-      clip = clip.Intersect(
-          {RoundToPixel(a.x), RoundToPixel(a.y), RoundToPixel(b.x), RoundToPixel(b.y)});
-    }
+    const PixelRect clip = ClipOf(item, designArea, designToWindow);
     if (clip.Empty()) continue;
     if (!currentClip || currentClip->x0 != clip.x0 || currentClip->y0 != clip.y0 ||
         currentClip->x1 != clip.x1 || currentClip->y1 != clip.y1) {
@@ -128,6 +142,26 @@ void SdlRenderer::Render(const DrawList& items) {
   }
   SDL_RenderPresent(renderer_);
   rendered_ = true;
+}
+
+bool SdlRenderer::HasTexture(PictureId picture, const std::string& path) {
+  const PictureTexture* cached = pictures_.Find(picture);
+  return cached && cached->version == Pictures::Version(path);
+}
+
+void SdlRenderer::PaintTogether(const std::vector<const std::string*>& paths) {
+  if (paths.size() < 2) return;
+  // Painted pictures stay with Pictures until their textures are made in the drawing.
+  const auto threads = static_cast<std::size_t>(
+      std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxPaintThreads));
+  std::atomic<std::size_t> next{0};
+  auto paint = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < paths.size();) Pictures::Get(*paths[i]);
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t t = 1; t < std::min(threads, paths.size()); ++t) helpers.emplace_back(paint);
+  paint();
+  for (std::thread& helper : helpers) helper.join();
 }
 
 SDL_Texture* SdlRenderer::PictureFor(PictureId picture) {

@@ -21,6 +21,7 @@ class SdlRenderer final : public Renderer {
   // Colour of the bars beside (or above and below) the design space.
   static constexpr SDL_Color kBarColor{16, 16, 20, 255};
   static constexpr std::size_t kMaxPictureBytes = 192u << 20;
+  static constexpr int kMaxPaintThreads = 8;
 
   // The mapping is read at every frame; the window size in it must be the renderer's output.
   SdlRenderer(SDL_Renderer* renderer, const ScreenMapping& screen);
@@ -44,6 +45,10 @@ class SdlRenderer final : public Renderer {
     DrawItem item;
     std::string text;
   };
+  bool HasTexture(PictureId picture, const std::string& path);
+  // Paints pictures side by side on a few threads when there are several: a scene's first frame
+  // needs a dozen or more that have no texture yet.
+  static void PaintTogether(const std::vector<const std::string*>& paths);
   SDL_Texture* PictureFor(PictureId picture);
   void DrawShape(const DrawItem& item, const Affine& toWindow, SDL_Texture* texture);
   void DrawText(const DrawItem& item, std::string_view text, const Affine& toWindow);
