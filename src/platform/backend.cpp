@@ -1,8 +1,11 @@
 #include "platform/backend.h"
 
+#include <chrono>
+#include <cstdio>
 #include <utility>
 
 #include "engine/core/app_info.h"
+#include "engine/core/audio.h"
 #include "engine/core/log.h"
 #include "engine/io/image.h"
 
@@ -24,6 +27,7 @@ BackendRun::~BackendRun() {
 }
 
 bool BackendRun::Start() {
+  opened_ = std::chrono::steady_clock::now();
   if (!backend_.Open(engine_, options_)) {
     failed_ = true;
     return false;
@@ -33,7 +37,10 @@ bool BackendRun::Start() {
   previousRenderer_ = engine_.GetRenderer();
   previousAudio_ = engine_.GetAudio();
   if (Renderer* renderer = backend_.FrameRenderer()) engine_.SetRenderer(renderer);
-  if (AudioDevice* audio = backend_.SoundDevice()) engine_.SetAudio(audio);
+  if (AudioDevice* audio = backend_.SoundDevice()) {
+    engine_.SetAudio(audio);
+    soundAttached_ = true;
+  }
   return true;
 }
 
@@ -41,8 +48,23 @@ bool BackendRun::Frame() {
   if (!open_ || (options_.frames >= 0 && framesRun_ >= options_.frames)) return false;
   if (AppInfo::QuitRequested()) return false;
   if (!backend_.PumpEvents(engine_)) return false;
+  if (!soundAttached_)
+    if (AudioDevice* audio = backend_.SoundDevice()) {
+      engine_.SetAudio(audio);
+      Music::TakeUp(*audio);
+      soundAttached_ = true;
+    }
   FollowWindow();
   engine_.RunFrame(static_cast<float>(backend_.FrameSeconds()));
+  if (!shown_ && engine_.LastFrameDrawn()) {
+    // How long a start takes to show something, for whoever looks after start-up times.
+    shown_ = true;
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - opened_;
+    char line[96];
+    std::snprintf(line, sizeof line, "First frame shown %.3f s after the window was asked for",
+                  waited.count());
+    Log::Info(line);
+  }
   backend_.EndFrame();
   ++framesRun_;
   return true;

@@ -10,6 +10,7 @@
 // choose it in the build's choice file (platform/build_choice.h).
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -37,7 +38,9 @@ class Backend {
   // Draws each frame's list and captures the last frame; nullptr keeps the engine's own
   // (none: captures are drawn in software).
   virtual Renderer* FrameRenderer() = 0;
-  // Plays the clips the game asks for; nullptr: no device, the game is silent.
+  // Plays the clips the game asks for; nullptr: no device (yet), the game is silent. Asked again
+  // before each frame while it answers nullptr: a device that takes long to open (with no sound
+  // card the sound servers are looked for first) may come once the first frame is shown.
   virtual AudioDevice* SoundDevice() = 0;
   // Before each frame: hands the platform's events to the engine (touches, keys and text into
   // engine.GetInput() in design coordinates; trips to the background into engine.SetPaused());
@@ -88,6 +91,9 @@ class BackendRun {
   RunOptions options_;
   Renderer* previousRenderer_ = nullptr;
   AudioDevice* previousAudio_ = nullptr;
+  bool soundAttached_ = false;  // the backend's device is the engine's
+  bool shown_ = false;          // a frame reached the screen
+  std::chrono::steady_clock::time_point opened_;
   int framesRun_ = 0;
   bool open_ = false;
   bool failed_ = false;

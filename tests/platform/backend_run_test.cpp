@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/app_info.h"
+#include "engine/core/audio.h"
 #include "engine/core/log.h"
 #include "platform/backend.h"
 
@@ -17,6 +18,7 @@ class RecordingBackend final : public Backend {
  public:
   bool openFails = false;
   int quitAtPump = -1;  // the pump (from 1) that reports a closed window
+  int soundAtPump = 0;  // the pump from which the device is there (0: from the start)
   std::vector<std::string> calls;
 
   bool Open(Engine&, const RunOptions&) override {
@@ -24,7 +26,8 @@ class RecordingBackend final : public Backend {
     return !openFails;
   }
   Renderer* FrameRenderer() override { return nullptr; }
-  AudioDevice* SoundDevice() override { return &audio_; }
+  AudioDevice* SoundDevice() override { return pumps_ >= soundAtPump ? &audio_ : nullptr; }
+  const std::vector<std::string>& Music() const { return audio_.music; }
   bool PumpEvents(Engine&) override {
     calls.push_back("Pump");
     return ++pumps_ != quitAtPump;
@@ -39,7 +42,10 @@ class RecordingBackend final : public Backend {
 
  private:
   struct Silent final : AudioDevice {
+    std::vector<std::string> music;
     void Play(const std::string&, float) override {}
+    void PlayMusic(const std::string& clip, float) override { music.push_back("play " + clip); }
+    void PauseMusic() override { music.push_back("pause"); }
   } audio_;
   int pumps_ = 0;
 };
@@ -59,6 +65,32 @@ TEST(BackendRun, RunsTheFrameBudgetThenSavesAndClosesWithTheEngineAsItWas) {
   EXPECT_EQ(engine.GetScreen().window.x, 300);
   EXPECT_EQ(engine.GetAudio(), nullptr) << "the backend's device is handed back";
   EXPECT_EQ(std::remove(options.screenshot.c_str()), 0) << "the screenshot was written";
+}
+
+// A device that opens once the first frame is shown takes up the music the first frame started,
+// paused as it was, and no music the game stopped.
+TEST(BackendRun, ASoundDeviceThatComesLateTakesUpTheMusic) {
+  for (const bool paused : {false, true}) {
+    Engine engine;
+    RecordingBackend backend;
+    backend.soundAtPump = 2;
+    const std::uint64_t owner = Music::NewOwner();
+    Music::Start(owner, "Late/music", 0.5f);
+    if (paused) Music::Pause(owner);
+    RunOptions options;
+    options.frames = 3;
+    EXPECT_EQ(backend.Run(engine, options), 0);
+    EXPECT_EQ(backend.Music(),
+              paused ? (Calls{"play Late/music", "pause"}) : (Calls{"play Late/music"}));
+    Music::Stop(owner);
+  }
+  Engine engine;
+  RecordingBackend backend;
+  backend.soundAtPump = 2;
+  RunOptions options;
+  options.frames = 2;
+  EXPECT_EQ(backend.Run(engine, options), 0);
+  EXPECT_TRUE(backend.Music().empty());
 }
 
 TEST(BackendRun, StopsWhenThePlatformOrTheGameQuits) {

@@ -123,6 +123,13 @@ const Music::Status& Music::Now() {
   return Channel();
 }
 
+void Music::TakeUp(AudioDevice& device) {
+  const Status& c = Channel();
+  if (c.owner == 0 || c.clip.empty()) return;
+  device.PlayMusic(c.clip, c.volume);
+  if (c.paused) device.PauseMusic();
+}
+
 std::uint64_t Music::NewOwner() {
   static std::uint64_t next = 0;
   return ++next;

@@ -65,6 +65,9 @@ class Music {
   static void Stop(std::uint64_t owner);
   static void SetVolume(std::uint64_t owner, float volume);
   static const Status& Now();
+  // A device that comes after the music was started (opened once the first frame was shown)
+  // takes up the music playing, or paused, at its volume.
+  static void TakeUp(AudioDevice& device);
   // A fresh owner id, never 0 and never handed out twice.
   static std::uint64_t NewOwner();
 };

@@ -104,7 +104,10 @@ class SdlBackend final : public Backend {
     engine.GetScreen().Fit(WindowPixels(), {}, PixelsPerPoint());
     session_->drawing =
         std::make_unique<sdl::SdlRenderer>(session_->renderer.get(), engine.GetScreen());
-    audioOpen_ = session_->audio.Open();
+    // The audio device opens once the first frame is shown: with no sound card, looking for a
+    // sound server took longer than everything else before the first frame.
+    audioOpen_ = false;
+    audioPending_ = true;
     SDL_StartTextInput();
 
     ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -118,6 +121,10 @@ class SdlBackend final : public Backend {
   AudioDevice* SoundDevice() override { return audioOpen_ ? &session_->audio : nullptr; }
 
   bool PumpEvents(Engine& engine) override {
+    if (audioPending_ && !first_) {
+      audioPending_ = false;
+      audioOpen_ = session_->audio.Open();
+    }
     bool quit = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -183,6 +190,7 @@ class SdlBackend final : public Backend {
   std::unique_ptr<Session> session_;
   sdl::SdlEvents events_;
   bool audioOpen_ = false;
+  bool audioPending_ = false;  // opened before the second frame
   Vec2 size_{540, 960};
   float pixelsPerPoint_ = 1.0f;
   double ticksPerSecond_ = 1.0;
