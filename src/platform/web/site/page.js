@@ -15,11 +15,14 @@
     document.getElementById('progress').style.display = 'none';
   };
 
-  // ?seed=7&city=London&min=100 ... become the game's command-line options.
+  // ?seed=7&theme=Red ... become the game's command-line options; ?table opens straight onto the
+  // table of city, min, max and decks, as --table does.
   var allowed = ['seed', 'city', 'min', 'max', 'decks', 'theme'];
+  var flags = ['table'];
   var args = [];
   new URLSearchParams(location.search).forEach(function (value, key) {
     if (allowed.indexOf(key) >= 0) args.push('--' + key, value);
+    if (flags.indexOf(key) >= 0) args.push('--' + key);
   });
 
   // One record, one writer: the tab that plays holds the browser's lock on the record for as long
