@@ -347,6 +347,14 @@ std::vector<Node*> Engine::Roots() const {
 void Engine::ReleaseDestroyed() {
   if (!releasePending_) return;
   releasePending_ = false;
+  // The destroyed leave the update lists in one pass here rather than in a search each as they
+  // are freed (they never update again).
+  for (auto* list : {&frameUpdates_, &fixedUpdates_})
+    std::erase_if(*list, [](Component* c) {
+      if (!c || !c->Destroyed()) return !c;
+      c->listed_ = false;
+      return true;
+    });
   std::erase_if(roots_, [](const auto& n) { return n->Destroyed(); });
   for (auto& root : roots_) root->ReleaseDestroyed();
 }
