@@ -120,6 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Stand"},
                    "Dealer shows 10. You have 19. Hit, stand or double.",
                    "Dealer has 19. Push. You get your stake back."},
+        // The insurance question is answered by the controls' own names.
+        ResultCase{"insurance",
+                   {S(10), H(1), D(6), C(9)},
+                   {"No thanks", "Stand"},
+                   "Dealer shows an ace. You have 16. Insurance for 50: buy or no thanks?",
+                   "Dealer has 20. You lose 100."},
         ResultCase{"natural", {S(1), H(9), D(13), C(7)}, {}, "", "Blackjack! You win 150."},
         ResultCase{"double",
                    {S(6), H(10), D(5), C(7), S(10)},

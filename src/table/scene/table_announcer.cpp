@@ -85,7 +85,7 @@ std::string TableAnnouncer::TurnSentence(const VelGameController& game) {
                                                     : "First hand: you have ") +
           TotalWords(seat->Hand()) + ".";
   if (state == VelGameState::OfferInsurance)
-    return shows + " " + you + " Insurance for " + Chips(seat->Bet() / 2) + "? Yes or no.";
+    return shows + " " + you + " Insurance for " + Chips(seat->Bet() / 2) + ": buy or no thanks?";
   if (state != VelGameState::WaitForPlayerInput) return {};
   std::vector<const char*> words;
   if (Offered(game.ButtonHit)) words.push_back("hit");
