@@ -24,6 +24,47 @@ constexpr Vec2 kRowSize{460, 86};
 constexpr float kFirstRowY = -318;
 constexpr float kRowStep = 94;
 
+// Labels do not wrap, and a line too long for its box shrinks the whole text: long lines are
+// broken at a space, and go on indented.
+constexpr std::size_t kLineLength = 40;
+
+// Letters, not bytes: a suit is three bytes of UTF-8.
+std::size_t Letters(std::string_view text) {
+  std::size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// Where a line too long is broken: the last space that keeps it within kLineLength letters.
+std::size_t BreakOf(std::string_view line) {
+  std::size_t letters = 0, cut = std::string_view::npos;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if ((static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) continue;
+    if (letters == kLineLength) break;
+    if (line[i] == ' ' && letters >= 8) cut = i;
+    ++letters;
+  }
+  return cut;
+}
+
+std::string Wrapped(const std::string& text) {
+  std::string out;
+  std::size_t begin = 0;
+  while (begin <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', begin), text.size());
+    std::string line = text.substr(begin, end - begin);
+    for (std::size_t cut;
+         Letters(line) > kLineLength && (cut = BreakOf(line)) != std::string::npos;) {
+      out += line.substr(0, cut) + "\n";
+      line = "    " + line.substr(cut + 1);
+    }
+    out += line;
+    if (end < text.size()) out += '\n';
+    begin = end + 1;
+  }
+  return out;
+}
+
 const char* VerdictMark(VelHandVerdict verdict) {
   switch (verdict) {
     case VelHandVerdict::Verified: return "\u2713 verified";
@@ -37,19 +78,21 @@ std::string Cards(const std::vector<VelModel::VelCard>& cards) {
   return VelModel::HistoryCards(cards, true);
 }
 
+// Three lines: when, where and what it brought; the player's hands; the dealer's and the verdict.
 std::string RowOf(const VelModel::VelHandHistory::Entry& entry) {
   if (!entry.record)
-    return "#" + std::to_string(entry.number) + "  DAMAGED RECORD\n" + entry.problem;
+    return Wrapped("#" + std::to_string(entry.number) + "  DAMAGED RECORD\n" + entry.problem);
   const VelHandHistoryRecord& r = *entry.record;
   std::string hands;
   for (const VelModel::VelPlayedHand& hand : r.hands) {
     if (!hands.empty()) hands += " | ";
     hands += Cards(hand.cards) + " " + VelModel::VelHandOutcomeName(hand.outcome);
   }
-  return VelModel::HistoryTime(r.time) + "  " +
-         VelModel::VelCitySpokenName(VelModel::VelCityName(r.city)) + "  bet " +
-         VelModel::FormatN0(r.stake) + "  " + VelModel::FormatSignedN0(r.net) + "  " +
-         VerdictMark(r.verdict) + "\n" + hands + "  vs  " + Cards(r.dealer);
+  const std::string when = VelModel::HistoryTime(r.time);
+  return Wrapped(when.substr(when.size() > 5 ? 5 : 0) + "  " +
+                 VelModel::VelCitySpokenName(VelModel::VelCityName(r.city)) + "  " +
+                 VelModel::FormatSignedN0(r.net) + "\n" + hands + "\nDealer " + Cards(r.dealer) +
+                 "   " + VerdictMark(r.verdict));
 }
 
 std::string CommandWords(const std::string& commands) {
@@ -71,7 +114,7 @@ std::string CommandWords(const std::string& commands) {
 
 // The hand whole, a fact a line: labels do not wrap, so long seeds take two lines.
 std::string LinesOf(const VelHandHistoryRecord& r) {
-  std::string text = VelModel::HistoryTime(r.time) + "  " + VelModel::HistoryTable(r) + "\n";
+  std::string text = VelModel::HistoryTime(r.time) + "\n" + VelModel::HistoryTable(r) + "\n";
   text +=
       "Bet " + VelModel::FormatN0(r.stake) + "    Your moves: " + CommandWords(r.commands) + "\n\n";
   for (std::size_t i = 0; i < r.hands.size(); ++i) {
@@ -87,8 +130,10 @@ std::string LinesOf(const VelHandHistoryRecord& r) {
   text += "Net " + VelModel::FormatSignedN0(r.net) + "\n\n";
   if (r.Committed()) {
     text += "Hand number " + std::to_string(r.handNumber) + "\n";
-    text += "Commitment " + r.commitment.substr(0, 32) + "\n    " + r.commitment.substr(32) + "\n";
-    text += "Secret seed " + r.secretSeed.substr(0, 32) + "\n    " + r.secretSeed.substr(32) + "\n";
+    text +=
+        "Commitment\n    " + r.commitment.substr(0, 32) + "\n    " + r.commitment.substr(32) + "\n";
+    text += "Secret seed\n    " + r.secretSeed.substr(0, 32) + "\n    " + r.secretSeed.substr(32) +
+            "\n";
     text += "Your seed \"" + r.playerSeed + "\"\n";
   }
   const VelModel::VelHandCheck check = VelModel::CheckHandRecord(r);
@@ -160,9 +205,9 @@ void VelHistoryPanel::ShowHand(int index) {
   if (Detail) Detail->SetActive(true);
   if (HandTitle) HandTitle->SetText("HAND #" + std::to_string(entry.number));
   if (HandLines)
-    HandLines->SetText(entry.record ? LinesOf(*entry.record)
-                                    : "This record is damaged or was altered:\n" + entry.problem +
-                                          "\nIt is not trusted.");
+    HandLines->SetText(Wrapped(entry.record ? LinesOf(*entry.record)
+                                            : "This record is damaged or was altered:\n" +
+                                                  entry.problem + "\nIt is not trusted."));
   if (ShareNotice) ShareNotice->SetText("");
   if (ReplayButton)
     ReplayButton->SetIsInteractable(Replay && entry.record && !entry.record->hands.empty());
@@ -228,7 +273,7 @@ VelHistoryPanel& BuildHistoryPanel(Node& root) {
                    }));
     if (Node* label = button.GetNode().Find("Label")) {
       auto* text = label->GetComponent<engine::TextView>();
-      text->SetFontSize(16);
+      text->SetFontSize(17);
       text->SetBold(false);
       text->SetAlign(engine::TextAlign::Left);
       text->SetColor(TableColors::Cream);
@@ -255,7 +300,7 @@ VelHistoryPanel& BuildHistoryPanel(Node& root) {
   lines.SetFit(engine::TextFit::Shrink);
   panel.HandLines = &lines;
   panel.ShareNotice =
-      &Label(detail, "HandShareNotice", "", {0, 296}, {450, 30}, 15, TableColors::Gold);
+      &Label(detail, "HandShareNotice", "", {0, 296}, {450, 30}, 17, TableColors::Gold);
   panel.ShareNotice->SetFit(engine::TextFit::Shrink);
   panel.ReplayButton =
       &MakeButton(detail, "ButtonReplay", "REPLAY", {-150, 346}, {140, 52}, TableColors::Green,

@@ -21,7 +21,7 @@ TEST_F(MenuTest, HistoryReplaysAKeptHandAtItsOwnTable) {
   runner.Frame();
   auto* history = Named("HistoryLayer")->GetComponent<VelScene::VelHistoryPanel>();
   ASSERT_TRUE(history->IsOpen());
-  EXPECT_NE(history->RowText(0).find("London  bet 100"), std::string::npos) << history->RowText(0);
+  EXPECT_NE(history->RowText(0).find("London  "), std::string::npos) << history->RowText(0);
   TapNamed("HistoryRow0");
   runner.Frame();
   EXPECT_NE(history->HandText().find("\u2713 VERIFIED"), std::string::npos) << history->HandText();

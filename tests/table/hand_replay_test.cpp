@@ -51,7 +51,7 @@ TEST_F(HandReplayTest, ASplitHandIsDealtAgainAsItWasPlayedAndNoChipMoves) {
   runner.Frame();
   VelScene::VelHistoryPanel& history = History();
   ASSERT_TRUE(history.IsOpen());
-  EXPECT_NE(history.RowText(0).find("Las Vegas  bet 100"), std::string::npos) << history.RowText(0);
+  EXPECT_NE(history.RowText(0).find("Las Vegas  +200"), std::string::npos) << history.RowText(0);
   Tap(history.Rows[0].Get());
   runner.Frame();
   EXPECT_EQ(history.ShownHand(), 0);

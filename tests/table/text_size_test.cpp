@@ -5,6 +5,7 @@
 #include "support/cards.h"
 #include "support/text_sizes.h"
 #include "table/table_fixture.h"
+#include "widgets/history_panel.h"
 
 namespace table_test {
 namespace {
@@ -60,6 +61,15 @@ TEST_F(TableTextSizeTest, EveryTextOfAHandIsReadable) {
   ASSERT_TRUE(FinishHand());
   runner.Advance(0.5);
   EXPECT_GT(Check("rebet offered"), 8u);
+  // HISTORY, the hand just played in its list and shown whole.
+  auto* history = VelScene::FindNamed(game->GetNode(), "HistoryLayer")
+                      ->GetComponent<VelScene::VelHistoryPanel>();
+  history->Open();
+  runner.Advance(0.3);
+  EXPECT_GT(Check("history"), 4u);
+  history->ShowHand(0);
+  runner.Advance(0.3);
+  EXPECT_GT(Check("a kept hand"), 3u);
 }
 
 }  // namespace

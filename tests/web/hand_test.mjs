@@ -375,7 +375,7 @@ try {
       .catch(() => null);
     await sleep(400);
     await screenshot(page, 'history');
-    check(row && /bet \d/.test(row.label), `the newest hand is listed (${row && row.label})`);
+    check(row && /Dealer /.test(row.label), `the newest hand is listed (${row && row.label})`);
     if (row) await tap(page, row);
     const replay = await waitFor(page, 'the hand shown whole', (q) => button(q, 'ButtonReplay'), 5)
       .catch(() => null);
