@@ -543,9 +543,14 @@ void VelMainMenuController::StartPrivateMatch(bool createGame) {
   }
   int value = 0;
   const auto [end, ec] = std::from_chars(code.data(), code.data() + code.size(), value);
-  if (ec != std::errc() || end != code.data() + code.size()) {
+  const bool digitsOnly = end == code.data() + code.size();
+  if (ec != std::errc() || !digitsOnly) {
     engine::Log::Error("Invalid match code");
-    ShowMatchCodeNotice("A match code is made of digits only");
+    // A long run of digits is a number the code cannot hold, not a code with letters in it.
+    const bool tooLarge = ec == std::errc::result_out_of_range && digitsOnly;
+    ShowMatchCodeNotice(!tooLarge             ? "A match code is made of digits only"
+                        : code.front() == '-' ? "A match code is a number above 0"
+                                              : "A match code is at most 2,147,483,647");
     return;
   }
   if (value <= 0) {

@@ -173,7 +173,9 @@ TEST_F(SignInTest, OnlyAPositiveNumberJoinsAPrivateMatchAndTheFieldSaysWhyNot) {
   for (const Case& c : {Case{"", false, "Type the code your friend gave you"},
                         Case{"0", false, "A match code is a number above 0"},
                         Case{"-5", false, "A match code is a number above 0"},
-                        Case{"abc", true, "A match code is made of digits only"}}) {
+                        Case{"abc", true, "A match code is made of digits only"},
+                        Case{"99999999999", true, "A match code is at most 2,147,483,647"},
+                        Case{"-99999999999", true, "A match code is a number above 0"}}) {
     log.Clear();
     MenuController()->PMCodeInput->SetText(c.code);
     TapNamed("ButtonJoin");
