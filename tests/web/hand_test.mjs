@@ -138,6 +138,23 @@ async function typeByKeyboard(page) {
                     5).catch(() => null);
   check(p !== null, 'the typed name is the player\'s name');
 
+  // The player's seed in SETTINGS, typed the same way: every hand's shuffle takes it.
+  await tap(page, button(await probe(page), 'ButtonSettings'));
+  await waitFor(page, 'the seed field', (q) => field(q, 'PlayerSeedInput'));
+  await sleep(700);  // the panel slides in
+  await tap(page, field(await probe(page), 'PlayerSeedInput'));
+  input = await pageField(page);
+  check(input && input.shown && input.focused, 'a tap on the seed field opens a focused text field');
+  await page.evaluate(() => document.getElementById('orvanta-field').select());
+  await page.keyboard.type('phone seed 7');
+  await page.keyboard.press('Enter');
+  await sleep(300);
+  p = await probe(page);
+  const seed = field(p, 'PlayerSeedInput');
+  check(seed && seed.text === 'phone seed 7', `the typed seed is the player's (${seed && seed.text})`);
+  await tap(page, button(p, 'ButtonClose'));
+  await sleep(900);
+
   // A match code, composed the way a phone's keyboard sends text (a composition, then its
   // commit), on a digits keyboard.
   // The row of choices is swiped until PRIVATE MATCH is in the middle, then tapped.
