@@ -4,6 +4,8 @@
 //     orvanta_first_moves --out data/best_play_first_moves.txt [--jobs 4]
 //
 // The starts are shared out over the jobs, the slowest (small pairs on many decks) first.
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -88,6 +90,8 @@ int main(int argc, char** argv) {
   auto seconds = [&] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   };
+  // The progress line is for a terminal; a log gets the summary alone.
+  const bool onTerminal = isatty(2) != 0;
   std::vector<std::thread> workers;
   for (int j = 0; j < jobs; ++j) {
     workers.emplace_back([&] {
@@ -101,14 +105,24 @@ int main(int argc, char** argv) {
         }
         std::lock_guard<std::mutex> hold(lock);
         moves.Set(s.decks, s.low, s.high, s.up, move);
-        std::fprintf(stderr, "\r%zu of %zu starts, %.0f s", ++done, starts.size(), seconds());
+        ++done;
+        if (onTerminal)
+          std::fprintf(stderr, "\r%zu of %zu starts, %.0f s", done.load(), starts.size(),
+                       seconds());
       }
     });
   }
   for (std::thread& worker : workers) worker.join();
-  std::fprintf(stderr, "\n");
+  if (onTerminal) std::fprintf(stderr, "\n");
 
   const std::string text = moves.Format();
+  // Never a file the game would refuse.
+  std::string refusal;
+  if (!BestPlayFirstMoves::Parse(text, refusal)) {
+    std::fprintf(stderr, "orvanta_first_moves: the table made does not read back: %s\n",
+                 refusal.c_str());
+    return 1;
+  }
   if (!WriteDurably(out, text)) {
     std::fprintf(stderr, "orvanta_first_moves: cannot write %s\n", out.c_str());
     return 1;
