@@ -72,7 +72,6 @@ struct LazyToScreen {
 // Gives the nodes that follow the screen their rectangles, from the top of the tree down, through
 // the subtrees that hold such nodes only.
 void Arrange(Node& node, const LazyToScreen* parent, Vec2 parentSize, const ScreenMapping& screen) {
-  if (!node.SpannedInSubtree()) return;
   Box& box = node.Layout();
   if (node.GetSpan() != Span::None) {
     const ClipRect r = node.GetSpan() == Span::Stage
@@ -88,8 +87,10 @@ void Arrange(Node& node, const LazyToScreen* parent, Vec2 parentSize, const Scre
     box.position = a;
     box.size = b - a;
   }
+  if (!node.SpannedBelow()) return;
   const LazyToScreen toScreen{parent, &node, parentSize, std::nullopt};
-  for (const auto& child : node.Children()) Arrange(*child, &toScreen, box.size, screen);
+  for (const auto& child : node.Children())
+    if (child->SpannedInSubtree()) Arrange(*child, &toScreen, box.size, screen);
 }
 
 }  // namespace
@@ -167,7 +168,8 @@ void Engine::RunFrame(float dt) {
 }
 
 void Engine::ArrangeToScreen() {
-  for (const auto& root : roots_) Arrange(*root, nullptr, screen_.design, screen_);
+  for (const auto& root : roots_)
+    if (root->SpannedInSubtree()) Arrange(*root, nullptr, screen_.design, screen_);
 }
 
 void Engine::Draw() {

@@ -39,6 +39,8 @@ class Node {
   void SetSpan(Span span);
   // Whether this node or one below it follows the screen.
   bool SpannedInSubtree() const { return spannedInSubtree_ > 0; }
+  // Whether a node below this one follows the screen.
+  bool SpannedBelow() const { return spannedInSubtree_ > (span_ != Span::None ? 1 : 0); }
   // Group opacity multiplied into everything drawn by this node and its children.
   float Alpha() const { return alpha_; }
   void SetAlpha(float alpha) { alpha_ = alpha; }
