@@ -122,8 +122,9 @@ cli::OptionTable Table(Options& o, std::optional<int>& minimum, std::optional<in
       {"--demo", "", "the engine's demo scene instead of the game", flag(o.demo)},
       {"--headless", "", "no window: run on the virtual clock", flag(o.headless)},
       {"--seed", "S",
-       "seed the shared random generator (default: system entropy); a\n"
-       "seeded game never saves to the online leaderboard",
+       "seed the shared random generator (default: system entropy) and\n"
+       "make every hand's secret seed from S; a seeded game never saves to\n"
+       "the online leaderboard",
        [&o](const std::string& v) {
          std::uint64_t seed = 0;
          if (!ParseNumber(v, seed)) return "--seed takes a whole number, not '" + v + "'";
