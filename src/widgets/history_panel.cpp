@@ -138,13 +138,13 @@ std::string LinesOf(const VelHandHistoryRecord& r) {
   }
   const VelModel::VelHandCheck check = VelModel::CheckHandRecord(r);
   if (!check.Ok())
-    text += "\u2717 NOT VERIFIED: " + check.problem;
+    text += "\u2717 NOT VERIFIED\n" + check.problem;
   else if (r.Committed())
     text +=
-        "\u2713 VERIFIED: the shoe is the one its seeds give,\nand the cards and pay follow the "
-        "rules";
+        "\u2713 VERIFIED\nThe shoe is the one its seeds give; the cards and the pay follow the "
+        "rules.";
   else
-    text += "No commitment: dealt before committed shuffles;\nits cards and pay follow the rules";
+    text += "NO COMMITMENT\nDealt before committed shuffles; its cards and pay follow the rules.";
   return text;
 }
 
