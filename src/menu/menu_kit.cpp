@@ -45,7 +45,7 @@ VelButton& IconButton(Node& parent, const std::string& name, art::MenuIcon icon,
   Picture(node, "Icon", art::MenuIconName(icon), {0, -1}, Vec2{size, size} * 0.52f,
           Color::Rgb(255, 255, 255));
   if (!caption.empty())
-    Label(node, "Caption", caption, {0, size * 0.5f + 13}, {size + 36, 20}, 14, MenuColors::Cream,
+    Label(node, "Caption", caption, {0, size * 0.5f + 14}, {size + 58, 22}, 17, MenuColors::Cream,
           true);
   return button;
 }

@@ -58,10 +58,10 @@ VelModel::VelOnlinePlayer& Tile(Node& row, VelOnlinePlayerController& lobby, int
   auto& tile = node.AddComponent<VelModel::VelOnlinePlayer>();
   PlayerPicture(node, tile, {0, -14}, 64, &tile.DefaultPicture);
   tile.NameField =
-      &Label(node, "Name", "", {0, 40}, {kTileSize.x - 8, 20}, 14, MenuColors::Cream, true);
+      &Label(node, "Name", "", {0, 40}, {kTileSize.x - 8, 20}, 17, MenuColors::Cream, true);
   tile.NameField->SetFit(engine::TextFit::Ellipsis);
   Node& badge = Picture(node, "LevelBadge", art::kMenuStar, {36, -38}, {32, 32});
-  tile.LevelText = &Label(badge, "Level", "", {0, 2}, {28, 16}, 12, MenuColors::Ink, true);
+  tile.LevelText = &Label(badge, "Level", "", {0, 2}, {30, 20}, 17, MenuColors::Ink, true);
   Node& tap = Picture(node, "Button", "", {0, 0}, kTileSize, Color{1, 1, 1, 0});
   VelOnlinePlayerController* owner = &lobby;
   tile.Button = &MakeTappable(tap, [owner, index] {
@@ -91,10 +91,10 @@ VelModel::VelStatisticView& StatisticView(Node& parent, int index) {
                       {"Chips won", &view.TotalChipsWonField}};
   float y = -14;
   for (const Row& row : rows) {
-    Label(node, std::string(row.caption), row.caption, {-46, y}, {104, 18}, 12, MenuColors::Muted)
+    Label(node, std::string(row.caption), row.caption, {-36, y}, {124, 18}, 17, MenuColors::Muted)
         .SetAlign(engine::TextAlign::Left);
-    // Room for every 32-bit count; the longest ones shrink a little rather than run out.
-    auto& value = Label(node, std::string(row.caption) + "Value", "-", {52, y}, {96, 18}, 12,
+    // Right of the caption; the longest counts shrink rather than run into it.
+    auto& value = Label(node, std::string(row.caption) + "Value", "-", {64, y}, {72, 18}, 17,
                         MenuColors::Cream, true);
     value.SetAlign(engine::TextAlign::Right);
     value.SetFit(engine::TextFit::Shrink);
@@ -134,7 +134,7 @@ void DetailsPanel(Node& root, VelOnlinePlayerController& lobby) {
 
 void BuildLobby(Node& root, Vec2 rowCentre) {
   Label(root, "PlayersCaption", "PLAYERS AT THE TABLES",
-        rowCentre - root.Layout().size * 0.5f + Vec2{0, -76}, {400, 20}, 14, MenuColors::Muted,
+        rowCentre - root.Layout().size * 0.5f + Vec2{0, -76}, {400, 22}, 17, MenuColors::Muted,
         true);
   Node& row = PlaceOnScreen(root, "OnlinePlayers", rowCentre, {540, kTileSize.y});
   auto& lobby = row.AddComponent<VelOnlinePlayerController>();
@@ -143,7 +143,7 @@ void BuildLobby(Node& root, Vec2 rowCentre) {
   notice.Lobby = &lobby;
   notice.Row = &row;
   notice.Text = &Label(root, "EmptyLobbyNotice", "", rowCentre - root.Layout().size * 0.5f,
-                       {460, 48}, 15, MenuColors::Cream);
+                       {460, 48}, 17, MenuColors::Cream);
   notice.Text->SetFit(engine::TextFit::Shrink);
 }
 

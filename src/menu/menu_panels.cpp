@@ -109,7 +109,7 @@ struct PanelBuilder {
     preview.Picture = chosen.GetComponent<engine::ImageView>();
     preview.Placeholder = &Picture(frame, "Person", art::MenuIconName(art::MenuIcon::Person),
                                    {0, 2}, {56, 56}, Color::Rgb(120, 130, 150));
-    Label(panel, "ChooseCaption", "CHOOSE AN AVATAR", {0, -134}, {400, 22}, 15, MenuColors::Muted,
+    Label(panel, "ChooseCaption", "CHOOSE AN AVATAR", {0, -134}, {400, 22}, 17, MenuColors::Muted,
           true);
     // The built-in avatars and, first, "none" (the photo of the signed-in account, if any).
     const int count = static_cast<int>(art::AvatarStyles().size());
@@ -129,7 +129,7 @@ struct PanelBuilder {
                 Color::Rgb(120, 130, 150));
       MakeTappable(tile, [&m, i] { m.SelectAvatar(i); });
     }
-    Label(panel, "NameCaption", "YOUR NAME", {0, 168}, {400, 22}, 15, MenuColors::Muted, true);
+    Label(panel, "NameCaption", "YOUR NAME", {0, 168}, {400, 22}, 17, MenuColors::Muted, true);
     menu.NameInput = &Input(panel, "NameInput", {0, 204}, {380, 52}, "Your name");
     MakeButton(panel, "ButtonSave", "SAVE", {0, 274}, {240, 64}, MenuColors::Gold, [&m] {
       m.SaveProfile();
@@ -273,9 +273,8 @@ struct PanelBuilder {
                 {-36, -12}, {220, 28}, 21, MenuColors::Gold, true);
       name.SetAlign(engine::TextAlign::Left);
       // Replaced by the store's own description once the store has sent it.
-      auto& note =
-          Label(row, "Note", chips ? "Chips for every table" : "Removes every advertisement",
-                {-20, 16}, {252, 20}, 13, MenuColors::Muted);
+      auto& note = Label(row, "Note", chips ? "Chips for every table" : "No more advertisements",
+                         {-20, 16}, {252, 22}, 17, MenuColors::Muted);
       note.SetAlign(engine::TextAlign::Left);
       note.SetFit(engine::TextFit::Shrink);
       info.PriceDescription = &note;
@@ -286,7 +285,7 @@ struct PanelBuilder {
       if (!chips) menu.ButtonNoAds.emplace_back(buy.GetNode().GetComponent<engine::Button>());
       menu.ProductInfo.push_back(info);
     }
-    auto& notice = Label(panel, "StoreNotice", "", {0, 284}, {440, 24}, 15, MenuColors::Gold);
+    auto& notice = Label(panel, "StoreNotice", "", {0, 284}, {440, 24}, 17, MenuColors::Gold);
     notice.SetFit(engine::TextFit::Shrink);
     menu.StoreNotice = &notice;
     menu.RestoreButton = &MakeButton(panel, "ButtonRestore", "RESTORE PURCHASES", {0, 316},
@@ -343,13 +342,13 @@ struct PanelBuilder {
     Node& star = Picture(panel, "Star", art::kMenuStar, {-110, -30}, {96, 96});
     menu.LevelProgressPanelLevel =
         &Label(star, "Level", "", {0, 4}, {60, 36}, 30, MenuColors::Ink, true);
-    Label(panel, "RewardCaption", "REWARD", {60, -58}, {220, 22}, 15, MenuColors::Muted, true);
+    Label(panel, "RewardCaption", "REWARD", {60, -58}, {220, 22}, 17, MenuColors::Muted, true);
     Picture(panel, "Chip", "Chips/Chips_1K", {-26, -18}, {40, 40});
     auto& reward = Label(panel, "Reward", "", {94, -18}, {172, 38}, 30, MenuColors::Gold, true);
     reward.SetAlign(engine::TextAlign::Left);
     menu.LevelProgressPanelReward = &reward;
     menu.LevelProgressPanelCaption =
-        &Label(panel, "RewardLevels", "", {60, 20}, {220, 20}, 14, MenuColors::Muted, true);
+        &Label(panel, "RewardLevels", "", {60, 20}, {240, 22}, 17, MenuColors::Muted, true);
     menu.LevelProgressPanel = &level;
   }
 
@@ -363,12 +362,12 @@ struct PanelBuilder {
     VelMainMenuController& m = menu;
     CloseButton(layer, [&m] { m.HidePrivateMatchPanel(); });
     Label(panel, "CreateText", "Open a table and give your friends its code.", {0, -160}, {420, 24},
-          16, MenuColors::Cream);
+          17, MenuColors::Cream);
     MakeButton(panel, "ButtonCreate", "CREATE A TABLE", {0, -100}, {300, 64}, MenuColors::Gold,
                [&m] { m.StartPrivateMatch(true); });
     Picture(panel, "Rule", "", {0, -30}, {380, 2}, Color{1, 1, 1, 0.2f});
     Node& join = Place(panel, "Join", {0, 90}, {440, 220});
-    Label(join, "JoinText", "Have a code? Type it here:", {0, -76}, {420, 24}, 16,
+    Label(join, "JoinText", "Have a code? Type it here:", {0, -76}, {420, 24}, 17,
           MenuColors::Cream);
     menu.PMCodeInput = &Input(join, "PMCodeInput", {0, -20}, {300, 56}, "Match code");
     menu.PMCodeInput->SetKeyboard(engine::TextKeyboard::Digits);

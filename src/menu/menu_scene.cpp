@@ -77,7 +77,8 @@ struct MenuBuilder {
       mark->SetFontSize(30);
     }
     button.GetNode().AddComponent<engine::AccessibleName>(std::string("How to play"));
-    Label(button.GetNode(), "Caption", "HOW TO PLAY", {0, 40}, {96, 18}, 12, MenuColors::Cream,
+    // Wider than the button and kept off the screen's right edge (the button sits 52 from it).
+    Label(button.GetNode(), "Caption", "HOW TO PLAY", {-18, 40}, {132, 20}, 17, MenuColors::Cream,
           true)
         .SetFit(engine::TextFit::Shrink);
   }
@@ -101,7 +102,7 @@ struct MenuBuilder {
       mark->SetFontSize(30);
     }
     button.GetNode().AddComponent<engine::AccessibleName>(std::string("History"));
-    Label(button.GetNode(), "Caption", "HISTORY", {0, 40}, {96, 18}, 12, MenuColors::Cream, true)
+    Label(button.GetNode(), "Caption", "HISTORY", {0, 40}, {100, 20}, 17, MenuColors::Cream, true)
         .SetFit(engine::TextFit::Shrink);
   }
 
@@ -132,14 +133,14 @@ struct MenuBuilder {
     menu.Name = &name;
 
     Node& star = Picture(bar, "LevelStar", art::kMenuStar, x(126, 80), {36, 36});
-    menu.PlayerLevel = &Label(star, "Level", "1", {0, 2}, {30, 18}, 13, MenuColors::Ink, true);
+    menu.PlayerLevel = &Label(star, "Level", "1", {0, 2}, {32, 20}, 17, MenuColors::Ink, true);
     Node& track = Picture(bar, "XPTrack", "", x(234, 80), {168, 18}, Color{0, 0, 0, 0.6f});
     track.GetComponent<engine::ImageView>()->SetCornerRadius(9);
     Node& fill = Picture(track, "XPFill", "", {0, 0}, {164, 14}, MenuColors::Gold);
     auto& fillImage = *fill.GetComponent<engine::ImageView>();
     fillImage.SetCornerRadius(7);
     track.AddComponent<ExperienceBar>().Fill = &fillImage;
-    menu.PlayerXP = &Label(track, "XP", "", {0, 0}, {160, 16}, 11, MenuColors::Cream, true);
+    menu.PlayerXP = &Label(track, "XP", "", {0, 0}, {160, 18}, 16.5f, MenuColors::Cream, true);
     menu.PlayerXP->SetFit(engine::TextFit::Shrink);
 
     Picture(bar, "ChipsPill", art::kMenuPill, x(428, 42), {196, 46});
@@ -169,7 +170,7 @@ struct MenuBuilder {
     Picture(card, "Art", picture, {0, -76}, {250, 180});
     Label(card, "Title", title, {0, 44}, {250, 36}, 28, MenuColors::Cream, true)
         .SetFit(engine::TextFit::Shrink);
-    Label(card, "Line", line, {0, 88}, {250, 40}, 15, MenuColors::Cream);
+    Label(card, "Line", line, {0, 88}, {250, 42}, 17, MenuColors::Cream);
     Node& play = Picture(card, "Play", art::kButtonPicture, {0, 146}, {170, 52}, MenuColors::Gold);
     Label(play, "Label", "PLAY", {0, -2}, {170, 40}, 22, MenuColors::Ink, true);
     MakeTappable(card, std::move(command));
@@ -211,14 +212,14 @@ struct MenuBuilder {
     Picture(card, "Felt", art::MenuFeltName(static_cast<int>(table.theme)), {0, -112}, {250, 158});
     Label(card, "City", VelModel::VelCityTitle(table.city), {0, -112}, {240, 34}, 26,
           MenuColors::Cream, true);
-    Label(card, "StakesCaption", "MIN - MAX BET", {0, 2}, {240, 18}, 13, MenuColors::Muted, true);
+    Label(card, "StakesCaption", "MIN - MAX BET", {0, 2}, {240, 20}, 17, MenuColors::Muted, true);
     Label(card, "Stakes",
           VelModel::FormatN0(table.minimumBet) + " - " + VelModel::FormatN0(table.maximumBet),
           {0, 30}, {266, 30}, 25, MenuColors::Gold, true)
         .SetFit(engine::TextFit::Shrink);  // Monte Carlo's "100,000 - 10,000,000"
     Label(card, "Decks",
           std::to_string(table.deckCount) + (table.deckCount == 1 ? " DECK" : " DECKS"), {0, 64},
-          {240, 22}, 16, MenuColors::Cream, true);
+          {240, 22}, 17, MenuColors::Cream, true);
     const auto chips = VelModel::VelCoin::CoinValuesForCity(table.city);
     const float spacing = 56;
     float cx = -spacing * (static_cast<float>(chips.size()) - 1) / 2;
@@ -272,7 +273,7 @@ struct MenuBuilder {
     MakeButton(panel, "ButtonPlay", "PLAY", {0, 268}, {250, 76}, MenuColors::Gold,
                [&m] { m.StartGame(); });
     menu.TableHint = &Label(panel, "Hint", VelMainMenuController::kTableHint, {0, 214}, {440, 22},
-                            15, MenuColors::Muted);
+                            17, MenuColors::Muted);
     menu.TableHint->SetFit(engine::TextFit::Shrink);
   }
 
@@ -291,9 +292,9 @@ struct MenuBuilder {
                [&m] { OpenPanel(m, "StorePanel"); });
     auto& video = IconButton(bar, "ButtonVideo", art::MenuIcon::Video, "FREE CHIPS", {0, y}, size,
                              Color::Rgb(214, 150, 48), [&m] { m.DisplayVideoAd(); });
-    Node& badge = Picture(video.GetNode(), "RewardBadge", "", {24, -26}, {64, 22}, MenuColors::Red);
+    Node& badge = Picture(video.GetNode(), "RewardBadge", "", {24, -26}, {66, 24}, MenuColors::Red);
     badge.GetComponent<engine::ImageView>()->SetCornerRadius(11);
-    menu.AdReward = &Label(badge, "AdReward", "", {0, 0}, {62, 20}, 13, MenuColors::Cream, true);
+    menu.AdReward = &Label(badge, "AdReward", "", {0, 0}, {62, 22}, 17, MenuColors::Cream, true);
     IconButton(bar, "ButtonShare", art::MenuIcon::Share, "SHARE", {104, y}, size, MenuColors::Blue,
                [&m] { m.ShareApp(); });
     // The plate and its text on one node, which the share shows and hides: a text of its own

@@ -1,5 +1,5 @@
-// Every text of a hand at the table, its panels included, on a phone of 360 x 740 points: none is
-// drawn smaller than a phone's player can read.
+// Every text of the table, its panels and the ways back to chips, on a phone of 360 x 740
+// points: none is drawn smaller than a phone's player can read.
 #include <gtest/gtest.h>
 
 #include "support/cards.h"
@@ -70,6 +70,22 @@ TEST_F(TableTextSizeTest, EveryTextOfAHandIsReadable) {
   history->ShowHand(0);
   runner.Advance(0.3);
   EXPECT_GT(Check("a kept hand"), 3u);
+}
+
+TEST_F(TableTextSizeTest, EveryWayBackToChipsIsReadable) {
+  Open({}, {.cash = 40});
+  runner.Advance(1.0);
+  game->DisplayNoChipsPanel();
+  runner.Advance(0.6);
+  EXPECT_GE(Check("no chips"), 3u);
+  engine::Node* store = game->MenuAnimator->GetNode().Find("NoChipsPopup/ButtonStore");
+  ASSERT_NE(store, nullptr);
+  TapNode(*store);
+  runner.Advance(0.6);
+  EXPECT_GT(Check("chip store"), 3u);
+  game->DisplayGameOverScreen();
+  runner.Advance(0.8);
+  EXPECT_GE(Check("out of chips"), 3u);
 }
 
 }  // namespace

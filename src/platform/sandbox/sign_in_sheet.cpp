@@ -26,8 +26,8 @@ bool ShowSignInSheet(const std::string& title, const std::vector<std::string>& a
   Node& panel = overlay::Plate(sheet, "Panel", {0, 0}, size, Color{0.96f, 0.96f, 0.97f, 1}, 20);
   overlay::Text(panel, "Text", title, {0, -size.y / 2 + 40}, {400, 32}, 24,
                 Color{0.1f, 0.1f, 0.12f, 1}, true);
-  overlay::Text(panel, "Text", "Sandbox: choose a test account", {0, -size.y / 2 + 74}, {400, 20},
-                14, Color{0.4f, 0.4f, 0.45f, 1}, true);
+  overlay::Text(panel, "Text", "Sandbox: choose a test account", {0, -size.y / 2 + 74}, {400, 22},
+                17, Color{0.4f, 0.4f, 0.45f, 1}, true);
 
   auto shared = std::make_shared<std::function<void(int)>>(std::move(chosen));
   Ref<Node> self(&sheet);

@@ -79,12 +79,12 @@ Node& NoChipsPopup(Node& popups, VelGameController& game, engine::Animator& anim
              [&game] { game.WatchVideo(); });
   Label(panel, "VideoHint",
         "+" + VelModel::FormatN0(VelModel::VelRemoteSettings::VideoAdReward()) + " for a video",
-        {-104, 112}, {188, 20}, 13, kMuted);
+        {-104, 112}, {188, 22}, 17, kMuted);
   MakeButton(panel, "ButtonStore", "BUY CHIPS", {104, 72}, {188, 58}, TableColors::Gold,
              [ref = Ref<engine::Animator>(&animator)] {
                if (ref) ref->SetTrigger("ShowStore");
              });
-  Label(panel, "StoreHint", "packs from the store", {104, 112}, {188, 20}, 13, kMuted);
+  Label(panel, "StoreHint", "packs from the store", {104, 112}, {188, 22}, 17, kMuted);
   MakeButton(panel, "ButtonRecord", "MY RECORD", {-84, 168}, {160, 46}, TableColors::Blue, [&game] {
     if (game.MenuAnimator) game.MenuAnimator->SetTrigger("HideNoCoins");
     game.DisplayGameOverScreen();
@@ -102,12 +102,12 @@ struct PackLook {
   const char* note;  // a ribbon over the pack, or ""
 };
 constexpr PackLook kPacks[] = {
-    {VelModel::VelStoreProduct::Chips10K, "A stack to get you back in", ""},
-    {VelModel::VelStoreProduct::Chips25K, "For long nights at the tables", "POPULAR"},
-    {VelModel::VelStoreProduct::Chips75K, "A high roller's bankroll", ""},
+    {VelModel::VelStoreProduct::Chips10K, "Back in the game", ""},
+    {VelModel::VelStoreProduct::Chips25K, "For long nights", "POPULAR"},
+    {VelModel::VelStoreProduct::Chips75K, "High roller's stack", ""},
     {VelModel::VelStoreProduct::Chips150K, "Play the big tables", ""},
     {VelModel::VelStoreProduct::Chips500K, "A vault of chips", ""},
-    {VelModel::VelStoreProduct::RemoveAllAds, "Play on without any ads", ""},
+    {VelModel::VelStoreProduct::RemoveAllAds, "Play on, ad-free", ""},
 };
 
 Node& StorePopup(Node& popups, VelGameController& game, engine::Animator& animator) {
@@ -124,7 +124,7 @@ Node& StorePopup(Node& popups, VelGameController& game, engine::Animator& animat
     VelModel::VelProductInfo info;
     info.Name = product.Identifier;
     info.PriceDescription =
-        &LeftLabel(row, "PriceDescription", pack.description, {-10, 14}, {200, 22}, 14, kMuted);
+        &LeftLabel(row, "PriceDescription", pack.description, {-10, 14}, {200, 22}, 17, kMuted);
     const int index = static_cast<int>(pack.product);
     VelButton& buy = MakeButton(row, "ButtonBuy", "", {150, 0}, {112, 50},
                                 noAds ? TableColors::Blue : TableColors::Green,
@@ -133,22 +133,22 @@ Node& StorePopup(Node& popups, VelGameController& game, engine::Animator& animat
     if (info.Price) info.Price->SetText("...");
     if (!noAds) {
       // Its own note until the store's prices name the best value (pack_ribbon.h).
-      Node& ribbon = Picture(row, "Ribbon", "", {150, -44}, {104, 22}, TableColors::Red);
+      Node& ribbon = Picture(row, "Ribbon", "", {150, -44}, {128, 24}, TableColors::Red);
       auto& plate = *ribbon.GetComponent<engine::ImageView>();
-      plate.SetCornerRadius(11);
+      plate.SetCornerRadius(12);
       auto& marker = ribbon.AddComponent<PackRibbon>();
       marker.Product = pack.product;
       marker.Note = pack.note;
       marker.Plate = &plate;
       marker.Text =
-          &Label(ribbon, "PriceNote", pack.note, {0, 0}, {104, 22}, 12, TableColors::Cream, true);
+          &Label(ribbon, "PriceNote", pack.note, {0, 0}, {124, 24}, 17, TableColors::Cream, true);
       marker.ShowBestValue(std::nullopt);
     }
     if (noAds) game.ButtonNoAds = &buy;
     game.ProductInfo.push_back(info);
     y += 100;
   }
-  game.StoreNotice = &Label(panel, "StoreNotice", "", {0, 302}, {440, 24}, 15, TableColors::Gold);
+  game.StoreNotice = &Label(panel, "StoreNotice", "", {0, 302}, {440, 24}, 17, TableColors::Gold);
   game.StoreNotice->SetFit(engine::TextFit::Shrink);
   MakeButton(panel, "ButtonClose", "CLOSE", {0, 346}, {180, 44}, TableColors::Slate,
              [ref = Ref<engine::Animator>(&animator)] {
@@ -202,27 +202,27 @@ void GameOverScreen(Node& root, VelGameController& game) {
   over.CollectAudio = &screen.AddComponent<engine::SoundPlayer>(std::string("Sounds/Chip"));
 
   // The record.
-  Label(panel, "RecordCaption", "YOUR RECORD", {0, -250}, {300, 22}, 15, kMuted, true);
+  Label(panel, "RecordCaption", "YOUR RECORD", {0, -250}, {300, 22}, 17, kMuted, true);
   auto tile = [&](const char* name, const char* caption, float x) -> engine::TextView& {
     Node& card = CardPlate(panel, std::string(name) + "Tile", {x, -198}, {212, 78});
-    Label(card, "Caption", caption, {0, -18}, {200, 20}, 13, TableColors::Gold, true);
+    Label(card, "Caption", caption, {0, -18}, {200, 22}, 17, TableColors::Gold, true);
     return Label(card, name, "0", {0, 12}, {200, 34}, 28, TableColors::Cream, true);
   };
   over.BiggestWin = &tile("BiggestWin", "BIGGEST WIN", -114);
   over.TotalWinnings = &tile("TotalWinnings", "TOTAL WON", 114);
 
   // The ways back.
-  Label(panel, "WaysCaption", "GET BACK IN THE GAME", {0, -134}, {300, 22}, 15, kMuted, true);
+  Label(panel, "WaysCaption", "GET BACK IN THE GAME", {0, -134}, {300, 22}, 17, kMuted, true);
   Node& free = CardPlate(panel, "FreeChips", {0, -76}, {440, 96});
   Picture(free, "Icon", "Store/Chips", {-180, 0}, {66, 66});
-  LeftLabel(free, "Caption", "FREE CHIPS", {-48, -16}, {130, 22}, 15, TableColors::Gold, true);
+  LeftLabel(free, "Caption", "FREE CHIPS", {-48, -16}, {130, 22}, 17, TableColors::Gold, true);
   over.DelayReward =
       &LeftLabel(free, "DelayReward", "0", {-48, 14}, {130, 34}, 28, TableColors::Cream, true);
   over.TimeRemaining =
       &Label(free, "TimeRemaining", "0", {48, -10}, {100, 34}, 28, TableColors::Cream, true);
-  over.TimeCaption = &Label(free, "TimeCaption", "", {48, 20}, {120, 18}, 12, kMuted);
+  over.TimeCaption = &Label(free, "TimeCaption", "", {32, 20}, {152, 20}, 17, kMuted);
   over.ButtonCollect =
-      &MakeButton(free, "ButtonCollect", "COLLECT", {160, 0}, {104, 50}, TableColors::Gold,
+      &MakeButton(free, "ButtonCollect", "COLLECT", {156, 0}, {120, 50}, TableColors::Gold,
                   [ref = Ref<VelController::VelGameOverController>(&over)] {
                     if (ref) ref->CollectReward();
                   });
@@ -231,10 +231,10 @@ void GameOverScreen(Node& root, VelGameController& game) {
   Node& play = Picture(video, "Icon", "", {-180, 0}, {62, 62}, TableColors::Green);
   play.GetComponent<engine::ImageView>()->SetCornerRadius(31);
   Label(play, "Mark", "\xE2\x96\xB6", {3, 1}, {62, 62}, 28, TableColors::Cream, true);
-  LeftLabel(video, "Caption", "WATCH A VIDEO", {-48, -16}, {180, 22}, 15, TableColors::Gold, true);
+  LeftLabel(video, "Caption", "WATCH A VIDEO", {-48, -16}, {180, 22}, 17, TableColors::Gold, true);
   over.VideoReward =
       &LeftLabel(video, "VideoReward", "0", {-48, 14}, {130, 34}, 28, TableColors::Cream, true);
-  MakeButton(video, "ButtonVideo", "WATCH", {160, 0}, {104, 50}, TableColors::Green,
+  MakeButton(video, "ButtonVideo", "WATCH", {156, 0}, {120, 50}, TableColors::Green,
              [ref = Ref<VelController::VelGameOverController>(&over)] {
                if (ref) ref->WatchVideo();
              });
@@ -242,7 +242,7 @@ void GameOverScreen(Node& root, VelGameController& game) {
   // The chips in hand.
   Node& cash = CardPlate(panel, "Cash", {0, 126}, {440, 64});
   Picture(cash, "Chip", "Chips/Chips_1K", {-180, 0}, {40, 40});
-  LeftLabel(cash, "Caption", "YOUR CHIPS", {-72, 0}, {150, 22}, 15, TableColors::Gold, true);
+  LeftLabel(cash, "Caption", "YOUR CHIPS", {-72, 0}, {150, 22}, 17, TableColors::Gold, true);
   auto& coins = cash.CreateChild("AvailableCoins").AddComponent<VelNumberView>();
   auto& coinsText =
       Label(coins.GetNode(), "Text", "0", {0, 0}, {180, 34}, 28, TableColors::Cream, true);
