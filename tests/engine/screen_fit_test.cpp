@@ -162,6 +162,39 @@ TEST(ScreenFit, NodesFollowTheScreenWhereverTheyAreAndStopWhenTold) {
   EXPECT_EQ(late.Layout().position, (Vec2{7, 7}));
 }
 
+// Opens a dim layer over the screen in its first update, as a panel opening mid-frame does.
+class OpensADim : public Component {
+ protected:
+  void OnFrame(float) override {
+    if (opened_) return;
+    opened_ = true;
+    Node& dim = GetNode().CreateChild("Dim");
+    dim.SetSpan(Span::Screen);
+    dim.AddComponent<ImageView>(std::string(), Color{0, 0, 1, 0.5f});
+    dim.AddComponent<Button>();
+  }
+
+ private:
+  bool opened_ = false;
+};
+
+// What is on the screen is asked for between frames (a screenshot, a hit test) of a follower made
+// during the last one: it is found where the screen puts it, not at its first rectangle.
+TEST(ScreenFit, AFollowerMadeDuringAFrameIsDrawnAndHitWhereTheScreenPutsIt) {
+  Engine engine;
+  HeadlessRunner run(engine);
+  engine.GetScreen().Fit({1080, 1920});  // design 540 x 960
+  Node& root = engine.CreateRoot("root");
+  root.CreateChild("panel").AddComponent<OpensADim>();
+  run.Frames(2);  // the second frame's update makes the dim
+  const DrawList list = engine.BuildDrawList();
+  const DrawItem* dim = ItemOf(list, Color{0, 0, 1, 0.5f});
+  ASSERT_NE(dim, nullptr);
+  EXPECT_NEAR(dim->transform.Apply({0, 0}).x, 0, 0.5f);
+  EXPECT_NEAR(dim->transform.Apply(dim->size).y, 960, 0.5f);
+  EXPECT_NE(engine.TouchTargetAt({5, 5}), nullptr) << "the dim blocks the screen's corner";
+}
+
 TEST(ScreenFit, ASmallButtonIsHitAFingertipAroundItButNotFurther) {
   Engine engine;
   HeadlessRunner run(engine);

@@ -167,13 +167,12 @@ void Engine::RunFrame(float dt) {
   Draw();
 }
 
-void Engine::ArrangeToScreen() {
+void Engine::ArrangeToScreen() const {
   for (const auto& root : roots_)
     if (root->SpannedInSubtree()) Arrange(*root, nullptr, screen_.design, screen_);
 }
 
 void Engine::Draw() {
-  ArrangeToScreen();
   lastFrameDrawn_ = false;
   if (!renderer_) return;
   BuildDrawList(drawing_);
@@ -247,6 +246,7 @@ void Engine::Forget(const Component& component) {
 // --- input ------------------------------------------------------------------------------------
 
 Component* Engine::TouchTargetAt(Vec2 point) const {
+  ArrangeToScreen();
   // The last element drawn under the point is the one on top.
   Component* target = nullptr;
   auto visit = [&](const Node& node, const DrawContext& ctx) {
@@ -374,6 +374,7 @@ std::size_t Engine::NodeCount() const {
 // --- drawing ----------------------------------------------------------------------------------
 
 void Engine::BuildDrawList(DrawList& out) const {
+  ArrangeToScreen();
   out.Clear();
   auto visit = [&](const Node& node, const DrawContext& ctx) {
     for (const auto& c : node.Components())

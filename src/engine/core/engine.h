@@ -140,8 +140,11 @@ class Engine {
   void PerformSceneLoad();
   void ReleaseDestroyed();
   void Draw();
-  // Sets the rectangles of the nodes that follow the screen (Node::SetSpan).
-  void ArrangeToScreen();
+  // Sets the rectangles of the nodes that follow the screen (Node::SetSpan): at the frame's
+  // start, and again whenever what is on the screen is asked for (drawing, hit tests), so a
+  // frame with nothing to draw arranges once. The rectangles follow from the screen and the
+  // tree, so the const askers may set them.
+  void ArrangeToScreen() const;
 
   std::uint64_t id_;
   Clock clock_;
