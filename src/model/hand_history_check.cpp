@@ -100,6 +100,13 @@ std::string CompareWithRules(const VelHandHistoryRecord& r, const VelPlayOut& pl
 
 }  // namespace
 
+VelPlayOut PlayRecordedHand(const VelHandHistoryRecord& record) {
+  bool allGiven = false;
+  VelPlayOut play = PlayRecordedCards(record, &allGiven);
+  if (play.Ok() && !allGiven) play.error = "it holds cards the rules never deal";
+  return play;
+}
+
 std::vector<VelDealtCard> RecordedDeal(const VelHandHistoryRecord& record) {
   RecordedCards cards(record);
   std::vector<VelDealtCard> deal;
@@ -112,13 +119,15 @@ std::vector<VelDealtCard> RecordedDeal(const VelHandHistoryRecord& record) {
   return deal;
 }
 
-std::vector<VelCard> RecordedDealOrder(const VelHandHistoryRecord& record) {
+// The cards in the order they left the shoe.
+static std::vector<VelCard> RecordedDealOrder(const VelHandHistoryRecord& record) {
   std::vector<VelCard> order;
   for (const VelDealtCard& dealt : RecordedDeal(record)) order.push_back(dealt.card);
   return order;
 }
 
-std::vector<VelCard> ShoeToDealAgain(const VelHandHistoryRecord& record) {
+// A whole shoe of the record's decks with its cards first; empty when they do not fit in one.
+static std::vector<VelCard> ShoeToDealAgain(const VelHandHistoryRecord& record) {
   std::vector<VelCard> shoe = RecordedDealOrder(record);
   if (shoe.empty()) return {};
   std::vector<VelCard> rest = VelDeck::UnshuffledShoe(record.decks);

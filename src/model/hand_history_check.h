@@ -28,10 +28,8 @@ struct VelDealtCard {
   VelCard card;
 };
 std::vector<VelDealtCard> RecordedDeal(const VelHandHistoryRecord& record);
-// The cards alone, in that order.
-std::vector<VelCard> RecordedDealOrder(const VelHandHistoryRecord& record);
-// A whole shoe of the record's decks that deals the recorded hand again: its cards first, the
-// rest of the shoe after them. Empty when the record's cards do not fit in such a shoe.
-std::vector<VelCard> ShoeToDealAgain(const VelHandHistoryRecord& record);
+// The rules played on the record's own cards and commands; an error when they do not make the
+// hand (a card left over included).
+VelPlayOut PlayRecordedHand(const VelHandHistoryRecord& record);
 
 }  // namespace VelModel

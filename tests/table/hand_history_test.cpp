@@ -36,6 +36,7 @@ TEST_P(TableHistoryTest, EverySettledHandIsKeptAsTheTablePlayedItAndVerifies) {
   options.minimumBet = 100;
   options.maximumBet = 10000;
   options.startingChips = 1000000;
+  options.keepHistory = true;
   int failures = 0, splits = 0, insured = 0, doubled = 0;
   options.onHand = [&](const AutoplayHand& h) {
     const std::vector<VelHandHistory::Entry> newest = VelHandHistory::Newest(1);

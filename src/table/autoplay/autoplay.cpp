@@ -284,6 +284,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options) {
     if (!game || !game->PlayerController) {
       summary.stopReason = "the table did not open";
     } else {
+      if (game->Journal) game->Journal->KeepsHistory = options.ownRecord || options.keepHistory;
       if (options.onTableOpened) options.onTableOpened();
       AutoplayPlayer player(*game, options, summary);
       VelPlayerController& seat = *game->PlayerController;

@@ -49,6 +49,9 @@ struct AutoplayOptions {
   // Plays with the installed store's player record (the player's own chips) instead of a
   // throwaway one; startingChips is then unused. A hand left on the table is finished first.
   bool ownRecord = false;
+  // Keeps every hand in the record's hand history, as the game does; the player's own record
+  // always does. A throwaway record has no one to read its history, so by default it keeps none.
+  bool keepHistory = false;
   double frameSeconds = 0.02;
   // Skip the pauses a player only watches (banners, the dealer's breath, flights).
   bool skipPauses = true;

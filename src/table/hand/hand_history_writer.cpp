@@ -35,8 +35,7 @@ VelHandHistoryRecord MakeHistoryRecord(const VelHandRecord& deal, const VelSettl
 
   // The results and nets of each hand come from the rules on the cards the table dealt; the
   // check then holds them, and the whole net the table paid, against the deal itself.
-  std::vector<VelModel::VelCard> order = VelModel::RecordedDealOrder(r);
-  const VelModel::VelPlayOut play = VelModel::PlayOutHand(r.stake, r.commands, order);
+  const VelModel::VelPlayOut play = VelModel::PlayRecordedHand(r);
   if (play.Ok() && play.hands.size() == r.hands.size()) {
     for (std::size_t i = 0; i < r.hands.size(); ++i) {
       r.hands[i].stake = play.hands[i].stake;

@@ -264,7 +264,7 @@ void VelHandJournal::Closed() {
 }
 
 void VelHandJournal::Settled(VelSettledHand settled) {
-  if (record.dealt) {
+  if (record.dealt && KeepsHistory) {
     settled.paid = record.paid;
     VelModel::VelHandHistory::Add(MakeHistoryRecord(record, settled));
   }

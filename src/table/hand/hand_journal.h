@@ -82,8 +82,10 @@ class VelHandJournal : public engine::Component {
   bool Commanded(VelHandCommand command);
   // The hand is settled (its reports made) or forfeited: nothing is on the table any more.
   void Closed();
-  // The hand is settled: it goes into the hand history, in the settlement's batch, and closes.
+  // The hand is settled: it goes into the hand history (when it keeps one), in the
+  // settlement's batch, and closes.
   void Settled(VelSettledHand settled);
+  bool KeepsHistory = true;  // a throwaway record of the autoplay keeps none
 
   // --- resuming a dealt hand ---
   // Called by the table when it starts: when a dealt hand is stored, gives its chips back,
