@@ -123,7 +123,7 @@ void DetailsPanel(Node& root, VelOnlinePlayerController& lobby) {
   lobby.PlayerLevel = &Label(star, "Level", "", {0, 2}, {28, 16}, 12, MenuColors::Ink, true);
   lobby.PlayerLevel->SetFit(engine::TextFit::Shrink);
   Picture(panel, "Chip", "Chips/Chips_1K", {-38, -172}, {28, 28});
-  auto& chips = Label(panel, "PlayerChips", "", {96, -172}, {240, 26}, 20, MenuColors::Gold, true);
+  auto& chips = Label(panel, "PlayerChips", "", {102, -172}, {236, 26}, 20, MenuColors::Gold, true);
   chips.SetAlign(engine::TextAlign::Left);
   chips.SetFit(engine::TextFit::Shrink);
   lobby.PlayerChips = &chips;
