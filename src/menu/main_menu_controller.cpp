@@ -39,6 +39,15 @@ using VelUtilities::VelAnalytics;
 namespace {
 constexpr const char* kRateUsCall = "DisplayRateUsPanel";
 constexpr float kTapAfterSwipe = 2.0f;
+
+// After a sign-in the progress belongs to the account signed in to. A record held from before it
+// (the guest's or another account's) would otherwise go on taking the new name and every save
+// until the next start, so the new identity's record is looked up now.
+void FetchRecordOfSignedInPlayer() {
+  VelLeaderboards& boards = VelLeaderboards::Shared();
+  const VelModel::VelLeaderboardPlayer* local = boards.LocalPlayer();
+  if (!local || local->playerid() != boards.GetUserIdentifier()) boards.FetchPlayerData();
+}
 }  // namespace
 
 std::string VelMainMenuController::GetRandomName() {
@@ -267,7 +276,7 @@ void VelMainMenuController::OnAppleSignIn(const AppleSignInArgs& args) {
   SetLoginPanelActive(false);
   VelPlayerPreferences::SetName(name);
   ShowName(name);
-  if (!VelLeaderboards::Shared().LocalPlayer()) VelLeaderboards::Shared().FetchPlayerData();
+  FetchRecordOfSignedInPlayer();
   CallLater("UpdateProfile", 1.0, [this] { UpdateProfile(); });
   VelAnalytics::LogCustomEvent("AppleSignIn");
 }
@@ -286,7 +295,7 @@ void VelMainMenuController::UpdateFacebookButton() {
 }
 
 void VelMainMenuController::RetrievePlayerDetails() {
-  if (!VelLeaderboards::Shared().LocalPlayer()) VelLeaderboards::Shared().FetchPlayerData();
+  FetchRecordOfSignedInPlayer();
   engine::SocialNetworkService& network = engine::SocialNetwork();
   if (!network.IsLoggedIn() || VelPlayerPreferences::IsGuest()) return;
   UpdateFacebookButton();

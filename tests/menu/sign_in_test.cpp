@@ -6,8 +6,12 @@
 #include "engine/ui/text_input.h"
 #include "menu/menu_fixture.h"
 #include "online/avatar.h"
+#include "online/leaderboard_client.h"
+#include "online/leaderboard_player.h"
 #include "platform/sandbox/scripted_http.h"
 #include "platform/sandbox/social_network_sandbox.h"
+#include "wire/base64.h"
+#include "wire/json_reader.h"
 
 namespace menu_test {
 namespace {
@@ -94,6 +98,58 @@ TEST_F(SignInTest, ACancelledOrFailedSignInStoresNothingAndKeepsThePanel) {
   EXPECT_TRUE(social->IsLoggedIn());
   EXPECT_FALSE(Shown("SignInFailedPanel"));
   EXPECT_FALSE(Shown("LoginPanel"));
+}
+
+// A guest, and then an Apple player, who signs in with the social network: from then on the
+// progress belongs to the new account, so its record is the one looked up and saved, not the
+// record of the identity the session began with (which kept the new name and every save).
+TEST_F(SignInTest, SigningInToAnotherAccountLooksThatAccountsRecordUp) {
+  auto fake = std::make_unique<engine::ScriptedHttpClient>();
+  std::vector<std::string> saved;  // the playerid of every save, in order
+  fake->SetHandler([&saved](const engine::ScriptedHttpRequest& request) {
+    std::string data;
+    for (const auto& [name, value] : request.fields)
+      if (name == "data") data = wire::Base64Decode(value).value_or("");
+    const auto json = wire::ReadJson(data);
+    const wire::Map* payload = json && json->IsMap() ? json->AsMap() : nullptr;
+    const wire::Value* action = payload ? payload->Find("action") : nullptr;
+    const wire::Value* id = payload ? payload->Find("playerid") : nullptr;
+    if (action && wire::TextForm(*action) == "save" && id) saved.push_back(wire::TextForm(*id));
+    return engine::ScriptedHttpClient::Answer(
+        200, R"({"success":true,"errorcode":0,"numscores":0,"scores":[]})");
+  });
+  engine::InstallHttp(std::move(fake));
+  online::LeaderboardClient::Initialize("0123456789abcdef0123456789abcdef",
+                                        "fedcba9876543210fedcba9876543210", "https://lb.test");
+  auto& boards = VelController::VelLeaderboards::Shared();
+  const auto localId = [&boards] {
+    return boards.LocalPlayer() ? boards.LocalPlayer()->playerid() : std::string("<none>");
+  };
+
+  OpenMenu();
+  TapNamed("ButtonGuest");
+  runner.Advance(0.5);
+  ASSERT_EQ(localId(), VelPlayerPreferences::UniqueUserID());
+
+  social->ScriptLogin(0);  // Sam, 10001
+  MenuController()->ToggleFacebook();
+  runner.Advance(0.5);
+  EXPECT_EQ(localId(), "10001");
+  ASSERT_FALSE(saved.empty());
+  EXPECT_EQ(saved.back(), "10001");
+
+  // Signed out, the Apple identity is the one: its record, not the social account's.
+  MenuController()->ToggleFacebook();
+  runner.Advance(1.5);
+  Menu::AppleSignInArgs apple;
+  apple.user.userId = "apple.77";
+  apple.user.displayName = "Robin";
+  MenuController()->OnAppleSignIn(apple);
+  runner.Advance(0.5);
+  EXPECT_EQ(localId(), "apple.77");
+  EXPECT_EQ(saved.back(), "apple.77");
+  engine::MainThread().Drain();
+  engine::InstallHttp(nullptr);
 }
 
 TEST_F(SignInTest, TheSignedInPhotoIsRoundAndAnAvatarChosenMeanwhileStays) {
