@@ -44,6 +44,12 @@ TEST_F(TableTextSizeTest, EveryTextOfAHandIsReadable) {
   ASSERT_TRUE(RunUntilState(VelGameState::WaitForPlayerInput));
   AwaitTurn();
   EXPECT_GT(Check("player's turn"), 5u);
+  // The best-play hint's plate, switched on and off again.
+  Tap(VelScene::FindNamed(game->GetNode(), "ButtonHints")->GetComponent<VelScene::VelButton>());
+  runner.Advance(0.3);
+  EXPECT_GT(Check("best-play hint"), 5u);
+  Tap(VelScene::FindNamed(game->GetNode(), "ButtonHints")->GetComponent<VelScene::VelButton>());
+  runner.Advance(0.1);
   Tap(game->ButtonSplit.Get());
   AwaitTurn();
   runner.Advance(0.5);

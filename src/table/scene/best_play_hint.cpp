@@ -24,15 +24,20 @@ namespace {
 constexpr double kPrepareSecondsPerFrame = 0.008;
 constexpr int kDealsPerSlice = 8;
 
-std::string ValuesLine(const VelModel::BestPlayAnswer& answer) {
-  std::string line;
+// Two moves a line, so that the values keep a phone's readable size ("HIT -69   STAND -80").
+std::string ValuesLines(const VelModel::BestPlayAnswer& answer) {
+  std::string lines;
   char value[64];
-  for (const VelModel::BestPlayValue& v : answer.values) {
-    std::snprintf(value, sizeof value, "%s%s %+.0f", line.empty() ? "" : "   ",
+  for (std::size_t i = 0; i < answer.values.size(); ++i) {
+    const VelModel::BestPlayValue& v = answer.values[i];
+    std::snprintf(value, sizeof value, "%s%s %+.0f",
+                  i == 0       ? ""
+                  : i % 2 == 0 ? "\n"
+                               : "   ",
                   BestPlayWord(v.action), v.chips);
-    line += value;
+    lines += value;
   }
-  return line;
+  return lines;
 }
 
 }  // namespace
@@ -92,7 +97,7 @@ void BestPlayHint::Show(const VelModel::BestPlayPosition& p) {
     return;
   }
   if (Best) Best->SetText(std::string("BEST: ") + BestPlayWord(answer.Best()));
-  if (Values) Values->SetText(ValuesLine(answer) + "  chips expected");
+  if (Values) Values->SetText(ValuesLines(answer) + "\nchips expected");
   shown = std::move(answer);
   if (Plate) Plate->SetActive(true);
 }
@@ -116,12 +121,12 @@ void BuildBestPlayHint(Node& root, VelController::VelGameController& game) {
   }
 
   // The plate, between the player's cards and the play buttons.
-  Node& plate = Place(root, "BestPlayHint", Vec2{270, 598} - half, {500, 50});
+  Node& plate = Place(root, "BestPlayHint", Vec2{270, 586} - half, {500, 104});
   auto& back = plate.AddComponent<engine::ImageView>("", TableColors::Night);
   back.SetCornerRadius(14);
   back.SetAlpha(0.82f);
-  hint.Best = &Label(plate, "Best", "", {0, -11}, {480, 22}, 16, TableColors::Gold, true);
-  hint.Values = &Label(plate, "Values", "", {0, 12}, {480, 18}, 12, TableColors::Cream);
+  hint.Best = &Label(plate, "Best", "", {0, -36}, {480, 22}, 17, TableColors::Gold, true);
+  hint.Values = &Label(plate, "Values", "", {0, 12}, {480, 66}, 17, TableColors::Cream);
   hint.Values->SetFit(engine::TextFit::Shrink);
   hint.Plate = &plate;
 }
