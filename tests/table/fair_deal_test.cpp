@@ -23,18 +23,6 @@ class FairDealTest : public TableTest {
     if (!node || !node->ActiveWithParents()) return "";
     return node->GetComponent<engine::TextView>()->Text();
   }
-  // Stands on whatever the player holds until the next bet is prepared.
-  void StandItOut() {
-    support::RunUntil(
-        runner,
-        [&] {
-          if (Game::GameState() == VelGameState::WaitForPlayerInput && !game->PlayerActionRunning())
-            game->PlayerDidStand();
-          if (Game::GameState() == VelGameState::OfferInsurance) game->IgnoreInsurance();
-          return Game::GameState() == VelGameState::WaitForPlayerBets;
-        },
-        30, "the end of the hand");
-  }
 };
 
 TEST_F(FairDealTest, EachHandIsDealtFromTheShoeItsCommitmentBindsAndItsSecretIsRevealed) {
@@ -61,7 +49,21 @@ TEST_F(FairDealTest, EachHandIsDealtFromTheShoeItsCommitmentBindsAndItsSecretIsR
     EXPECT_EQ(Player().Hand().Cards()[1], shoe[2]);
     EXPECT_EQ(Dealer().Hand().Cards()[1], shoe[3]);
 
-    StandItOut();
+    // Between the reveal and the next bet only the secret shows, not the spent commitment.
+    bool commitmentWithSecret = false;
+    support::RunUntil(
+        runner,
+        [&] {
+          if (Game::GameState() == VelGameState::WaitForPlayerInput && !game->PlayerActionRunning())
+            game->PlayerDidStand();
+          if (Game::GameState() == VelGameState::OfferInsurance) game->IgnoreInsurance();
+          if (Fair().Revealed() && *Fair().Revealed() == seeds &&
+              Game::GameState() != VelGameState::WaitForPlayerBets)
+            commitmentWithSecret |= !Shown("Commitment").empty();
+          return Game::GameState() == VelGameState::WaitForPlayerBets;
+        },
+        30, "the end of the hand");
+    EXPECT_FALSE(commitmentWithSecret);
     ASSERT_TRUE(Fair().Revealed());
     EXPECT_EQ(*Fair().Revealed(), seeds);
     EXPECT_EQ(VelModel::Commitment(Fair().Revealed()->secret), commitment);

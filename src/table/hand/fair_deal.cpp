@@ -81,11 +81,15 @@ void VelFairDeal::ClearStack() {
 void VelFairDeal::Show() {
   const std::uint64_t number =
       hand ? hand->handNumber : VelModel::VelPlayerPreferences::HandNumber() + 1;
-  if (CommitmentText)
+  // Once the hand is over its secret says it all, until the next hand's commitment; the line
+  // would only peek out from under the result's banner.
+  const bool over = hand && revealed && *hand == *revealed;
+  if (CommitmentText) CommitmentText->GetNode().SetActive(!over);
+  if (CommitmentText && !over)
     CommitmentText->SetText("HAND " + std::to_string(number) + "  \xC2\xB7  COMMITMENT " +
                             ShortHex(commitment) + "\xE2\x80\xA6");
   // The secret shows once its hand is over, until the next deal.
-  const bool showRevealed = revealed && (!hand || *hand == *revealed);
+  const bool showRevealed = revealed && (!hand || over);
   if (RevealedText) {
     RevealedText->GetNode().SetActive(showRevealed);
     if (showRevealed)
