@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 
+#include "app/options.h"
 #include "engine/core/log.h"
 #include "engine/services/key_value_store.h"
 #include "model/hand_history.h"
@@ -134,6 +135,17 @@ TEST_F(HistoryCommandsTest, AnAlteredHandFailsTheCheckAndIsNamed) {
     EXPECT_NE(out.find("The first hand that does not verify: hand #2"), std::string::npos) << out;
     EXPECT_NE(out.find("2 verified, 1 that do not verify"), std::string::npos) << out;
   }
+}
+
+TEST(HistoryOptions, TheCountIsOptionalAndAtLeastOne) {
+  EXPECT_EQ(app::ParseOptions({"--history"}).history, app::kHistoryHandsShown);
+  EXPECT_EQ(app::ParseOptions({"--history", "7"}).history, 7);
+  // The next option is no count: it is read as itself.
+  const app::Options both = app::ParseOptions({"--history", "--verify-history"});
+  EXPECT_EQ(both.history, app::kHistoryHandsShown);
+  EXPECT_TRUE(both.verifyHistory);
+  EXPECT_EQ(app::ParseOptions({"--history", "0"}).error,
+            "--history takes a whole number of at least 1, not '0'");
 }
 
 }  // namespace
