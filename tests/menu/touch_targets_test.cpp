@@ -4,64 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include "menu/menu_fixture.h"
-#include "platform/sandbox/sign_in_sheet.h"
+#include "menu/menu_screens.h"
 
 namespace {
 
-class MenuTouchTargetsTest : public menu_test::MenuTest {
- protected:
-  // A phone screen of 360 x 740 points at three pixels a point.
-  void SetUp() override {
-    MenuTest::SetUp();
-    engine.GetScreen().Fit({1080, 2220}, {}, 3.0f);
-  }
-  void Open(const char* layer) {
-    MenuController()->GetNode().Find(layer)->SetActive(true);
-    runner.Advance(0.4);
-  }
-  void Close(const char* layer) {
-    MenuController()->GetNode().Find(layer)->SetActive(false);
-    runner.Advance(0.1);
-  }
-};
+class MenuTouchTargetsTest : public menu_test::MenuScreensTest {};
 
 TEST_F(MenuTouchTargetsTest, EveryControlOfEveryPanelTakesAFingertip) {
-  OpenMenu();
-  runner.Advance(1.2);
-  EXPECT_GT(support::ExpectFingertipTargets(engine, "sign-in"), 1u);
-  TapNamed("ButtonGuest");
-  runner.Advance(1.5);
-  EXPECT_GE(support::ExpectFingertipTargets(engine, "menu"), 8u);
-
-  for (const char* panel : {"ProfilePanel", "SettingsPanel", "StorePanel", "RateUsPanel",
-                            "QuitPanel", "AdUnavailablePanel", "PlayerDetailsPanel"}) {
-    Open(panel);
-    EXPECT_GT(support::ExpectFingertipTargets(engine, panel), 0u);
-    Close(panel);
-  }
-  MenuController()->DisplayLevelProgressPanel();
-  runner.Advance(0.4);
-  EXPECT_GT(support::ExpectFingertipTargets(engine, "level up"), 0u);
-  Close("LevelProgressPanel");
-
-  MenuController()->DisplayPrivateMatchPanel();
-  runner.Advance(1.2);
-  EXPECT_GT(support::ExpectFingertipTargets(engine, "private match"), 1u);
-  Close("PMPanel");
-
-  TapNamed("Tables");
-  runner.Advance(0.6);
-  EXPECT_GT(support::ExpectFingertipTargets(engine, "table cards"), 2u);
-
-  // The sign-in sandboxes' sheet, over the menu: two accounts, Cancel and a failure.
-  int chosen = 0;
-  ASSERT_TRUE(engine::ShowSignInSheet("Sign in", {"Ada Test", "Ben Test"},
-                                      [&](int choice) { chosen = choice; }));
-  runner.Advance(0.2);
-  EXPECT_EQ(support::ExpectFingertipTargets(engine, "sign-in sheet"), 4u);
-  TapNamed("Choice-1");
-  EXPECT_EQ(chosen, engine::kSheetCancelled);
+  WalkEveryScreen([&](const std::string& screen) {
+    const std::size_t found = support::ExpectFingertipTargets(engine, screen);
+    // The sandboxes' sheet: its two accounts, Cancel and a failure, and nothing else.
+    if (screen == "sign-in sheet") {
+      EXPECT_EQ(found, 4u);
+    }
+    return found;
+  });
 }
 
 }  // namespace
