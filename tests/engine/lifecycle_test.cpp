@@ -211,6 +211,38 @@ TEST_F(LifecycleTest, UpdatesReachOnlyStartedComponentsOnActiveNodes) {
   EXPECT_EQ(disabled.frames, 2);
 }
 
+// Whether a node is active with its parents follows every switch and every move above it.
+TEST_F(LifecycleTest, ActiveWithParentsFollowsSwitchesAndMoves) {
+  Node& on = engine.CreateRoot("on");
+  Node& off = engine.CreateRoot("off");
+  off.SetActive(false);
+  Node& leaf = on.CreateChild("a").CreateChild("b").CreateChild("leaf");
+  Node& mid = *on.Find("a");
+  EXPECT_TRUE(leaf.ActiveWithParents());
+  mid.SetActive(false);
+  EXPECT_FALSE(leaf.ActiveWithParents());
+  leaf.SetActive(false);
+  mid.SetActive(true);
+  EXPECT_FALSE(leaf.ActiveWithParents()) << "its own switch is still off";
+  leaf.SetActive(true);
+  EXPECT_TRUE(leaf.ActiveWithParents());
+
+  Node& b = *on.Find("a/b");
+  b.SetParent(&off);
+  EXPECT_FALSE(leaf.ActiveWithParents());
+  b.SetParent(nullptr);  // a root of its own
+  EXPECT_TRUE(leaf.ActiveWithParents());
+  auto built = std::make_unique<Node>("built");
+  Node& inBuilt = built->CreateChild("child");
+  built->SetActive(false);
+  EXPECT_FALSE(inBuilt.ActiveWithParents());
+  built->SetActive(true);
+  off.AddChild(std::move(built));
+  EXPECT_FALSE(inBuilt.ActiveWithParents());
+  off.SetActive(true);
+  EXPECT_TRUE(inBuilt.ActiveWithParents());
+}
+
 int g_freed = 0;
 struct Counted : Component {
   ~Counted() override { ++g_freed; }

@@ -316,6 +316,7 @@ Node& Engine::CreateRoot(std::string name) {
 Node& Engine::AddRoot(std::unique_ptr<Node> node) {
   Node& added = *node;
   node->parent_ = nullptr;
+  node->RefreshActiveWithParents();
   // Roots kept on top stay behind every other root.
   auto firstOnTop = node->KeptOnTop() ? roots_.end()
                                       : std::find_if(roots_.begin(), roots_.end(),

@@ -33,15 +33,17 @@ Node::~Node() {
   for (auto& c : components_) c->life_.MarkDestroyed();
 }
 
-bool Node::ActiveWithParents() const {
-  for (const Node* n = this; n; n = n->parent_)
-    if (!n->active_) return false;
-  return true;
+void Node::RefreshActiveWithParents() {
+  const bool now = active_ && (!parent_ || parent_->activeWithParents_);
+  if (now == activeWithParents_) return;  // and so is every node below
+  activeWithParents_ = now;
+  for (const auto& child : children_) child->RefreshActiveWithParents();
 }
 
 void Node::SetActive(bool active) {
   if (active_ == active || Destroyed()) return;
   active_ = active;
+  RefreshActiveWithParents();
   if (!Live()) return;
   if (parent_ && !parent_->ActiveWithParents()) return;
   PropagateActive(active);
@@ -87,6 +89,7 @@ Node& Node::AddChild(std::unique_ptr<Node> child) {
   Node& added = *child;
   child->parent_ = this;
   children_.push_back(std::move(child));
+  added.RefreshActiveWithParents();
   CountSpanned(added.spannedInSubtree_);
   if (added.releaseDue_ || added.Destroyed()) MarkReleaseDue();
   if (engine_ && !Destroyed()) added.GoLive(engine_);
@@ -117,6 +120,8 @@ void Node::SetParent(Node* parent) {
     parent->AddChild(std::move(self));
   } else if (Engine* engine = Engine::TryCurrent()) {
     engine->AddRoot(std::move(self));
+  } else {
+    RefreshActiveWithParents();
   }
 }
 

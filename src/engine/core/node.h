@@ -48,7 +48,7 @@ class Node {
   // The node's own switch, whatever its parents say.
   bool ActiveFlag() const { return active_; }
   // Active, and so are all its parents: only then is it drawn, touched and updated.
-  bool ActiveWithParents() const;
+  bool ActiveWithParents() const { return activeWithParents_; }
   void SetActive(bool active);
 
   Node* Parent() const { return parent_; }
@@ -124,6 +124,8 @@ class Node {
   void AdoptComponent(std::unique_ptr<Component> component);
   void GoLive(Engine* engine);  // wake + enable the subtree when active
   void PropagateActive(bool nowActive);
+  // Works out again whether the node is active with its parents, and below it where that changed.
+  void RefreshActiveWithParents();
   void NotifyDestroy();
   void ReleaseDestroyed();  // frees destroyed children and components
   // Adds to the count of screen-following nodes of this node's subtree and its parents'.
@@ -146,6 +148,8 @@ class Node {
   bool releaseDue_ = false;
   float alpha_ = 1.0f;
   bool active_ = true;
+  // Kept by SetActive and by adoptions: read for every listed component every frame.
+  bool activeWithParents_ = true;
   bool keep_ = false;
   bool onTop_ = false;
   bool holdsInput_ = false;
