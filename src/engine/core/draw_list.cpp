@@ -9,10 +9,8 @@ TextRange DrawList::Store(std::string_view text) {
   return range;
 }
 
-DrawItem& DrawList::Add(const DrawItem& item, std::string_view text) {
-  DrawItem& added = items_.emplace_back(item);
-  added.text = Store(text);
-  return added;
+void DrawList::Add(const DrawItem& item, std::string_view text) {
+  items_.emplace_back(item).text = Store(text);
 }
 
 void DrawList::SetText(std::size_t index, std::string_view text) {

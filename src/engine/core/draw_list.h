@@ -65,9 +65,8 @@ class DrawList {
     items_.clear();
     chars_.clear();
   }
-  // Appends an item drawing `text` (its own `text` range is set here) and returns it; the
-  // reference lasts until the next Add.
-  DrawItem& Add(const DrawItem& item, std::string_view text = {});
+  // Appends an item drawing `text` (its own `text` range is set here).
+  void Add(const DrawItem& item, std::string_view text = {});
   // Replaces the text of item `index`; in place when it is the last text added.
   void SetText(std::size_t index, std::string_view text);
   // An item's text; valid until the list changes.
@@ -78,9 +77,7 @@ class DrawList {
   std::size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
   const DrawItem& operator[](std::size_t i) const { return items_[i]; }
-  DrawItem& operator[](std::size_t i) { return items_[i]; }
   const DrawItem& front() const { return items_.front(); }
-  const DrawItem& back() const { return items_.back(); }
   const_iterator begin() const { return items_.begin(); }
   const_iterator end() const { return items_.end(); }
 
