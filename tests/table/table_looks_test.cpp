@@ -47,6 +47,13 @@ class TableLooksTest : public TableTest {
     return sum;
   }
   long long StakeShown() { return Worth(Bets().BetCoins()) + Worth(Bets().AddedCoins()); }
+  // Where a node is drawn, in design pixels of the screen.
+  static engine::ClipRect OnScreen(const engine::Node& node) {
+    const engine::Affine toScreen = node.LocalToScreen();
+    const engine::Vec2 a = toScreen.Apply({0, 0}), b = toScreen.Apply(node.Layout().size);
+    return engine::ClipRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                            std::max(a.y, b.y)};
+  }
   std::string BannerShown(int index) {
     return game->GameOverPanels[static_cast<std::size_t>(index)]
         ->Find("Text")
@@ -102,25 +109,35 @@ TEST_F(TableLooksTest, TheInsuranceOfferLeavesBothHandsInSight) {
   DealAndWait();
   ASSERT_EQ(Game::GameState(), VelGameState::OfferInsurance);
   runner.Advance(0.5);
-  const auto rect = [](const engine::Node& node) {
-    const engine::Affine toScreen = node.LocalToScreen();
-    const engine::Vec2 a = toScreen.Apply({0, 0}), b = toScreen.Apply(node.Layout().size);
-    return engine::ClipRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                            std::max(a.y, b.y)};
-  };
   for (const engine::Vec2 window : {engine::Vec2{540, 960}, engine::Vec2{1170, 2532}}) {
     engine.GetScreen().Fit(window, {}, window.x / 390);
     runner.Frame();
-    const engine::ClipRect offer = rect(*Named("InsurancePanel").Find("Panel"));
+    const engine::ClipRect offer = OnScreen(*Named("InsurancePanel").Find("Panel"));
     std::vector<engine::Ref<engine::Node>> cards = Player().Cards();
     for (const auto& card : Dealer().Cards()) cards.push_back(card);
     ASSERT_EQ(cards.size(), 4u);
     for (const auto& card : cards) {
-      const engine::ClipRect c = rect(*card);
+      const engine::ClipRect c = OnScreen(*card);
       EXPECT_TRUE(c.y1 <= offer.y0 || c.y0 >= offer.y1)
           << "a card at y " << c.y0 << ".." << c.y1 << " under the offer at " << offer.y0 << ".."
           << offer.y1 << " (window " << window.x << " x " << window.y << ")";
     }
+  }
+}
+
+// HISTORY sits under the shoe on every shape: a tall phone's stage moves the switches up with
+// the bar, and a HISTORY that went with them lay over the shoe.
+TEST_F(TableLooksTest, TheHistoryButtonKeepsUnderTheShoeOnEveryShape) {
+  Open({H(10), S(9), D(9), C(7)});
+  for (const engine::Vec2 window :
+       {engine::Vec2{540, 960}, engine::Vec2{1080, 2220}, engine::Vec2{1170, 2532}}) {
+    engine.GetScreen().Fit(window, {}, window.x / 390);
+    runner.Frame();
+    const engine::ClipRect shoe = OnScreen(Named("Shoe"));
+    const engine::ClipRect history = OnScreen(Named("ButtonHistory"));
+    EXPECT_GE(history.y0, shoe.y1)
+        << "HISTORY at y " << history.y0 << ".." << history.y1 << ", the shoe at " << shoe.y0
+        << ".." << shoe.y1 << " (window " << window.x << " x " << window.y << ")";
   }
 }
 

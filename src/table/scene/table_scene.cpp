@@ -133,7 +133,7 @@ struct TableBuilder {
         [table = Ref<VelGameController>(&game)](const VelModel::VelHandHistoryRecord& record) {
           if (table) table->ReplayHand(record);
         };
-    VelButton& button = MakeButton(root, "ButtonHistory", "HISTORY", At({486, 204}), {100, 40},
+    VelButton& button = MakeButton(root, "ButtonHistory", "HISTORY", At({486, 206}), {100, 40},
                                    TableColors::Slate, [panel = Ref<VelHistoryPanel>(&history)] {
                                      if (panel) panel->Open();
                                    });
@@ -374,9 +374,9 @@ void BuildGamePlayScene(engine::Engine& engine) {
   shortcuts.Question = game.LeavePanel;
 
   // On a stage taller than the layout area the bar and the switches under it keep to its top,
-  // the chip tray to its bottom.
-  for (const char* name : {"TopBar", "ButtonSound", "ButtonHints", "ButtonHowToPlay", "ButtonPace",
-                           "ButtonHistory", "LevelUpNote"})
+  // the chip tray to its bottom. HISTORY stays with the shoe it sits under.
+  for (const char* name :
+       {"TopBar", "ButtonSound", "ButtonHints", "ButtonHowToPlay", "ButtonPace", "LevelUpNote"})
     if (Node* node = FindNamed(root, name)) node->Layout().Reanchor({0.5f, 0}, root.Layout().size);
   if (Node* node = FindNamed(root, "CoinTray"))
     node->Layout().Reanchor({0.5f, 1}, root.Layout().size);
