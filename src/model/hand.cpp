@@ -87,4 +87,14 @@ bool VelHand::IsFirstCardAce() const {
   return cards.size() == 2 && cards[0].Rank() == kAce;
 }
 
+bool DealerMayDraw(const VelHand& hand) {
+  if (hand.IsEmpty()) return true;
+  const TupleInt totals = hand.GetCardValues();
+  if (totals.first == 21) return false;
+  if (totals.second == -1) return totals.first >= 1 && totals.first <= 16;
+  if (totals.second == 21) return false;
+  const int hard = TupleInt::Min(totals);
+  return hard >= 1 && hard <= 16;
+}
+
 }  // namespace VelModel

@@ -50,4 +50,7 @@ class VelHand {
   bool isSplit = false;
 };
 
+// The dealer's drawing rule: another card on hard 16 or less and on a soft total below 21.
+bool DealerMayDraw(const VelHand& hand);
+
 }  // namespace VelModel

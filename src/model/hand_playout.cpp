@@ -17,17 +17,6 @@ bool HasTwentyOne(const VelHand& hand) {
   return totals.first == 21 || totals.second == 21;
 }
 
-// The dealer's own drawing rule: hard 16 or less, or a soft total below 21.
-bool DealerMayDraw(const VelHand& hand) {
-  if (hand.IsEmpty()) return true;
-  const TupleInt totals = hand.GetCardValues();
-  if (totals.first == 21) return false;
-  if (totals.second == -1) return totals.first >= 1 && totals.first <= 16;
-  if (totals.second == 21) return false;
-  const int hard = TupleInt::Min(totals);
-  return hard >= 1 && hard <= 16;
-}
-
 // A split hand against the dealer's final total, each on its own.
 VelHandOutcome SplitHandOutcome(int value, int dealer) {
   if (value > 21) return VelHandOutcome::Bust;

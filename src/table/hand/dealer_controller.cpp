@@ -105,13 +105,7 @@ void VelDealerController::ShowUpCardTotal() {
 }
 
 bool VelDealerController::CanHit() const {
-  if (hand.IsEmpty()) return true;
-  const TupleInt totals = hand.GetCardValues();
-  if (totals.first == 21) return false;
-  if (totals.second == -1) return totals.first >= 1 && totals.first <= 16;
-  if (totals.second == 21) return false;
-  const int hard = TupleInt::Min(totals);
-  return hard >= 1 && hard <= 16;
+  return VelModel::DealerMayDraw(hand);
 }
 
 void VelDealerController::RemoveCards() {
