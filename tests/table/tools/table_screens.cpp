@@ -1,5 +1,6 @@
-// Plays two stacked hands at the table in a window (or headless) and saves pictures of the
-// moments people look at: the bet, the player's turn, a result banner, a split and its result.
+// Plays stacked hands at the table in a window (or headless) and saves pictures of the moments
+// people look at: the bet, the player's turn, a result banner, a split and its result. Then
+// plays hands dealt from their committed shoes and shows them in HISTORY, one dealt again.
 //
 //   table_screens OUT_DIR [--headless] [--size WIDTHxHEIGHT] [--long-name] [--four-colour]
 //
@@ -7,6 +8,7 @@
 // --four-colour deals the four-colour deck.
 //
 // Under Xvfb: xvfb-run -a -s "-screen 0 1080x1920x24" table_screens /tmp/shots
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/core/app_info.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "model/fairness/committed_shoe.h"
 #include "model/number_format.h"
 #include "model/player_preferences.h"
 #include "support/screen_director.h"
@@ -48,6 +51,32 @@ class Director : public support::ScreenDirector<Director> {
   // The next hand's cards, for the shuffle at the end of this one.
   static void StackShoe(VelGameController* /*game*/, const std::vector<VelCard>& cards) {
     VelController::VelFairDeal::StackNextDeal(cards);
+  }
+  // Blackjack points of a card, an ace as 11.
+  static int Points(const VelCard& card) {
+    return card.Rank() == 1 ? 11 : std::min(card.Rank(), 10);
+  }
+  // The opening deal takes the shoe's first four cards: player, dealer's up card, player, hole.
+  // A hand to stand on: 12 to 20 against a dealer without an ace, so nothing is offered first.
+  static bool OpensPlainHand(const std::vector<VelCard>& shoe) {
+    const int player = Points(shoe[0]) + Points(shoe[2]);
+    return player >= 12 && player <= 20 && shoe[1].Rank() != 1 && shoe[3].Rank() != 1 &&
+           shoe[0].Rank() != 1 && shoe[2].Rank() != 1;
+  }
+  // A pair of twos to nines against a small up card and no ace: the dealer draws a third card.
+  static bool OpensPairToSplit(const std::vector<VelCard>& shoe) {
+    return shoe[0].Rank() == shoe[2].Rank() && shoe[0].Rank() >= 2 && shoe[0].Rank() <= 9 &&
+           Points(shoe[1]) >= 2 && Points(shoe[1]) <= 6 && shoe[3].Rank() != 1;
+  }
+  // Sets the player's seed (as settings would) to the first of "alex-1", "alex-2", ... whose
+  // committed shoe for the coming hand fits.
+  static void PickPlayerSeed(VelGameController* game, bool (*fits)(const std::vector<VelCard>&)) {
+    VelModel::VelHandSeeds seeds = game->FairDeal->SeedsForDeal();
+    for (int k = 1; k < 100000; ++k) {
+      seeds.playerSeed = "alex-" + std::to_string(k);
+      if (fits(VelModel::CommittedShoe(seeds, VelGameController::DeckCount))) break;
+    }
+    VelModel::VelPlayerPreferences::SetPlayerSeed(seeds.playerSeed);
   }
   // Until the next hand's bet may be built.
   static Sequence WaitForBets() {
@@ -180,7 +209,33 @@ class Director : public support::ScreenDirector<Director> {
     co_await WaitSeconds{0.4};
     self->Shot("21_chip_not_covered.png");
 
-    // The hands played so far in HISTORY; the split one shown whole, then dealt again.
+    // HISTORY holds hands as a player has them: dealt from their committed shoes. The stacked
+    // hands above are not what their seeds shuffle, so they are dropped, and the hands shown are
+    // picked through the player's seed instead: two played out, then a pair split.
+    VelModel::VelPlayerPreferences::SetHandHistoryCount(0);
+    co_await Tap(game->CoinPlacement->Coins()[1].Get());
+    co_await Tap(game->CoinPlacement->Coins()[1].Get());
+    for (int hand = 0; hand < 2; ++hand) {
+      PickPlayerSeed(game, OpensPlainHand);
+      co_await Tap(&game->ButtonDeal->GetNode());
+      co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerInput); }};
+      co_await WaitSeconds{0.4};
+      co_await Tap(&game->ButtonStand->GetNode());
+      co_await WaitForBets();
+    }
+    PickPlayerSeed(game, OpensPairToSplit);
+    co_await Tap(&game->ButtonDeal->GetNode());
+    co_await WaitUntil{[] { return Is(VelGameState::WaitForPlayerInput); }};
+    co_await WaitSeconds{0.4};
+    co_await Tap(&game->ButtonSplit->GetNode());
+    for (int hand = 0; hand < 2; ++hand) {
+      co_await WaitUntil{[game] { return !game->PlayerActionRunning(); }};
+      co_await WaitSeconds{0.3};
+      co_await Tap(&game->ButtonStand->GetNode());
+    }
+    co_await WaitForBets();
+
+    // The hands in HISTORY; the split one shown whole, then dealt again.
     co_await Tap(VelScene::FindNamed(root, "ButtonHistory"));
     co_await WaitSeconds{0.4};
     self->Shot("22_history.png");
