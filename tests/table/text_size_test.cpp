@@ -2,6 +2,12 @@
 // points: none is drawn smaller than a phone's player can read.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "menu/table_list.h"
+#include "model/wallet.h"
 #include "support/cards.h"
 #include "support/text_sizes.h"
 #include "table/table_fixture.h"
@@ -93,6 +99,42 @@ TEST_F(TableTextSizeTest, EveryWayBackToChipsIsReadable) {
   runner.Advance(0.8);
   EXPECT_GE(Check("out of chips"), 3u);
 }
+
+// The top bar at every city's highest table and at the highest stakes a table may have, with the
+// largest balance, a long name and a two-digit level: the bar's texts keep to their boxes by
+// shrinking, and none may shrink under the floor.
+class TopBarTextSizeTest : public TableTextSizeTest,
+                           public ::testing::WithParamInterface<TableSettings> {};
+
+std::vector<TableSettings> HighestTables() {
+  std::vector<TableSettings> tables;
+  for (const auto& offer : VelModel::ParseTableList(VelModel::ShippedTableListText()).tables)
+    tables.push_back(
+        {.minimumBet = offer.minimumBet, .maximumBet = offer.maximumBet, .city = offer.city});
+  tables.push_back({.minimumBet = 100'000'000,
+                    .maximumBet = VelModel::kLargestMaximumBet,
+                    .city = VelModel::VelCity::MonteCarlo});
+  return tables;
+}
+
+TEST_P(TopBarTextSizeTest, EveryTextOfTheBarIsReadable) {
+  TableSettings table = GetParam();
+  table.cash = INT_MAX;
+  VelModel::VelPlayerPreferences::SetName("Maximiliano Fitzgerald");
+  VelModel::VelPlayerPreferences::SetPlayerLevel(99);
+  Open({}, table);
+  runner.Advance(1.0);
+  engine::Node* bar = VelScene::FindNamed(game->GetNode(), "TopBar");
+  ASSERT_NE(bar, nullptr);
+  // Only the bar is shown: the felt's own texts are held to the floor by the tests above.
+  for (const auto& child : bar->Parent()->Children())
+    if (child.get() != bar) child->SetActive(false);
+  EXPECT_EQ(Check(std::string("top bar at ") + VelModel::VelCityName(table.city) + " " +
+                  std::to_string(table.maximumBet)),
+            7u);
+}
+
+INSTANTIATE_TEST_SUITE_P(HighestStakes, TopBarTextSizeTest, ::testing::ValuesIn(HighestTables()));
 
 }  // namespace
 }  // namespace table_test

@@ -78,7 +78,7 @@ engine::TextView& Fitted(Node& parent, const std::string& name, const std::strin
 void Profile(Node& bar, VelGameController& game, Vec2 pictureAt, Vec2 nameAt, Vec2 nameSize) {
   Node& node = Place(bar, "PlayerProfile", {0, 0}, bar.Layout().size);
   auto& profile = node.AddComponent<VelModel::VelPlayer>();
-  Node& frame = Picture(node, "Avatar", "UI/Avatar", pictureAt, {44, 44});
+  Node& frame = Picture(node, "Avatar", "UI/Avatar", pictureAt, {40, 40});
   auto& mask = frame.AddComponent<engine::Mask>();
   mask.SetEnabled(false);
   profile.PictureMask = &mask;
@@ -89,11 +89,29 @@ void Profile(Node& bar, VelGameController& game, Vec2 pictureAt, Vec2 nameAt, Ve
   };
   profile.Picture = hiddenPicture("Picture");
   profile.AvatarPicture = hiddenPicture("AvatarPicture");
-  profile.NameField = &Fitted(node, "PlayerName", "", nameAt, nameSize, 16, TableColors::Cream,
+  profile.NameField = &Fitted(node, "PlayerName", "", nameAt, nameSize, 17, TableColors::Cream,
                               true, TextFit::Ellipsis, engine::TextAlign::Left);
   game.PlayerProfile = &profile;
   if (game.PlayerController) game.PlayerController->Player = &profile;
   if (game.SplitPlayerController) game.SplitPlayerController->Player = &profile;
+}
+
+// The city and the table's stakes, one above the other in a column 136 wide. Stakes longer
+// than a dozen characters ("2,000 - 100,000" and up) would shrink out of reading there: they
+// break after the dash onto a second line, and the city moves up to make room.
+void TableLimits(Node& bar, Vec2 centre) {
+  constexpr Vec2 kColumn{136, 20};
+  constexpr std::size_t kLongestOneLine = 12;
+  const std::string minimum = VelModel::FormatN0(VelGameController::MinimumBet);
+  const std::string maximum = VelModel::FormatN0(VelGameController::MaximumBet);
+  std::string limits = minimum + " - " + maximum;
+  const bool twoLines = limits.size() > kLongestOneLine;
+  if (twoLines) limits = minimum + " -\n" + maximum;
+  Fitted(bar, "City", VelModel::VelCityTitle(VelGameController::CurrentCity),
+         centre + Vec2{0, twoLines ? -21.0f : -9.0f}, kColumn, 17, TableColors::Gold, true,
+         TextFit::Shrink);
+  Fitted(bar, "Limits", limits, centre + Vec2{0, twoLines ? 10.0f : 12.0f},
+         {kColumn.x, twoLines ? 42.0f : kColumn.y}, 17, TableColors::Cream, false, TextFit::Shrink);
 }
 
 }  // namespace
@@ -134,21 +152,17 @@ void BuildTableHeader(Node& root, VelGameController& game, VelController::VelBet
   // A hair under the bar's middle, so that its fingertip's hit area ends at the screen's top.
   game.ButtonMenu = &MakeButton(bar, "ButtonMenu", "LOBBY", x(46, 1.5f), {80, 42},
                                 TableColors::Slate, [&game] { game.QuitGame(); });
-  Profile(bar, game, x(118, 0), x(200, -9), {104, 24});                             // 148 .. 252
-  Label(bar, "LevelCaption", "LEVEL", x(181, 13), {66, 20}, 17, TableColors::Gold)  // 148 .. 214
+  Profile(bar, game, x(108, 0), x(179, -9), {94, 24});                              // 132 .. 226
+  Label(bar, "LevelCaption", "LEVEL", x(163, 13), {62, 20}, 17, TableColors::Gold)  // 132 .. 194
       .SetAlign(engine::TextAlign::Left);
-  auto& level = Fitted(bar, "PlayerLevel", "1", x(234, 13), {36, 20}, 17, TableColors::Gold, true,
-                       TextFit::Shrink, engine::TextAlign::Left);  // 216 .. 252
+  auto& level = Fitted(bar, "PlayerLevel", "1", x(211, 13), {30, 20}, 17, TableColors::Gold, true,
+                       TextFit::Shrink, engine::TextAlign::Left);  // 196 .. 226
   game.PlayerLevel = &level;
-  Fitted(bar, "City", VelModel::VelCityTitle(VelGameController::CurrentCity), x(318, -9), {120, 20},
-         17, TableColors::Gold, true, TextFit::Shrink);  // 258 .. 378
-  Fitted(bar, "Limits",
-         VelModel::FormatN0(VelGameController::MinimumBet) + " - " +
-             VelModel::FormatN0(VelGameController::MaximumBet),
-         x(318, 12), {120, 20}, 17, TableColors::Cream, false, TextFit::Shrink);
-  Picture(bar, "CashChip", "Chips/Chips_1K", x(396, 0), {30, 30});  // 381 .. 411
-  bets.CashField = &Fitted(bar, "Cash", "0", x(475, 0), {120, 30}, 24, TableColors::Gold, true,
-                           TextFit::Shrink, engine::TextAlign::Left);  // 415 .. 535
+  TableLimits(bar, x(298, 0));                                      // 230 .. 366
+  Picture(bar, "CashChip", "Chips/Chips_1K", x(379, 0), {22, 22});  // 368 .. 390
+  // Wide enough for the largest balance, "2,147,483,647", at the smallest size a phone reads.
+  bets.CashField = &Fitted(bar, "Cash", "0", x(465, 0), {146, 30}, 24, TableColors::Gold, true,
+                           TextFit::Shrink, engine::TextAlign::Left);  // 392 .. 538
 
   // The sound switch, on the felt under the bar's left end (the hints switch beside it: each
   // keeps a fingertip's hit area clear of the other and of LOBBY).
