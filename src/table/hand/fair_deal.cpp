@@ -1,11 +1,13 @@
 #include "table/hand/fair_deal.h"
 
 #include <algorithm>
+#include <span>
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/random.h"
 #include "model/deck.h"
+#include "model/hex.h"
 #include "model/player_preferences.h"
 
 namespace VelController {
@@ -54,8 +56,12 @@ void VelFairDeal::Shuffle(VelModel::VelDeck& deck, const VelHandSeeds& seeds) co
 }
 
 void VelFairDeal::Dealt(const VelHandSeeds& seeds) {
-  secret = seeds.secret;
-  commitment = VelModel::Commitment(secret);
+  // The deal normally uses the secret whose commitment is on the felt already; a hand of an
+  // earlier run brings its own.
+  if (seeds.secret != secret) {
+    secret = seeds.secret;
+    commitment = VelModel::Commitment(secret);
+  }
   hand = seeds;
   Show();
 }
@@ -67,7 +73,7 @@ void VelFairDeal::Reveal() {
 }
 
 std::string VelFairDeal::ShortHex(const VelModel::VelSeed& seed) {
-  return VelModel::ToHex(seed).substr(0, 8);
+  return VelModel::HexOf(std::span(seed).first<4>());
 }
 
 void VelFairDeal::StackNextDeal(std::vector<VelCard> top) {

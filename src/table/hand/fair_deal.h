@@ -54,7 +54,7 @@ class VelFairDeal : public engine::Component {
   void Show();
 
   VelModel::VelSeed secret{};
-  VelModel::VelSeed commitment{};
+  VelModel::VelSeed commitment = VelModel::Commitment(secret);  // always the secret's
   std::optional<VelModel::VelHandSeeds> hand;
   std::optional<VelModel::VelHandSeeds> revealed;
 };

@@ -104,8 +104,13 @@ void VelHandRecord::WriteText(std::string_view shoeText, std::string_view seedsT
 
 std::string VelHandRecord::SeedsText() const {
   if (!seeds) return "||";
-  return VelModel::ToHex(seeds->secret) + '|' + VelModel::HexOf(seeds->playerSeed) + '|' +
-         std::to_string(seeds->handNumber);
+  std::string text = VelModel::ToHex(seeds->secret);
+  text += '|';
+  text += VelModel::HexOf(seeds->playerSeed);
+  text += '|';
+  char digits[24];
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, seeds->handNumber).ptr);
+  return text;
 }
 
 std::string VelHandRecord::ToText() const {
