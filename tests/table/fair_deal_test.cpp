@@ -31,6 +31,7 @@ TEST_F(FairDealTest, EachHandIsDealtFromTheShoeItsCommitmentBindsAndItsSecretIsR
     SCOPED_TRACE("hand " + std::to_string(hand));
     const VelModel::VelSeed commitment = Fair().Commitment();
     const std::string shortHex = VelFairDeal::ShortHex(commitment);
+    EXPECT_EQ(shortHex, VelModel::ToHex(commitment).substr(0, 8)) << "the full value's start";
     EXPECT_EQ(Shown("Commitment"), "HAND " + std::to_string(hand) + "  \xC2\xB7  COMMITMENT " +
                                        shortHex + "\xE2\x80\xA6");
     EXPECT_EQ(Shown("RevealedSeed").empty(), hand == 1) << "the last hand's secret, between hands";
