@@ -3,7 +3,7 @@
 //
 //   node tests/web/address_test.mjs SITE_DIR OUT_DIR
 import {join} from 'node:path';
-import {check, chromium, failures, folders, puppeteer, sleep, startServer} from './page_kit.mjs';
+import {check, failures, folders, launchBrowser, sleep, startServer} from './page_kit.mjs';
 
 const {site, out} = folders('address_test.mjs');
 const probe = (page) => page.evaluate(() => (window.orvantaProbe ? window.orvantaProbe() : null));
@@ -23,17 +23,15 @@ async function open(browser, query) {
 
 const {server, url} = await startServer(site);
 globalThis.siteUrl = url;
-const args = ['--headless=new', '--disable-gpu', '--mute-audio', '--no-first-run',
-              '--no-default-browser-check'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({executablePath: chromium, args, headless: true});
+const browser = await launchBrowser();
 try {
   const straight = await open(browser, '?table&city=London&min=2000&max=50000&decks=6&seed=3');
   await straight.page.screenshot({path: join(out, 'table_of_the_address.png')});
   let p = await probe(straight.page);
   const texts = p.texts.map((t) => t.text).join(' | ');
   check(p.buttons.some((b) => b.name === 'ButtonDeal'), '?table opens straight onto a table');
-  check(/LONDON/.test(texts) && /2,000 - 50,000/.test(texts),
+  // The bar breaks stakes this long after the dash, onto a second line.
+  check(/LONDON/.test(texts) && /2,000 -\s+50,000/.test(texts),
         `the table is the address's: London at 2,000 - 50,000 (${texts.slice(0, 120)}…)`);
   await straight.context.close();
 
