@@ -5,7 +5,7 @@
 //
 //   node tests/web/a11y_test.mjs SITE_DIR OUT_DIR
 import {join} from 'node:path';
-import {check, chromium, failures, folders, puppeteer, sleep, startServer} from './page_kit.mjs';
+import {check, failures, folders, launchBrowser, sleep, startServer} from './page_kit.mjs';
 
 const {site, out} = folders('a11y_test.mjs');
 
@@ -50,10 +50,7 @@ async function waitSaid(page, pattern, seconds = 20) {
 }
 
 const {server, url} = await startServer(site);
-const args = ['--headless=new', '--disable-gpu', '--mute-audio', '--no-first-run',
-              '--no-default-browser-check', '--force-renderer-accessibility'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({executablePath: chromium, args, headless: true});
+const browser = await launchBrowser(['--force-renderer-accessibility']);
 try {
   const page = await browser.newPage();
   await page.emulate({

@@ -16,7 +16,7 @@
 import {appendFileSync, cpSync, readdirSync, readFileSync, rmSync, statSync} from 'node:fs';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
-import {check, chromium, failures, folders, puppeteer, sleep, startServer} from './page_kit.mjs';
+import {check, failures, folders, launchBrowser, sleep, startServer} from './page_kit.mjs';
 
 const {site, out} = folders('hand_test.mjs');
 
@@ -272,10 +272,7 @@ const served = join(out, 'served');
 rmSync(served, {recursive: true, force: true});
 cpSync(site, served, {recursive: true});
 const {server, url} = await startServer(served);
-const args = ['--headless=new', '--disable-gpu', '--mute-audio', '--no-first-run',
-              '--no-default-browser-check'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root has no sandbox
-const browser = await puppeteer.launch({executablePath: chromium, args, headless: true});
+const browser = await launchBrowser();
 const figures = {};
 try {
   const page = await browser.newPage();

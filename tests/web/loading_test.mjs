@@ -7,7 +7,7 @@
 import {createServer} from 'node:http';
 import {readFile} from 'node:fs/promises';
 import {extname, join, normalize, resolve, sep} from 'node:path';
-import {check, chromium, failures, folders, puppeteer, sleep} from './page_kit.mjs';
+import {check, failures, folders, launchBrowser, sleep} from './page_kit.mjs';
 
 const {site, out} = folders('loading_test.mjs');
 const root = resolve(site);
@@ -43,10 +43,7 @@ const server = createServer(async (request, response) => {
 await new Promise((done) => server.listen(0, '127.0.0.1', done));
 const url = `http://127.0.0.1:${server.address().port}/`;
 
-const args = ['--headless=new', '--disable-gpu', '--mute-audio', '--no-first-run',
-              '--no-default-browser-check'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({executablePath: chromium, args, headless: true});
+const browser = await launchBrowser();
 try {
   const page = await browser.newPage();
   await page.emulate({viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,

@@ -31,6 +31,15 @@ export function check(condition, message) {
 }
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
+// Headless Chromium as every test drives it, with a test's own extra switches; root has no
+// sandbox.
+export function launchBrowser(extraArgs = []) {
+  const args = ['--headless=new', '--disable-gpu', '--mute-audio', '--no-first-run',
+                '--no-default-browser-check', ...extraArgs];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({executablePath: chromium, args, headless: true});
+}
+
 // The page's server: our own, on a free port of 127.0.0.1.
 export function startServer(site) {
   const server = spawn(process.execPath, [resolve('scripts/web_serve.mjs'), site, '0'],

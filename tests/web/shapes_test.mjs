@@ -9,7 +9,7 @@
 // Needs puppeteer-core (ORVANTA_WEB_DRIVER) and a chromium on PATH (or CHROMIUM), as
 // hand_test.mjs does.
 import {join} from 'node:path';
-import {check, chromium, failures, folders, puppeteer, sleep, startServer} from './page_kit.mjs';
+import {check, failures, folders, launchBrowser, sleep, startServer} from './page_kit.mjs';
 
 const {site, out} = folders('shapes_test.mjs');
 
@@ -121,10 +121,7 @@ async function freshPlayer(browser, size, chips, css = '') {
 
 const {server, url} = await startServer(site);
 globalThis.siteUrl = url;
-const args = ['--headless=new', '--disable-gpu', '--mute-audio', '--no-first-run',
-              '--no-default-browser-check'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({executablePath: chromium, args, headless: true});
+const browser = await launchBrowser();
 try {
   for (const size of sizes) {
     const {context, page} = await freshPlayer(browser, size, null);
