@@ -3,10 +3,9 @@
 //
 //   node tests/web/address_test.mjs SITE_DIR OUT_DIR
 import {join} from 'node:path';
-import {check, failures, folders, launchBrowser, sleep, startServer} from './page_kit.mjs';
+import {check, failures, folders, launchBrowser, probe, sleep, startServer} from './page_kit.mjs';
 
 const {site, out} = folders('address_test.mjs');
-const probe = (page) => page.evaluate(() => (window.orvantaProbe ? window.orvantaProbe() : null));
 
 async function open(browser, query) {
   const context = await browser.createBrowserContext();

@@ -16,24 +16,10 @@
 import {appendFileSync, cpSync, readdirSync, readFileSync, rmSync, statSync} from 'node:fs';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
-import {check, failures, folders, launchBrowser, sleep, startServer} from './page_kit.mjs';
+import {check, failures, folders, launchBrowser, probe, sleep, startServer, waitFor} from
+  './page_kit.mjs';
 
 const {site, out} = folders('hand_test.mjs');
-
-async function probe(page) {
-  return page.evaluate(() => (window.orvantaProbe ? window.orvantaProbe() : null));
-}
-
-async function waitFor(page, what, test, seconds = 20) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const p = await probe(page);
-    const found = p && test(p);
-    if (found) return found;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-  }
-}
 
 const button = (p, name) =>
   p.buttons.find((b) => b.name === name && b.interactable && b.w > 0 && b.h > 0);

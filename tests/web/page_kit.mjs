@@ -6,6 +6,8 @@ import {mkdirSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {join, resolve} from 'node:path';
 
+let shotsFolder = null;  // where a wait that timed out leaves what the screen showed
+
 // The site and output folders of the command line; the usage and exit 2 without them.
 export function folders(test) {
   const [siteArg, outArg] = process.argv.slice(2);
@@ -15,6 +17,7 @@ export function folders(test) {
   }
   const out = resolve(outArg);
   mkdirSync(out, {recursive: true});
+  shotsFolder = out;
   return {site: resolve(siteArg), out};
 }
 
@@ -30,6 +33,26 @@ export function check(condition, message) {
   console.log(`${condition ? 'ok  ' : 'FAIL'} ${message}`);
 }
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// The page's test hook: the buttons and texts the game shows (null until the game runs).
+export const probe = (page) =>
+  page.evaluate(() => (window.orvantaProbe ? window.orvantaProbe() : null));
+
+// Asks the probe until `test` finds what is waited for, and answers that; after `seconds` it
+// leaves the screen in timed_out.png and throws.
+export async function waitFor(page, what, test, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const p = await probe(page);
+    const found = p && test(p);
+    if (found) return found;
+    if (Date.now() > end) {
+      if (shotsFolder) await page.screenshot({path: join(shotsFolder, 'timed_out.png')});
+      throw new Error(`timed out waiting for ${what}`);
+    }
+    await sleep(100);
+  }
+}
 
 // Headless Chromium as every test drives it, with a test's own extra switches; root has no
 // sandbox.

@@ -9,24 +9,11 @@
 // Needs puppeteer-core (ORVANTA_WEB_DRIVER) and a chromium on PATH (or CHROMIUM), as
 // hand_test.mjs does.
 import {join} from 'node:path';
-import {check, failures, folders, launchBrowser, sleep, startServer} from './page_kit.mjs';
+import {check, failures, folders, launchBrowser, probe, sleep, startServer, waitFor} from
+  './page_kit.mjs';
 
 const {site, out} = folders('shapes_test.mjs');
 
-const probe = (page) => page.evaluate(() => (window.orvantaProbe ? window.orvantaProbe() : null));
-async function waitFor(page, what, test, seconds = 20) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const p = await probe(page);
-    const found = p && test(p);
-    if (found) return found;
-    if (Date.now() > end) {
-      await page.screenshot({path: join(out, 'timed_out.png')});  // what the screen showed
-      throw new Error(`timed out waiting for ${what}`);
-    }
-    await sleep(100);
-  }
-}
 // A control a finger can reach: interactable, drawn, its middle on the screen and the control a
 // tap there reaches (panels that wait off the screen, or beside the stage, list theirs too).
 let view = {width: 0, height: 0};
